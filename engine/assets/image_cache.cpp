@@ -1,0 +1,50 @@
+#include "engine/assets/image_cache.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "engine/assets/assets.h"
+
+namespace pw {
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(h, kSig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [](const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  };
+  uint32_t w = be32(h + 16), hh = be32(h + 20);
+  if (w == 0 || hh == 0 || w > 16384 || hh > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(hh);
+  return true;
+}
+
+ImageCache& ImageCache::instance() {
+  static ImageCache cache;
+  return cache;
+}
+
+ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
+  auto it = images_.find(name);
+  if (it != images_.end()) return it->second;
+  auto img = std::make_shared<Image>();
+  img->name = name;
+  if (auto p = Assets::require(name, asker)) {
+    img->path = *p;
+    if (readPngSize(*p, img->width, img->height))
+      img->valid = true;
+    else
+      Assets::reportProblem(name, "is not a readable PNG picture (needed by " + asker + ")");
+  }
+  images_.emplace(name, img);
+  return img;
+}
+
+void ImageCache::purge() { images_.clear(); }
+
+}  // namespace pw

@@ -1,0 +1,38 @@
+// Pictures by file name. The cache reads a PNG's header for its size when a sprite first asks for
+// it; the renderer decodes the pixels and keeps its texture in the image the first time the
+// picture is drawn. Purging forgets every cached picture: sprites keep the ones they show, and a
+// picture's texture goes when the last sprite using it does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace pw {
+
+struct Image {
+  std::string name;  // file name in the pack
+  std::string path;  // full path; empty when the file is missing
+  int width = 0, height = 0;
+  bool valid = false;
+  // The renderer's texture for this picture, made on first draw.
+  std::shared_ptr<void> gpu;
+};
+using ImagePtr = std::shared_ptr<Image>;
+
+// Reads width and height from a PNG file's header; false if it is not a PNG.
+bool readPngSize(const std::string& path, int& width, int& height);
+
+class ImageCache {
+ public:
+  static ImageCache& instance();
+  // Never null: a missing or broken picture is reported and comes back as an empty image.
+  ImagePtr get(const std::string& name, const std::string& asker = "sprite");
+  void purge();
+  size_t size() const { return images_.size(); }
+
+ private:
+  std::unordered_map<std::string, ImagePtr> images_;
+};
+
+}  // namespace pw

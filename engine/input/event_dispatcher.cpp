@@ -1,0 +1,165 @@
+#include "engine/input/event_dispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/director.h"
+#include "engine/core/ref.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+
+namespace pw {
+
+int EventDispatcher::addTouchListener(Node* owner, TouchListener l) {
+  int h = nextHandle_++;
+  entries_.push_back(Entry{h, owner, true, std::move(l), {}, false});
+  return h;
+}
+
+int EventDispatcher::addKeyListener(Node* owner, KeyListener l) {
+  int h = nextHandle_++;
+  entries_.push_back(Entry{h, owner, false, {}, std::move(l), false});
+  return h;
+}
+
+EventDispatcher::Entry* EventDispatcher::find(int handle) {
+  for (auto& e : entries_)
+    if (e.handle == handle && !e.removed) return &e;
+  return nullptr;
+}
+
+void EventDispatcher::removeListener(int handle) {
+  if (Entry* e = find(handle)) e->removed = true;
+}
+
+void EventDispatcher::removeListenersFor(Node* owner) {
+  for (auto& e : entries_)
+    if (e.owner == owner) {
+      e.removed = true;
+      e.owner = nullptr;
+    }
+}
+
+size_t EventDispatcher::listenerCount() const {
+  return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
+}
+
+void EventDispatcher::clear() {
+  entries_.clear();
+  active_.clear();
+}
+
+std::vector<int> EventDispatcher::orderedHandles(bool touch) const {
+  // Drawing order of the running scene's nodes; listeners of nodes outside it get nothing.
+  std::unordered_map<const Node*, size_t> order;
+  size_t counter = 0;
+  std::function<void(const Node*)> walk = [&](const Node* n) {
+    const auto& kids = n->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(kids[i]);
+    order[n] = counter++;
+    for (; i < kids.size(); ++i) walk(kids[i]);
+  };
+  if (Node* root = Director::instance().runningScene()) walk(root);
+  std::vector<std::pair<size_t, int>> list;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.removed || e.isTouch != touch || !e.owner) continue;
+    auto it = order.find(e.owner);
+    if (it == order.end()) continue;
+    list.push_back({it->second, e.handle});
+  }
+  // Topmost first; of two listeners on one node, the later one first.
+  std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second > b.second;
+  });
+  std::vector<int> out;
+  for (auto& p : list) out.push_back(p.second);
+  return out;
+}
+
+void EventDispatcher::updateTouch(Touch& t, Vec2 viewPoint) {
+  t.previousView_ = t.viewLocation_;
+  t.previous_ = t.location_;
+  t.viewLocation_ = viewPoint;
+  t.location_ = Director::instance().convertToGL(viewPoint);
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 viewPoint) {
+  std::erase_if(active_, [id](const Active& a) { return a.touch.id_ == id; });
+  Active a;
+  a.touch.id_ = id;
+  a.touch.viewLocation_ = a.touch.previousView_ = viewPoint;
+  a.touch.location_ = a.touch.previous_ = a.touch.start_ = Director::instance().convertToGL(viewPoint);
+  for (int h : orderedHandles(true)) {
+    Entry* e = find(h);
+    if (!e || !e->touch.began) continue;
+    // The handler may release its own node (a scene change); keep it alive until it returns.
+    RefPtr<Node> keep(e->owner);
+    auto began = e->touch.began;
+    bool swallow = e->touch.swallow;
+    if (began(a.touch)) {
+      a.claimedBy.push_back(h);
+      if (swallow) break;
+    }
+  }
+  if (!a.claimedBy.empty()) active_.push_back(std::move(a));
+  compact();
+}
+
+void EventDispatcher::compact() {
+  std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 viewPoint) {
+  for (size_t i = 0; i < active_.size(); ++i) {
+    if (active_[i].touch.id_ != id) continue;
+    updateTouch(active_[i].touch, viewPoint);
+    Touch t = active_[i].touch;
+    auto handles = active_[i].claimedBy;
+    for (int h : handles) {
+      Entry* e = find(h);
+      if (!e || !e->touch.moved) continue;
+      RefPtr<Node> keep(e->owner);
+      auto moved = e->touch.moved;
+      moved(t);
+    }
+    return;
+  }
+}
+
+void EventDispatcher::finish(int id, Vec2 viewPoint, bool cancelled) {
+  for (size_t i = 0; i < active_.size(); ++i) {
+    if (active_[i].touch.id_ != id) continue;
+    updateTouch(active_[i].touch, viewPoint);
+    Touch t = active_[i].touch;
+    auto handles = active_[i].claimedBy;
+    active_.erase(active_.begin() + i);
+    for (int h : handles) {
+      Entry* e = find(h);
+      if (!e) continue;
+      auto fn = cancelled && e->touch.cancelled ? e->touch.cancelled : e->touch.ended;
+      if (!fn) continue;
+      RefPtr<Node> keep(e->owner);
+      fn(t);
+    }
+    compact();
+    return;
+  }
+}
+
+void EventDispatcher::touchEnded(int id, Vec2 viewPoint) { finish(id, viewPoint, false); }
+void EventDispatcher::touchCancelled(int id, Vec2 viewPoint) { finish(id, viewPoint, true); }
+
+void EventDispatcher::keyReleased(KeyCode key) {
+  for (int h : orderedHandles(false)) {
+    Entry* e = find(h);
+    if (!e || !e->key.released) continue;
+    RefPtr<Node> keep(e->owner);
+    auto fn = e->key.released;
+    fn(key);
+  }
+  compact();
+}
+
+}  // namespace pw

@@ -24,6 +24,16 @@ bool readPngSize(const std::string& path, int& width, int& height) {
   return true;
 }
 
+std::shared_ptr<Image> Image::fromPixels(std::string name, int w, int h, std::vector<uint8_t> rgba) {
+  auto img = std::make_shared<Image>();
+  img->name = std::move(name);
+  img->width = w;
+  img->height = h;
+  img->valid = w > 0 && h > 0;
+  img->pixels = std::make_shared<std::vector<uint8_t>>(std::move(rgba));
+  return img;
+}
+
 ImageCache& ImageCache::instance() {
   static ImageCache cache;
   return cache;

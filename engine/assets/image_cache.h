@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace pw {
 
@@ -17,6 +19,13 @@ struct Image {
   bool valid = false;
   // The renderer's texture for this picture, made on first draw.
   std::shared_ptr<void> gpu;
+  // Pictures made in memory (glyph atlases, baked paint dots) carry their RGBA pixels here, rows
+  // from the top; bump `version` after changing them so the renderer uploads them again.
+  std::shared_ptr<std::vector<uint8_t>> pixels;
+  uint32_t version = 0;
+
+  static std::shared_ptr<Image> fromPixels(std::string name, int w, int h,
+                                           std::vector<uint8_t> rgba);
 };
 using ImagePtr = std::shared_ptr<Image>;
 

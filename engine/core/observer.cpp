@@ -39,6 +39,11 @@ void Observers::log(const std::string& m) {
   each([&](auto* o) { o->onLog(m); });
 }
 
+void Observers::ad(const std::string& method, const std::string& sig, const std::string& args,
+                   const std::optional<std::string>& ret, bool found) {
+  each([&](auto* o) { o->onAd(method, sig, args, ret, found); });
+}
+
 void logLine(const std::string& msg) {
   if (!g_quiet) std::fprintf(stderr, "%s\n", msg.c_str());
   Observers::log(msg);

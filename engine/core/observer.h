@@ -26,6 +26,11 @@ class EngineObserver {
   virtual void onSetting(const std::string& /*op*/, const std::string& /*key*/, bool /*value*/) {}
   virtual void onDirector(const std::string& /*op*/) {}
   virtual void onLog(const std::string& /*msg*/) {}
+  // A call across the native bridge. args is a JSON array text; ret is the answer of a query
+  // (empty for void calls); found is false when the method could not be looked up.
+  virtual void onAd(const std::string& /*method*/, const std::string& /*sig*/,
+                    const std::string& /*argsJson*/, const std::optional<std::string>& /*ret*/,
+                    bool /*found*/) {}
 };
 
 // Registry of observers; the engine's subsystems call the notify functions.
@@ -38,6 +43,8 @@ class Observers {
   static void setting(const std::string& op, const std::string& key, bool value);
   static void director(const std::string& op);
   static void log(const std::string& msg);
+  static void ad(const std::string& method, const std::string& sig, const std::string& argsJson,
+                 const std::optional<std::string>& ret, bool found);
 };
 
 }  // namespace pw

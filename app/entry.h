@@ -1,0 +1,18 @@
+// The library's entry hook, called once by the platform glue when the game is loaded (the desktop
+// main calls it too). It writes one debug line and makes the one application object, destroying
+// an earlier one if there was one.
+#pragma once
+
+#include <string>
+
+namespace pw {
+class Application;
+class Scene;
+}  // namespace pw
+
+void pebblewick_entry_hook();
+pw::Application* pebblewick_application();
+
+// Builds a scene by class name through its scene factory (the navigation table); null when the
+// class does not exist. Used by the runner's --scene and by tests.
+pw::Scene* pebblewick_create_scene(const std::string& className);

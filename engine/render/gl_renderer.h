@@ -1,0 +1,62 @@
+// The one sprite renderer: OpenGL ES 2.0, batching consecutive quads of one texture and blend
+// mode into one draw call. It draws into whatever GL context is current (an SDL window, Android's
+// surface, or the headless EGL context below). The design space (e.g. 1024 x 768) is mapped onto
+// the target with the exact fit: independent x and y factors, no borders.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_context.h"
+
+namespace pw {
+
+class GlRenderer : public RenderContext {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+  // Compiles the shaders; needs a current context. False (with *error) on failure.
+  bool init(std::string* error);
+  // Starts a frame into the current framebuffer of pixel size `target`, design size `design`.
+  void beginFrame(Size target, Size design, Color4B clear = {0, 0, 0, 255});
+  void drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend blend) override;
+  // Flushes the last batch.
+  void endFrame();
+  // Reads the current framebuffer (RGBA, rows from the top).
+  std::vector<uint8_t> readPixels(int width, int height) const;
+  // Draw calls issued in the last frame (for tests and benchmarks).
+  int drawCalls() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A GL ES 2 context without any display (EGL surfaceless platform, Mesa llvmpipe) rendering into
+// an offscreen framebuffer of the given size. Used by headless runs for screenshots and tests.
+class HeadlessGl {
+ public:
+  static std::unique_ptr<HeadlessGl> create(int width, int height, std::string* error);
+  ~HeadlessGl();
+  void makeCurrent();
+  void resize(int width, int height);
+  int width() const;
+  int height() const;
+  GlRenderer& renderer();
+
+ private:
+  HeadlessGl();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA pixels (rows from the top) as a PNG file.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error);
+
+// Draws the director's running scene once, offscreen, at the view's frame size, and writes it as
+// a PNG: what a headless screenshot is. Creates the headless context on first use.
+bool renderSceneToPng(const std::string& path, std::string* error);
+
+}  // namespace pw

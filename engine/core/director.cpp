@@ -7,7 +7,8 @@ namespace pw {
 
 namespace {
 ViewFactory g_viewFactory = nullptr;
-}
+constexpr uint64_t kNoFrame = UINT64_MAX;
+}  // namespace
 
 Director& Director::instance() {
   // Never destroyed: nodes released at exit still reach it from their destructors.
@@ -15,14 +16,18 @@ Director& Director::instance() {
   return *d;
 }
 
-void Director::setViewFactory(ViewFactory f) { g_viewFactory = f; }
+void Director::setViewFactory(ViewFactory f) {
+  g_viewFactory = f;
+}
 
 std::unique_ptr<View> Director::createView(const std::string& name) {
   if (g_viewFactory) return g_viewFactory(name);
   return std::make_unique<View>(name, Size(1024, 768));
 }
 
-Size Director::winSize() const { return view_ ? view_->designSize() : Size(); }
+Size Director::winSize() const {
+  return view_ ? view_->designSize() : Size();
+}
 
 Vec2 Director::convertToGL(Vec2 p) const {
   if (!view_) return p;
@@ -45,9 +50,10 @@ void Director::tick(double dt) {
   AutoreleasePool::instance().drain();
   ++frame_;
   time_ += dt;
-  // Whatever is started between this tick and the next belongs to the next frame.
-  actions_.setFrame(frame_);
-  scheduler_.setFrame(frame_);
+  // Between ticks no frame is in progress: whatever input handlers start now advances fully in
+  // the next tick, while what a frame's own callbacks start waits for the frame after.
+  actions_.setFrame(kNoFrame);
+  scheduler_.setFrame(kNoFrame);
 }
 
 void Director::drawScene(RenderContext& ctx) {
@@ -62,7 +68,9 @@ void Director::runWithScene(Scene* s) {
   }
 }
 
-void Director::replaceScene(Scene* s) { pending_ = s; }
+void Director::replaceScene(Scene* s) {
+  pending_ = s;
+}
 
 void Director::applyPendingScene() {
   if (!pending_) return;
@@ -111,8 +119,8 @@ void Director::reset() {
   paused_ = false;
   animating_ = true;
   ended_ = false;
-  actions_.setFrame(0);
-  scheduler_.setFrame(0);
+  actions_.setFrame(kNoFrame);
+  scheduler_.setFrame(kNoFrame);
 }
 
 }  // namespace pw

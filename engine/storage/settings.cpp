@@ -38,6 +38,7 @@ void Settings::open(const std::string& path) {
   path_ = path;
   values_.clear();
   loaded_ = false;
+  unreadable_ = false;
   load();
 }
 
@@ -52,6 +53,7 @@ void Settings::load() {
   auto j = nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) {
     logLine("settings: " + path_ + " is not a valid settings file; reading it as empty");
+    unreadable_ = true;
     return;
   }
   for (auto& [k, v] : j.items()) {
@@ -85,6 +87,11 @@ bool Settings::save() {
   std::error_code ec;
   std::filesystem::path target(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  if (unreadable_) {
+    // Whatever was in the unreadable file stays on disk for a person to look at.
+    std::filesystem::rename(path_, path_ + ".bad", ec);
+    unreadable_ = false;
+  }
   std::string tmp = path_ + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {

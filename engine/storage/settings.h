@@ -2,7 +2,7 @@
 // folder ($XDG_DATA_HOME/pebblewick/settings.json, else ~/.local/share/pebblewick/), rewritten
 // atomically (temporary file, fsync, rename) on every write and on flush, so a crash or power cut
 // leaves the old or the new content, never a torn file. An unreadable or corrupt file reads as
-// empty, is reported once, and stays in place until the next write replaces it.
+// empty, is reported once, and is kept as "<file>.bad" when the next write replaces it.
 #pragma once
 
 #include <map>
@@ -30,6 +30,7 @@ class Settings {
   std::string path_;
   std::map<std::string, bool> values_;
   bool loaded_ = false;
+  bool unreadable_ = false;  // the file on disk could not be read: keep it aside before a write
 };
 
 }  // namespace pw

@@ -1,0 +1,123 @@
+// The settings store: values survive a reopen, absent keys read false, a corrupt or half-written
+// file never crashes and never takes good values with it, and writes are reported.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/observer.h"
+#include "engine/storage/settings.h"
+
+namespace pw::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("pw-settings-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = (dir / "settings.json").string();
+    Observers::add(&log);
+  }
+  void TearDown() override {
+    Observers::remove(&log);
+    fs::remove_all(dir);
+  }
+  void write(const std::string& p, const std::string& text) { std::ofstream(p) << text; }
+
+  struct Log : EngineObserver {
+    std::vector<std::string> lines, writes;
+    void onLog(const std::string& m) override { lines.push_back(m); }
+    void onSetting(const std::string& op, const std::string& key, bool v) override {
+      writes.push_back(op + " " + key + (v ? "=1" : "=0"));
+    }
+  } log;
+  fs::path dir;
+  std::string path;
+};
+
+TEST_F(SettingsTest, ValuesSurviveAReopenAndAbsentKeysAreFalse) {
+  Settings a;
+  a.open(path);
+  EXPECT_FALSE(a.getBool("level2"));
+  a.setBool("level2", true);
+  a.setBool("level5", true);
+  a.setBool("level5", false);
+  Settings b;
+  b.open(path);
+  EXPECT_TRUE(b.getBool("level2"));
+  EXPECT_FALSE(b.getBool("level5"));
+  EXPECT_FALSE(b.getBool("level7"));
+  EXPECT_EQ(log.writes, (std::vector<std::string>{"set level2=1", "set level5=1", "set level5=0"}));
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(SettingsTest, CorruptFilesReadAsEmptyAndAreKeptAside) {
+  const std::string bad[] = {"{\"level2\": tru", "", "[true]", "\x89PNG garbage",
+                             "{\"level2\": 1}"};
+  for (const std::string& text : bad) {
+    SCOPED_TRACE(text);
+    write(path, text);
+    setLogQuiet(true);
+    Settings s;
+    s.open(path);
+    EXPECT_FALSE(s.getBool("level2"));
+    s.setBool("level3", true);
+    setLogQuiet(false);
+    Settings again;
+    again.open(path);
+    EXPECT_TRUE(again.getBool("level3"));
+    // What could not be read is not silently destroyed.
+    if (!text.empty() && text != "{\"level2\": 1}") {
+      ASSERT_TRUE(fs::exists(path + ".bad"));
+      std::ifstream in(path + ".bad");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    }
+    fs::remove(path + ".bad");
+  }
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.front().find(path), std::string::npos);
+}
+
+TEST_F(SettingsTest, AWriteCutOffMidwayLeavesTheOldValues) {
+  Settings a;
+  a.open(path);
+  a.setBool("level2", true);
+  // A crash between writing the temporary file and renaming it leaves a torn .tmp behind.
+  write(path + ".tmp", "{\"level2\": false, \"lev");
+  Settings b;
+  b.open(path);
+  EXPECT_TRUE(b.getBool("level2"));
+  b.setBool("level3", true);
+  Settings c;
+  c.open(path);
+  EXPECT_TRUE(c.getBool("level2"));
+  EXPECT_TRUE(c.getBool("level3"));
+}
+
+TEST_F(SettingsTest, AnUnwritableFolderIsReportedNotFatal) {
+  // A folder that is a regular file cannot be created, even by root.
+  const std::string blocked = (dir / "file" / "settings.json").string();
+  write((dir / "file").string(), "x");
+  setLogQuiet(true);
+  Settings s;
+  s.open(blocked);
+  s.setBool("level2", true);
+  setLogQuiet(false);
+  EXPECT_TRUE(s.getBool("level2"));  // kept in memory for this run
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().find("settings"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pw::testing

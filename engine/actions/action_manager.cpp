@@ -67,6 +67,13 @@ size_t ActionManager::count(const Node* target) const {
 
 void ActionManager::enableUpdate(Node* target) { slotFor(target).wantsUpdate = true; }
 
+void ActionManager::disableUpdate(Node* target) {
+  if (target->actionSlot_ < 0) return;
+  slots_[target->actionSlot_].wantsUpdate = false;
+  // During the pass the slot is let go after it (see update); otherwise at once.
+  if (!updating_) compactSlot(target->actionSlot_);
+}
+
 size_t ActionManager::totalActions() const {
   size_t n = 0;
   for (auto& s : slots_)
@@ -120,7 +127,8 @@ void ActionManager::update(double dt) {
   for (size_t i = 0; i < slots_.size(); ++i) {
     bool anyDead = false;
     for (auto& e : slots_[i].actions) anyDead |= e.dead;
-    if (anyDead || (!slots_[i].node && !slots_[i].actions.empty())) compactSlot(i);
+    bool idle = slots_[i].node && slots_[i].actions.empty() && !slots_[i].wantsUpdate;
+    if (anyDead || idle || (!slots_[i].node && !slots_[i].actions.empty())) compactSlot(i);
   }
   compactSlots();
 }

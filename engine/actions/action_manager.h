@@ -24,6 +24,7 @@ class ActionManager {
   size_t count(const Node* target) const;
   // Nodes whose update(dt) runs every frame after their actions.
   void enableUpdate(Node* target);
+  void disableUpdate(Node* target);
   void update(double dt);
   void setFrame(uint64_t frame) { frame_ = frame; }
   size_t totalActions() const;

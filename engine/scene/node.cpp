@@ -152,6 +152,7 @@ void Node::stopActionByTag(int tag) { Director::instance().actionManager().remov
 void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
 size_t Node::numberOfRunningActions() const { return Director::instance().actionManager().count(this); }
 void Node::enableUpdate() { Director::instance().actionManager().enableUpdate(this); }
+void Node::disableUpdate() { Director::instance().actionManager().disableUpdate(this); }
 
 void Node::schedule(TimerKey key, TimerCallback cb, float interval, unsigned repeat, float delay) {
   Director::instance().scheduler().schedule(this, key, std::move(cb), interval, repeat, delay);

@@ -147,6 +147,8 @@ class Node : public Ref {
   // Per-frame hook for nodes that simulate (particles, skeletons); registered with enableUpdate().
   virtual void update(float /*dt*/) {}
   void enableUpdate();
+  // Stops the per-frame hook (a finished effect costs nothing); safe to call from update().
+  void disableUpdate();
 
   // Unique, increasing id (dumps refer to nodes by it).
   uint64_t id() const { return id_; }

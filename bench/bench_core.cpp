@@ -25,7 +25,7 @@ Scene* freshScene() {
   return s;
 }
 
-// Each node runs the kind of timeline the levels use: a looping move, fade and callback.
+// Each node runs the kind of timeline the levels use: a looping eased move, fade and callback.
 void BM_ActionStep(benchmark::State& state) {
   Scene* s = freshScene();
   const int nodes = static_cast<int>(state.range(0));
@@ -33,7 +33,7 @@ void BM_ActionStep(benchmark::State& state) {
   for (int i = 0; i < nodes; ++i) {
     Node* n = Node::create();
     s->addChild(n);
-    n->runAction(repeatForever(sequence(moveBy(0.5f, {10, 0}), fadeTo(0.3f, 128),
+    n->runAction(repeatForever(sequence(backOut(moveBy(0.5f, {10, 0})), fadeTo(0.3f, 128),
                                         callback([&calls] { ++calls; }), moveBy(0.5f, {-10, 0}),
                                         fadeTo(0.3f, 255))));
   }
@@ -44,7 +44,7 @@ void BM_ActionStep(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   Director::instance().reset();
 }
-BENCHMARK(BM_ActionStep)->Arg(100)->Arg(2000);
+BENCHMARK(BM_ActionStep)->Arg(100)->Arg(10000);
 
 void BM_TimerService(benchmark::State& state) {
   Scene* s = freshScene();
@@ -64,7 +64,7 @@ void BM_TimerService(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   Director::instance().reset();
 }
-BENCHMARK(BM_TimerService)->Arg(100)->Arg(2000);
+BENCHMARK(BM_TimerService)->Arg(100)->Arg(10000);
 
 // A level's worth of nodes (a few hundred with actions) built and then released by a scene change.
 void BM_SceneReplace(benchmark::State& state) {

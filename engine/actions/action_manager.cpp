@@ -9,7 +9,7 @@ namespace pw {
 ActionManager::Slot& ActionManager::slotFor(Node* target) {
   if (target->actionSlot_ < 0) {
     target->actionSlot_ = static_cast<int>(slots_.size());
-    slots_.push_back(Slot{target, {}, false});
+    slots_.push_back(Slot{target, {}, false, false});
   }
   return slots_[target->actionSlot_];
 }
@@ -24,6 +24,7 @@ void ActionManager::remove(Node* target, Action* action) {
   if (target->actionSlot_ < 0) return;
   for (auto& e : slots_[target->actionSlot_].actions)
     if (e.action.get() == action) e.dead = true;
+  slots_[target->actionSlot_].dirty = true;
   if (!updating_) compactSlot(target->actionSlot_);
 }
 
@@ -34,12 +35,14 @@ void ActionManager::removeByTag(Node* target, int tag) {
       e.dead = true;
       break;
     }
+  slots_[target->actionSlot_].dirty = true;
   if (!updating_) compactSlot(target->actionSlot_);
 }
 
 void ActionManager::removeAll(Node* target) {
   if (target->actionSlot_ < 0) return;
   for (auto& e : slots_[target->actionSlot_].actions) e.dead = true;
+  slots_[target->actionSlot_].dirty = true;
   if (!updating_) compactSlot(target->actionSlot_);
 }
 
@@ -47,6 +50,7 @@ void ActionManager::nodeDestroyed(Node* target) {
   if (target->actionSlot_ < 0) return;
   Slot& s = slots_[target->actionSlot_];
   for (auto& e : s.actions) e.dead = true;
+  s.dirty = true;
   s.node = nullptr;
   s.wantsUpdate = false;
   target->actionSlot_ = -1;
@@ -65,7 +69,9 @@ size_t ActionManager::count(const Node* target) const {
   return n;
 }
 
-void ActionManager::enableUpdate(Node* target) { slotFor(target).wantsUpdate = true; }
+void ActionManager::enableUpdate(Node* target) {
+  slotFor(target).wantsUpdate = true;
+}
 
 void ActionManager::disableUpdate(Node* target) {
   if (target->actionSlot_ < 0) return;
@@ -88,6 +94,7 @@ void ActionManager::compactSlot(size_t i) {
   for (auto& e : s.actions)
     if (e.dead) graveyard.push_back(std::move(e.action));
   std::erase_if(s.actions, [](const Entry& e) { return e.dead; });
+  s.dirty = false;
   if (s.actions.empty() && !s.wantsUpdate && s.node) {
     s.node->actionSlot_ = -1;
     s.node = nullptr;
@@ -118,17 +125,19 @@ void ActionManager::update(double dt) {
       Action* a = e.action.get();
       a->step(dt);
       // The vector may have grown during the step; look the entry up again.
-      if (a->isDone()) slots_[i].actions[j].dead = true;
+      if (a->isDone()) {
+        slots_[i].actions[j].dead = true;
+        slots_[i].dirty = true;
+      }
     }
     if (slots_[i].node && slots_[i].wantsUpdate) node->update(static_cast<float>(dt));
     node->release();
   }
   updating_ = false;
   for (size_t i = 0; i < slots_.size(); ++i) {
-    bool anyDead = false;
-    for (auto& e : slots_[i].actions) anyDead |= e.dead;
-    bool idle = slots_[i].node && slots_[i].actions.empty() && !slots_[i].wantsUpdate;
-    if (anyDead || idle || (!slots_[i].node && !slots_[i].actions.empty())) compactSlot(i);
+    const Slot& s = slots_[i];
+    const bool idle = s.node && s.actions.empty() && !s.wantsUpdate;
+    if (s.dirty || idle || (!s.node && !s.actions.empty())) compactSlot(i);
   }
   compactSlots();
 }

@@ -40,6 +40,7 @@ class ActionManager {
     Node* node;
     std::vector<Entry> actions;
     bool wantsUpdate;
+    bool dirty = false;  // holds dead actions to sweep after the pass
   };
   Slot& slotFor(Node* target);
   void compactSlot(size_t i);

@@ -63,6 +63,7 @@ void Director::drawScene(RenderContext& ctx) {
 void Director::runWithScene(Scene* s) {
   if (!running_) {
     running_ = s;
+    if (s) Observers::scene(s->name());
   } else {
     replaceScene(s);
   }
@@ -79,6 +80,7 @@ void Director::applyPendingScene() {
   running_ = pending_;
   pending_.reset();
   old.reset();
+  Observers::scene(running_->name());
 }
 
 void Director::pause() {

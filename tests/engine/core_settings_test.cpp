@@ -2,6 +2,8 @@
 // file never crashes and never takes good values with it, and writes are reported.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -103,6 +105,41 @@ TEST_F(SettingsTest, AWriteCutOffMidwayLeavesTheOldValues) {
   c.open(path);
   EXPECT_TRUE(c.getBool("level2"));
   EXPECT_TRUE(c.getBool("level3"));
+}
+
+TEST_F(SettingsTest, AProcessKilledWhileWritingLeavesAReadableFile) {
+  // The child rewrites the store as fast as it can; once it has written a few times it says so
+  // and is killed at whatever point of a write it has reached.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    setLogQuiet(true);
+    Settings s;
+    s.open(path);
+    s.setBool("level2", true);
+    for (unsigned i = 0;; ++i) {
+      s.setBool("level" + std::to_string(3 + i % 5), i % 2 == 0);
+      if (i == 20) (void)!::write(ready[1], "x", 1);
+    }
+  }
+  ::close(ready[1]);
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(ready[0]);
+
+  setLogQuiet(true);
+  Settings after;
+  after.open(path);
+  setLogQuiet(false);
+  EXPECT_TRUE(after.getBool("level2"));  // written first, present in every later version
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_FALSE(fs::exists(path + ".bad"));
 }
 
 TEST_F(SettingsTest, AnUnwritableFolderIsReportedNotFatal) {

@@ -63,7 +63,6 @@ void Director::drawScene(RenderContext& ctx) {
 void Director::runWithScene(Scene* s) {
   if (!running_) {
     running_ = s;
-    if (s) Observers::scene(s->name());
   } else {
     replaceScene(s);
   }
@@ -80,7 +79,6 @@ void Director::applyPendingScene() {
   running_ = pending_;
   pending_.reset();
   old.reset();
-  Observers::scene(running_->name());
 }
 
 void Director::pause() {

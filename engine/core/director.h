@@ -80,8 +80,8 @@ class Director {
   // ---- scenes
   void runWithScene(Scene* s);
   // Takes effect at the end of the current frame, after the code that asked for it has finished.
-  // Observers hear of every scene that starts running by the scene's name (the game names each
-  // scene after its class).
+  // (Scene changes are reported by the game's layer factories, when a class starts being made,
+  // so that the calls of its creation step follow the report.)
   void replaceScene(Scene* s);
   Scene* runningScene() const { return running_.get(); }
   Scene* pendingScene() const { return pending_.get(); }

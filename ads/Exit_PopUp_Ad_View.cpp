@@ -1,0 +1,138 @@
+#include "ads/Exit_PopUp_Ad_View.h"
+
+#include "ads/Tavrix.h"
+#include "app/globals.h"
+#include "app/kit.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/ref.h"
+#include "engine/text/label.h"
+
+namespace {
+// Where No puts the popup's nodes: far outside the window, never to be seen again.
+constexpr pw::Vec2 kFarAway{10000, 10000};
+constexpr float kIconSize = 100;
+constexpr int kMinBannerForIcon = 21;
+
+pw::Button* addButton(pw::Layer* layer, const kit::ActivityMembers& m, const char* image,
+                      pw::Vec2 at) {
+  pw::Button* b = pw::Button::create(image, image, "");
+  b->setAnchorPoint({0.5f, 0.5f});
+  b->setPosition(kit::design(m, at));
+  layer->addChild(b, 0);
+  return b;
+}
+}  // namespace
+
+Exit_PopUp_Ad_View* Exit_PopUp_Ad_View::create() {
+  return kit::createLayer<Exit_PopUp_Ad_View>("Exit_PopUp_Ad_View");
+}
+
+bool Exit_PopUp_Ad_View::init() {
+  if (!pw::Layer::init()) return false;
+  open_check = 1;
+  // Key handling is on for this layer but does nothing: the level's own handler sees open_check.
+  kit::listenKeys(this, &Exit_PopUp_Ad_View::onKeyReleased);
+
+  kit::ActivityMembers m;
+  kit::readWindow(m);
+  win_size = m.win_size;
+  scaleX = m.scaleX;
+  scaleY = m.scaleY;
+
+  Tavrix::hideIconAd();
+  Tavrix::hideBannerAds();
+  Tavrix::showRectangleBanner(Tavrix::kRectangleBottomRight);
+
+  exit_dimmer = addButton(this, m, "Exit_trans-bg.png", {512, 384});
+  exit_message = pw::Label::createWithTTF(" Are you Sure you want to exit?", "Arial", 50,
+                                          pw::Size(), pw::TextHAlign::Center, pw::TextVAlign::Top);
+  exit_message->setString("All Changes will be lost. \n Are you Sure you want to exit?");
+  exit_message->setAnchorPoint({0.5f, 0.5f});
+  exit_message->setPosition(kit::design(m, 512, 100));
+  exit_message->setScale(scaleX, scaleY);
+  addChild(exit_message, 0);
+  yes_button = addButton(this, m, "yes.png", {907, 618});
+  no_button = addButton(this, m, "no.png", {907, 487});
+  more_button = addButton(this, m, "more-games-btn.png", {907, 357});
+
+  exit_dimmer->addTouchEventListener(
+      [this](pw::Button* s, pw::TouchEventType t) { touchEvent(s, t); });
+  yes_button->addTouchEventListener(
+      [this](pw::Button* s, pw::TouchEventType t) { Yes_touchEvent(s, t); });
+  no_button->addTouchEventListener(
+      [this](pw::Button* s, pw::TouchEventType t) { No_touchEvent(s, t); });
+  more_button->addTouchEventListener(
+      [this](pw::Button* s, pw::TouchEventType t) { More_touchEvent(s, t); });
+
+  kit::listenTouches(this, &Exit_PopUp_Ad_View::onTouchBegan, &Exit_PopUp_Ad_View::onTouchMoved,
+                     &Exit_PopUp_Ad_View::onTouchEnded, false);
+  return true;
+}
+
+void Exit_PopUp_Ad_View::touchEvent(pw::Button*, pw::TouchEventType) {}
+
+void Exit_PopUp_Ad_View::Yes_touchEvent(pw::Button*, pw::TouchEventType type) {
+  if (type != pw::TouchEventType::Began) return;
+  Tavrix::showBannerAdsTop();
+  Tavrix::hideRectangleBanner();
+  pw::Audio::pauseAllEffects();
+  // The Yes button is running this very callback: its children are kept until the frame ends so
+  // that nothing is freed under the button's feet.
+  for (pw::Node* child : children()) {
+    child->retain();
+    pw::AutoreleasePool::instance().add(child);
+  }
+  removeAllChildren();
+  pw::Director::instance().resume();
+  // The music stays paused until level selection starts it again.
+  kit::goTo("level_screen");
+  open_check = 0;
+}
+
+void Exit_PopUp_Ad_View::No_touchEvent(pw::Button*, pw::TouchEventType type) {
+  if (type != pw::TouchEventType::Began) return;
+  Tavrix::hideRectangleBanner();
+  Tavrix::showBannerAdsTop();
+  if (Tavrix::isIconADLoaded()) {
+    int h = Tavrix::getBannerHeight();
+    if (h >= kMinBannerForIcon && Device_Resosultion_Height > 0) {
+      float x = StoreiconadX * scaleX;
+      float y =
+          (StoreiconadY - (StoreiconadY * static_cast<float>(h)) / Device_Resosultion_Height) *
+          scaleY;
+      Tavrix::showIconAd(x, y, kIconSize, kIconSize);
+    }
+  }
+  open_check = 0;
+  // The popup stays in the level, emptied out of sight; its dimmer no longer catches touches
+  // because it is nowhere near them.
+  for (pw::Node* n : {static_cast<pw::Node*>(exit_dimmer), static_cast<pw::Node*>(yes_button),
+                      static_cast<pw::Node*>(no_button), static_cast<pw::Node*>(more_button),
+                      static_cast<pw::Node*>(exit_message)})
+    n->setPosition(kFarAway);
+  pw::Audio::resumeBackgroundMusic();
+  pw::Audio::resumeAllEffects();
+  pw::Director::instance().resume();
+  open_check = 0;
+}
+
+void Exit_PopUp_Ad_View::More_touchEvent(pw::Button*, pw::TouchEventType type) {
+  if (type != pw::TouchEventType::Began) return;
+  Tavrix::showMoreApps();
+}
+
+bool Exit_PopUp_Ad_View::onTouchBegan(pw::Touch& touch) {
+  touch_point = convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+  return true;
+}
+
+void Exit_PopUp_Ad_View::onTouchMoved(pw::Touch& touch) {
+  touch_point = convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+}
+
+void Exit_PopUp_Ad_View::onTouchEnded(pw::Touch& touch) {
+  touch_point = convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+}
+
+void Exit_PopUp_Ad_View::onKeyReleased(pw::KeyCode) {}

@@ -1,0 +1,59 @@
+#include "app/game_application.h"
+
+#include "ads/Tavrix.h"
+#include "app/entry.h"
+#include "app/globals.h"
+#include "app/kit.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+
+namespace {
+constexpr const char* kFirstScene = "lodingscreen";
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+  pw::Director& director = pw::Director::instance();
+  if (!director.view()) director.setView(pw::Director::createView("Pebblewick"));
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60);
+  // Read before the design resolution is set: these are the window's own pixels.
+  ResolutionSize = director.winSize();
+  Device_Resosultion_Height = ResolutionSize.height;
+  director.view()->setDesignResolution(pw::Size(1024, 768));
+  pw::Audio::playBackgroundMusic(kit::kBackgroundMusic, true);
+  pw::Audio::setBackgroundMusicVolume(0.4f);
+  pw::Audio::setEffectsVolume(1.2f);
+  if (pw::Scene* first = pebblewick_create_scene(kFirstScene)) {
+    director.runWithScene(first);
+  } else {
+    pw::logLine(std::string("launch: no scene class ") + kFirstScene + " to run");
+  }
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  pw::Director::instance().stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  pw::Director::instance().startAnimation();
+}
+
+void GameApplication::initGLContextAttrs() {
+  pw::GLContextAttrs attrs;
+  attrs.red = attrs.green = attrs.blue = attrs.alpha = 8;
+  attrs.depth = 24;
+  attrs.stencil = 8;
+  attrs.multisamplingCount = 0;
+  pw::Application::setGLContextAttrs(attrs);
+}
+
+void GameApplication::GetBannerHeight(pw::Layer* layer) {
+  if (layer->scaleY() != 1.0f) return;
+  layer->setAnchorPoint({0.5f, 0});
+  int h = Tavrix::getBannerHeight();
+  // Before launch has recorded the window height there is nothing to divide by.
+  if (h == 0 || Device_Resosultion_Height <= 0) return;
+  layer->setScaleY(layer->scaleY() - static_cast<float>(h) / Device_Resosultion_Height);
+}

@@ -1,0 +1,369 @@
+#include "app/kit.h"
+
+#include <memory>
+
+#include "ads/Tavrix.h"
+#include "app/entry.h"
+#include "app/game_application.h"
+#include "app/globals.h"
+#include "engine/actions/action.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/observer.h"
+#include "engine/core/random.h"
+#include "engine/particles/particle_system.h"
+#include "engine/storage/settings.h"
+#include "engine/text/label.h"
+#include "engine/ui/progress_bar.h"
+
+namespace kit {
+
+namespace {
+constexpr float kDesignW = 1024, kDesignH = 768;
+// The banner must be taller than this many pixels before an icon ad is placed beside it.
+constexpr int kMinBannerForIcon = 21;
+}  // namespace
+
+void readWindow(ActivityMembers& m) {
+  m.win_size = pw::Director::instance().winSize();
+  m.scaleX = m.win_size.width / kDesignW;
+  m.scaleY = m.win_size.height / kDesignH;
+}
+
+pw::Vec2 design(const ActivityMembers& m, float x, float y) {
+  return {m.win_size.width * (1.0f / kDesignW) * x, m.win_size.height / kDesignH * y};
+}
+
+float uniform(const ActivityMembers& m) {
+  return (m.scaleX + m.scaleY) * 0.5f;
+}
+
+float hudScale(const ActivityMembers& m, float k) {
+  return static_cast<float>((static_cast<double>(m.scaleX) + m.scaleY) * k * 0.5);
+}
+
+void announceLayer(const char* className) {
+  pw::Observers::scene(className);
+}
+
+pw::Scene* sceneWith(pw::Layer* layer, const char* className) {
+  if (!layer) return nullptr;
+  pw::Scene* scene = pw::Scene::create();
+  scene->setName(className);
+  scene->addChild(layer);
+  return scene;
+}
+
+void goTo(const std::string& className) {
+  if (pw::Scene* s = pebblewick_create_scene(className)) pw::Director::instance().replaceScene(s);
+}
+
+void startBannerFit(pw::Layer* layer) {
+  GameApplication::GetBannerHeight(layer);
+  layer->runAction(pw::repeatForever(pw::sequence(
+      pw::delay(1.0f), pw::callback([layer] { GameApplication::GetBannerHeight(layer); }))));
+}
+
+void levelAds(bool hideIconAdFirst) {
+  if (hideIconAdFirst) Tavrix::hideIconAd();
+  Tavrix::hideRectangleBanner();
+  Tavrix::showBannerAdsTop();
+}
+
+void unlockOnEntry(std::string_view sceneClass) {
+  const UnlockRow* row = unlockRow(sceneClass);
+  if (!row) return;
+  // Level selection fills the slots; a level reached another way (a test, the runner's --scene)
+  // still writes its flag to the one settings store.
+  pw::Settings* store = Level_[row->level] ? Level_[row->level] : &pw::Settings::instance();
+  store->setBool("level" + std::to_string(row->level), true);
+}
+
+void addTouchHandlers(pw::Node* owner, pw::TouchListener l) {
+  pw::Director::instance().eventDispatcher().addTouchListener(owner, std::move(l));
+}
+
+void addKeyHandler(pw::Node* owner, pw::KeyListener l) {
+  pw::Director::instance().eventDispatcher().addKeyListener(owner, std::move(l));
+}
+
+pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch) {
+  pw::Vec2 gl = pw::Director::instance().convertToGL(touch.locationInView());
+  m.touch_point = layer->convertToNodeSpace(gl);
+  return m.touch_point;
+}
+
+namespace {
+pw::Sprite* addSprite(pw::Node* parent, const ActivityMembers& m, const char* image, pw::Vec2 at,
+                      float scale, int z) {
+  pw::Sprite* s = pw::Sprite::create(image);
+  s->setAnchorPoint({0.5f, 0.5f});
+  s->setPosition(design(m, at));
+  s->setScale(scale);
+  parent->addChild(s, z);
+  return s;
+}
+
+bool hit(const pw::Node* node, pw::Vec2 p) {
+  return node && node->boundingBox().containsPoint(p);
+}
+}  // namespace
+
+void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass) {
+  const HudRow* row = hudRow(sceneClass);
+  if (!row) return;
+  float k = hudScale(m, row->k);
+  m.level_button = addSprite(layer, m, "level-btn.png", row->level, k, 0);
+  m.more_games_button = addSprite(layer, m, "more-games-btn.png", row->more, k, 0);
+  if (row->hasNext) {
+    m.next_button = addSprite(layer, m, "next-btn.png", row->next, 0, 0);
+    m.next_button->setVisible(row->nextVisible);
+  }
+}
+
+void hudChecks(pw::Layer* layer, ActivityMembers& m) {
+  if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point))
+    goTo("Loading_AD");
+  if (hit(m.level_button, m.touch_point)) levelButtonPressed(layer);
+  if (hit(m.more_games_button, m.touch_point)) {
+    effect(kButtonTouch);
+    Tavrix::showMoreApps();
+  }
+}
+
+namespace {
+void pauseAll() {
+  pw::Audio::pauseBackgroundMusic();
+  pw::Audio::pauseAllEffects();
+  pw::Director::instance().pause();
+}
+}  // namespace
+
+void levelButtonPressed(pw::Layer* layer) {
+  effect(kButtonTouch);
+  pauseAll();
+  if (open_check == 0) openExitPopup(layer);
+}
+
+void backKey(pw::Layer* layer) {
+  if (open_check != 0) return;
+  pauseAll();
+  openExitPopup(layer);
+}
+
+void openExitPopup(pw::Layer* layer) {
+  if (pw::Layer* popup = createLayerByName("Exit_PopUp_Ad_View"))
+    layer->addChild(popup, kExitPopupZ);
+}
+
+void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass) {
+  const IconAdRow* row = iconAdRow(sceneClass);
+  if (!row) return;
+  if (Tavrix::isIconADLoaded()) {
+    int h = Tavrix::getBannerHeight();
+    if (row->skipHeightTest || h >= kMinBannerForIcon) {
+      m.icon_ad_frame = addSprite(layer, m, "Frame_.png", row->frame, uniform(m), kEffectsZ);
+      // h x Y is an integer product: the icon goes where (X, Y) is drawn after the banner fit.
+      float x = row->icon.x;
+      int hy = h * static_cast<int>(row->icon.y);
+      float y = m.scaleY * (row->icon.y - static_cast<float>(hy) / Device_Resosultion_Height);
+      Tavrix::showIconAd(x, y, 100, 100);
+    }
+  }
+  StoreiconadX = row->icon.x;
+  StoreiconadY = row->icon.y;
+}
+
+pw::Sprite* addPointerHand(pw::Layer* layer, ActivityMembers& m, pw::Vec2 at, float rotation,
+                           float k, int z, float lo, float hi) {
+  m.pointer_hand = addSprite(layer, m, "pointer-hand.png", at, hudScale(m, k), z);
+  m.pointer_hand->setRotation(rotation);
+  m.pointer_hand->setVisible(false);
+  m.pointer_hand->runAction(pw::repeatForever(
+      pw::sequence(pw::scaleTo(0.2f, hudScale(m, lo)), pw::scaleTo(0.2f, hudScale(m, hi)))));
+  return m.pointer_hand;
+}
+
+void showPointerHandAfter(ActivityMembers& m, float delay) {
+  if (m.pointer_hand) m.pointer_hand->runAction(pw::sequence(pw::delay(delay), pw::show()));
+}
+
+void movePointerHand(ActivityMembers& m, pw::Vec2 at) {
+  if (m.pointer_hand) m.pointer_hand->setPosition(design(m, at));
+}
+
+pw::Sprite* addStoryPanel(pw::Layer* layer, ActivityMembers& m, int z, pw::Vec2 at) {
+  m.story_panel = addSprite(layer, m, "story-panel.png", at, uniform(m), z);
+  return m.story_panel;
+}
+
+void moveStoryPanel(ActivityMembers& m, pw::Vec2 to, float seconds) {
+  if (m.story_panel) m.story_panel->runAction(pw::moveTo(seconds, design(m, to)));
+}
+
+pw::Label* addStoryLabel(pw::Layer* layer, ActivityMembers& m, const std::string& text,
+                         float size) {
+  pw::Label* label = pw::Label::createWithTTF(text, "arial.ttf", size, pw::Size(800, 80));
+  label->setAnchorPoint({0.5f, 0.5f});
+  label->setPosition(design(m, 540, 40));
+  label->setTextColor({0, 0, 0, 255});
+  label->setColor({0, 0, 0});
+  label->setOpacity(0);
+  int z = m.story_panel ? m.story_panel->localZOrder() + 1 : 1;
+  layer->addChild(label, z);
+  if (!m.story_label) m.story_label = label;
+  return label;
+}
+
+bool typeLetter(pw::Label* label, float& counter) {
+  int count = label ? label->stringLength() : 0;
+  if (counter < static_cast<float>(count)) {
+    if (pw::Sprite* letter = label->letterAt(static_cast<int>(counter))) {
+      letter->setColor({0, 0, 0});
+      letter->setOpacity(255);
+    }
+    counter += 1;
+  }
+  if (counter >= static_cast<float>(count)) {
+    counter = 0;
+    return true;
+  }
+  return false;
+}
+
+void typeLine(pw::Node* owner, pw::Label* label, float interval) {
+  // The counter lives with the timer, so one owner can type several lines one after another.
+  auto counter = std::make_shared<float>(0.0f);
+  owner->schedule(
+      label,
+      [owner, label, counter](float) {
+        if (typeLetter(label, *counter)) owner->unschedule(label);
+      },
+      interval);
+}
+
+void speakLine(const std::string& clip) {
+  pw::Audio::playBackgroundMusic(clip, false);
+}
+
+void speakLineAfter(pw::Node* owner, const std::string& clip, float delay) {
+  owner->runAction(pw::sequence(pw::delay(delay), pw::callback([clip] { speakLine(clip); })));
+}
+
+std::string praiseVoice(std::string_view sceneClass) {
+  const PraiseRow* row = praiseRow(sceneClass);
+  if (!row || row->clips.empty()) return "";
+  std::string clip = row->clips[pw::Random::next() % row->clips.size()];
+  effect(clip);
+  return clip;
+}
+
+void restartMusic() {
+  pw::Audio::stopBackgroundMusic(false);
+  restartMusicLoop();
+  pw::Audio::setBackgroundMusicVolume(0.4f);
+  pw::Audio::setEffectsVolume(1.0f);
+}
+
+void restartMusicLoop() {
+  pw::Audio::playBackgroundMusic(kBackgroundMusic, true);
+  pw::Audio::resumeBackgroundMusic();
+}
+
+void effect(const std::string& file) {
+  pw::Audio::playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void pulseButton(const ActivityMembers& m, pw::Node* button) {
+  if (!button) return;
+  float u = uniform(m);
+  button->runAction(pw::repeatForever(
+      pw::sequence(pw::show(), pw::scaleTo(0.2f, 0.5f * u), pw::scaleTo(0.2f, 0.6f * u))));
+}
+
+pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
+                                 const std::string& plist, pw::Vec2 at, float duration, int z) {
+  pw::ParticleSystem* p = pw::ParticleSystem::create(plist);
+  p->setPosition(design(m, at));
+  p->setDuration(duration);
+  parent->addChild(p, z);
+  return p;
+}
+
+void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level, bool pulseLevelButton) {
+  next_level = level;
+  pulseButton(m, m.next_button);
+  if (pulseLevelButton) pulseButton(m, m.level_button);
+  addParticles(layer, m, "okicon.plist", {512, 226}, 5);
+  addParticles(layer, m, "effect_juqing01_star01.plist", {512, 384}, -1);
+  addParticles(layer, m, "effect_juqing03_star01.plist", {527, 472}, 5);
+  effect("Claping.mp3");
+  effect("cheer.mp3");
+}
+
+void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint) {
+  effect("return_tool.mp3");
+  if (m.pointer_hand) {
+    movePointerHand(m, hint);
+    m.pointer_hand->setVisible(false);
+    m.pointer_hand->runAction(pw::sequence(pw::delay(0.3f), pw::show()));
+  }
+  item->runAction(pw::backInOut(pw::moveTo(0.3f, design(m, home))));
+  item->runAction(pw::fadeTo(0.3f, kReady));
+}
+
+void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
+                       bool resetRotation, float rotation) {
+  effect("woosh.mp3");
+  item->setPosition(design(m, home));
+  if (resetRotation) item->setRotation(rotation);
+  movePointerHand(m, hint);
+}
+
+void addProgressBar(pw::Layer* layer, ActivityMembers& m, int z, pw::Vec2 barAt) {
+  m.progress_back = addSprite(layer, m, "progress-bar-back.png", {-40, 387}, uniform(m), z);
+  m.progress_bar = pw::ProgressBar::create("progress-bar-up.png");
+  m.progress_bar->setMidpoint({1, 0});
+  m.progress_bar->setBarChangeRate({0, 1});
+  m.progress_bar->setAnchorPoint({0.1f, 0});
+  m.progress_bar->setPosition(design(m, barAt));
+  m.progress_bar->setScale(uniform(m));
+  m.progress_bar->setPercentage(0);
+  layer->addChild(m.progress_bar, z);
+}
+
+pw::Sprite* addPopupDimmer(pw::Layer* layer, ActivityMembers& m, int z) {
+  m.popup_dimmer = addSprite(layer, m, "trans-bg.png", {512, 384}, uniform(m), z);
+  m.popup_dimmer->setVisible(false);
+  return m.popup_dimmer;
+}
+
+void openPopup(ActivityMembers& m, std::span<const PopupPiece> pieces) {
+  if (m.popup_dimmer) m.popup_dimmer->setVisible(true);
+  effect("pop_up_open.mp3");
+  float u = uniform(m);
+  for (const PopupPiece& p : pieces) {
+    p.node->setScale(0);
+    p.node->runAction(pw::spawn(pw::scaleTo(1.0f, p.k * u), pw::moveTo(1.0f, design(m, p.at))));
+  }
+}
+
+void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces) {
+  effect("pop_up_close.mp3");
+  if (m.popup_dimmer) m.popup_dimmer->setVisible(false);
+  for (pw::Node* n : pieces) n->runAction(pw::scaleTo(1.0f, 0));
+}
+
+void buildLayout(pw::Node* parent, const ActivityMembers& m, std::span<const LayoutRow> rows) {
+  float u = uniform(m);
+  for (const LayoutRow& row : rows) {
+    pw::Sprite* s = addSprite(parent, m, row.image, row.at, row.k * u, row.z);
+    s->setOpacity(row.start.opacity);
+    s->setVisible(row.start.visible);
+    s->setRotation(row.start.rotation);
+    s->setFlippedX(row.start.flipX);
+    if (row.member) *row.member = s;
+  }
+}
+
+}  // namespace kit

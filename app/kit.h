@@ -1,0 +1,295 @@
+// The activity scene kit: the steps every screen and level repeats, as small helpers each class
+// calls with its own values. There is no base class: every screen derives from pw::Layer, embeds an
+// ActivityMembers and calls these. Positions given to the kit are design points (1024 x 768,
+// origin bottom left); sizes are multiplied by the uniform scale u = (scaleX + scaleY) / 2.
+// The per-scene values (HUD, icon-ad slot, praise clips, unlock flags) live in kit_tables.cpp.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+
+namespace pw {
+class Label;
+class ProgressBar;
+class ParticleSystem;
+}  // namespace pw
+
+namespace kit {
+
+// Opacity markers of draggable pieces: ready to be picked up, being dragged. Levels name their
+// later steps below these (253, 252, ...).
+inline constexpr uint8_t kReady = 255;
+inline constexpr uint8_t kDragged = 254;
+inline constexpr uint8_t kPlaced = 253;
+
+// z-order of the exit popup on top of a level, and of the finish effects and icon-ad frame.
+inline constexpr int kExitPopupZ = 100;
+inline constexpr int kEffectsZ = 10;
+
+inline constexpr const char* kBackgroundMusic = "background2_2final.mp3";
+inline constexpr const char* kButtonTouch = "button_touch.mp3";
+
+// The members every activity scene declares (each class embeds its own copy). All node pointers
+// are non-owning: the scene graph owns the nodes once they are added.
+struct ActivityMembers {
+  pw::Size win_size;
+  float scaleX = 0, scaleY = 0;
+  pw::Vec2 touch_point;
+  pw::Sprite* level_button = nullptr;
+  pw::Sprite* more_games_button = nullptr;
+  pw::Sprite* next_button = nullptr;
+  pw::Sprite* icon_ad_frame = nullptr;
+  pw::Sprite* pointer_hand = nullptr;
+  pw::Sprite* story_panel = nullptr;
+  pw::Label* story_label = nullptr;  // levels with several lines declare the others themselves
+  pw::Sprite* progress_back = nullptr;
+  pw::ProgressBar* progress_bar = nullptr;
+  pw::Sprite* popup_dimmer = nullptr;
+};
+
+// ---- design space
+
+// Reads win_size and computes scaleX = width / 1024, scaleY = height / 768.
+void readWindow(ActivityMembers& m);
+// The node position of design point (x, y): (width x (1/1024) x x, height / 768 x y).
+pw::Vec2 design(const ActivityMembers& m, float x, float y);
+inline pw::Vec2 design(const ActivityMembers& m, pw::Vec2 p) {
+  return design(m, p.x, p.y);
+}
+// The uniform scale u = (scaleX + scaleY) x 0.5.
+float uniform(const ActivityMembers& m);
+// k x u for HUD buttons and the pointer hand: (scaleX + scaleY) x k x 0.5 in double, rounded once.
+float hudScale(const ActivityMembers& m, float k);
+
+// ---- layer and scene factories
+
+// The layer factory every class uses: reports the class to the observers (so a trace shows the
+// creation's calls after it), allocates the object value-initialised, runs its init() and yields
+// it, or null when init() fails (the object then goes with the frame's autorelease pool).
+template <class T>
+T* createLayer(const char* className);
+// The scene factory: an empty scene named after the class with the layer added; null when the
+// layer could not be made.
+pw::Scene* sceneWith(pw::Layer* layer, const char* className);
+template <class T>
+pw::Scene* createScene(const char* className) {
+  return sceneWith(createLayer<T>(className), className);
+}
+// A layer made by class name through the navigation table (the exit popup is made this way).
+pw::Layer* createLayerByName(const std::string& className);
+// Replaces the running scene with the scene of that class (nothing when it does not exist).
+void goTo(const std::string& className);
+
+// ---- creation steps
+
+// Banner fit once now, then for ever every second (GameApplication::GetBannerHeight).
+void startBannerFit(pw::Layer* layer);
+// The ad calls of a level's creation: optionally hide the icon ad, then hide the rectangle
+// banner and show the top banner.
+void levelAds(bool hideIconAdFirst = false);
+// Writes the unlock flag of the level after this scene (unlock table), if it has one.
+void unlockOnEntry(std::string_view sceneClass);
+// Registers a one-by-one touch listener with the three handlers, tied to the layer.
+template <class T>
+void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::Touch&),
+                   void (T::*ended)(pw::Touch&), bool swallow = true);
+// Registers the key-released handler, tied to the layer.
+template <class T>
+void listenKeys(T* self, void (T::*released)(pw::KeyCode));
+// Stores the touch in touch_point: its view location converted to GL, then to the layer's space.
+pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch);
+
+// ---- HUD
+
+// Adds level_button, more_games_button and next_button (scale 0, hidden or visible) of the scene's
+// row of the HUD table, at z-order 0. A scene without a row gets none.
+void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
+// The HUD checks at the start of every level's touch-began handler, in order, none ending it:
+// next button (visible and hit: to Loading_AD), level button (sound, pause all, exit popup when
+// none is open), more-games button (sound, more apps).
+void hudChecks(pw::Layer* layer, ActivityMembers& m);
+// The level button's action: sound, pause music, effects and engine, then the popup if none open.
+void levelButtonPressed(pw::Layer* layer);
+// The key-released handler of every level: nothing while a popup is open, else pause music,
+// effects and engine and open the exit popup.
+void backKey(pw::Layer* layer);
+// Adds the exit confirmation popup on top of the layer at z-order 100.
+void openExitPopup(pw::Layer* layer);
+// The icon-ad slot of the scene's row of the icon-ad table: frame and icon ad when an icon ad is
+// loaded and the banner is at least 21 pixels (Loading_AD skips that test); StoreiconadX/Y set
+// in every case.
+void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
+
+// ---- hint hand, story panel and dialogue
+
+// Creates pointer_hand "pointer-hand.png" hidden at design point `at` with the rotation and scale k
+// (k x u), pulsing for ever between lo x u and hi x u every 0.2 s; added at z.
+pw::Sprite* addPointerHand(pw::Layer* layer, ActivityMembers& m, pw::Vec2 at, float rotation,
+                           float k, int z, float lo = 0.6f, float hi = 0.8f);
+// Shows pointer_hand after `delay` seconds (a [delay, show] sequence).
+void showPointerHandAfter(ActivityMembers& m, float delay);
+// Moves pointer_hand to a design point.
+void movePointerHand(ActivityMembers& m, pw::Vec2 at);
+// Creates story_panel "story-panel.png" at design point `at` (below the window), scale u, at z.
+pw::Sprite* addStoryPanel(pw::Layer* layer, ActivityMembers& m, int z, pw::Vec2 at = {517, -100});
+// Moves story_panel to a design point over `seconds` (in: (517, 47) over 1 s).
+void moveStoryPanel(ActivityMembers& m, pw::Vec2 to, float seconds);
+inline void storyPanelIn(ActivityMembers& m, float seconds = 1.0f) {
+  moveStoryPanel(m, {517, 47}, seconds);
+}
+// A dialogue line: "arial.ttf" at `size` (35, or 30 for long lines), 800 x 80, at design
+// (540, 40), black, opacity 0, added to the layer one z above the story panel.
+pw::Label* addStoryLabel(pw::Layer* layer, ActivityMembers& m, const std::string& text,
+                         float size = 35);
+// One tick of a typed line (the body of a `type...` callback every 0.1 s): reveals the letter at
+// index `counter` (black, opaque; spaces have none) and advances it. Returns true when the line
+// is done: the counter is then reset to 0 and the caller unschedules itself.
+bool typeLetter(pw::Label* label, float& counter);
+// Schedules typing of a line every `interval` seconds with its own counter, stopping by itself.
+void typeLine(pw::Node* owner, pw::Label* label, float interval = 0.1f);
+// The spoken line: plays the voice clip as background music, not looping.
+void speakLine(const std::string& clip);
+// Plays the voice clip once after `delay` seconds (a timer on owner).
+void speakLineAfter(pw::Node* owner, const std::string& clip, float delay);
+
+// ---- sounds and music
+
+// The praise voice of the scene's row of the praise table: clip r mod N for a random r.
+// Returns the clip played ("" when the scene has no row).
+std::string praiseVoice(std::string_view sceneClass);
+// final_playbg: stop the music, play the background music looping, resume, music volume 0.4,
+// effects volume 1.0.
+void restartMusic();
+// Only the looping music again: play the background music looping, then resume.
+void restartMusicLoop();
+// Plays a sound effect once at pitch 1, pan 0, gain 1.
+void effect(const std::string& file);
+
+// ---- level end, tools, progress bar, popups
+
+// Makes `button` show and pulse for ever between 0.5 x u and 0.6 x u every 0.2 s.
+void pulseButton(const ActivityMembers& m, pw::Node* button);
+// The finish celebration: next_level = level, next button pulses, the three particle effects at
+// z 10 and the clapping and cheering. pulseLevelButton also pulses level_button.
+void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
+                       bool pulseLevelButton = false);
+// A particle effect at a design point with a duration (-1 for ever), added at z.
+pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
+                                 const std::string& plist, pw::Vec2 at, float duration,
+                                 int z = kEffectsZ);
+// Tool return, eased (levels 5 to 7): "return_tool.mp3"; the hand moves to the hint point, hides
+// and shows again after 0.3 s; the item eases home over 0.3 s and fades to 255.
+void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint);
+// Tool return, instant (levels 1 to 4): "woosh.mp3"; the item is put home at once (rotation reset
+// to `rotation` when the level rotated it) and the hand moves to the hint point.
+void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
+                       bool resetRotation = false, float rotation = 0);
+// The task progress bar: progress_back at (-40, 387) and progress_bar over "progress-bar-up.png"
+// at `barAt` ((20, 198); the playground (-40, 198)), filling bottom up from 0, at z.
+void addProgressBar(pw::Layer* layer, ActivityMembers& m, int z, pw::Vec2 barAt = {20, 198});
+// popup_dimmer "trans-bg.png" at (512, 384), scale u, hidden, at z.
+pw::Sprite* addPopupDimmer(pw::Layer* layer, ActivityMembers& m, int z);
+// A piece of a close-up popup: where it goes (design point) and its full scale k (k x u).
+struct PopupPiece {
+  pw::Node* node;
+  pw::Vec2 at;
+  float k = 1;
+};
+// Opens a close-up popup: dimmer shown, "pop_up_open.mp3", pieces scale from 0 to k x u over 1 s
+// while moving to their places.
+void openPopup(ActivityMembers& m, std::span<const PopupPiece> pieces);
+// Closes it: "pop_up_close.mp3", dimmer hidden, pieces scale to 0 over 1 s.
+void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces);
+
+// ---- layout tables
+
+// The start state of a layout row.
+struct Start {
+  uint8_t opacity = 255;
+  bool visible = true;
+  float rotation = 0;
+  bool flipX = false;
+};
+// One sprite of a scene's layout: where to keep it (may be null), its picture, design point,
+// scale k (k x u), z-order and start state. Rows read like the layout table:
+//   {&bath_tub, "tub.png", {512, 300}, 1, 2, {.visible = false}},
+struct LayoutRow {
+  pw::Sprite** member;
+  const char* image;
+  pw::Vec2 at;
+  float k = 1;
+  int z = 0;
+  Start start = {};
+};
+// Creates every row's sprite in order and adds it to parent.
+void buildLayout(pw::Node* parent, const ActivityMembers& m, std::span<const LayoutRow> rows);
+
+// ---- per-scene data tables (kit_tables.cpp), keyed by the scene class name
+
+struct HudRow {
+  const char* scene;
+  pw::Vec2 level, more;
+  float k;
+  bool hasNext;
+  pw::Vec2 next;
+  bool nextVisible;
+};
+struct IconAdRow {
+  const char* scene;
+  pw::Vec2 frame, icon;
+  bool skipHeightTest;
+};
+struct PraiseRow {
+  const char* scene;
+  const char* function;  // the member that plays it
+  std::span<const char* const> clips;
+};
+struct UnlockRow {
+  const char* scene;
+  int level;  // flag "level<level>" through Level_[level]
+};
+const HudRow* hudRow(std::string_view scene);
+const IconAdRow* iconAdRow(std::string_view scene);
+const PraiseRow* praiseRow(std::string_view scene);
+const UnlockRow* unlockRow(std::string_view scene);
+
+// ---- template bodies
+
+void announceLayer(const char* className);
+
+template <class T>
+T* createLayer(const char* className) {
+  announceLayer(className);
+  T* layer = new T();
+  layer->setName(className);
+  if (!layer->init()) return nullptr;  // the autorelease pool frees it at the end of the frame
+  return layer;
+}
+
+void addTouchHandlers(pw::Node* owner, pw::TouchListener l);
+void addKeyHandler(pw::Node* owner, pw::KeyListener l);
+
+template <class T>
+void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::Touch&),
+                   void (T::*ended)(pw::Touch&), bool swallow) {
+  pw::TouchListener l;
+  l.began = [self, began](pw::Touch& t) { return (self->*began)(t); };
+  l.moved = [self, moved](pw::Touch& t) { (self->*moved)(t); };
+  l.ended = [self, ended](pw::Touch& t) { (self->*ended)(t); };
+  l.swallow = swallow;
+  addTouchHandlers(self, std::move(l));
+}
+
+template <class T>
+void listenKeys(T* self, void (T::*released)(pw::KeyCode)) {
+  addKeyHandler(self, pw::KeyListener{[self, released](pw::KeyCode k) { (self->*released)(k); }});
+}
+
+}  // namespace kit

@@ -1,0 +1,54 @@
+// The navigation table: every scene class by name with its scene factory (and, for the exit
+// popup, which is only ever a layer on top of a level, its layer factory).
+//
+// Add a row per scene class, with the include of its header: {"class_name",
+// &class_name::createScene}. A class that does not exist yet is simply absent.
+#include <string>
+#include <string_view>
+
+#include "ads/Exit_PopUp_Ad_View.h"
+#include "app/entry.h"
+#include "app/kit.h"
+#include "engine/core/log.h"
+#include "screens/Loading_AD.h"
+#include "screens/level_screen.h"
+#include "screens/lodingscreen.h"
+#include "screens/main_screen.h"
+
+namespace {
+
+struct SceneRow {
+  const char* name;
+  pw::Scene* (*scene)();
+  pw::Layer* (*layer)() = nullptr;
+};
+
+pw::Layer* exitPopupLayer() {
+  return Exit_PopUp_Ad_View::create();
+}
+
+const SceneRow kScenes[] = {
+    {"Exit_PopUp_Ad_View", nullptr, &exitPopupLayer}, {"lodingscreen", &lodingscreen::createScene},
+    {"main_screen", &main_screen::createScene},       {"level_screen", &level_screen::createScene},
+    {"Loading_AD", &Loading_AD::createScene},
+};
+
+const SceneRow* findRow(std::string_view name) {
+  for (const auto& row : kScenes)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+pw::Scene* pebblewick_create_scene(const std::string& className) {
+  const SceneRow* row = findRow(className);
+  if (!row || !row->scene) return nullptr;
+  return row->scene();
+}
+
+pw::Layer* kit::createLayerByName(const std::string& className) {
+  const SceneRow* row = findRow(className);
+  if (!row || !row->layer) return nullptr;
+  return row->layer();
+}

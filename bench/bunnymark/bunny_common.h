@@ -1,0 +1,83 @@
+// What every bunnymark variant shares: the bunnies' motion (the same seeded start and the same
+// bounce for every renderer) and the frame-time measurement (mean over 300 frames after 60).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace bunnymark {
+
+constexpr int kWidth = 1024, kHeight = 768, kSize = 32;
+constexpr int kWarmup = 60, kMeasured = 300;
+
+struct Bunny {
+  float x, y, vx, vy;
+};
+
+inline std::vector<Bunny> makeBunnies(int n) {
+  std::vector<Bunny> b(static_cast<size_t>(n));
+  uint32_t s = 12345;
+  auto rnd = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(s >> 8) / 16777216.0f;
+  };
+  for (auto& e : b)
+    e = {rnd() * (kWidth - kSize), rnd() * (kHeight - kSize), rnd() * 8 - 4, rnd() * 8 - 4};
+  return b;
+}
+
+inline void move(std::vector<Bunny>& bunnies) {
+  for (auto& b : bunnies) {
+    b.x += b.vx;
+    b.y += b.vy;
+    if (b.x < 0 || b.x > kWidth - kSize) b.vx = -b.vx;
+    if (b.y < 0 || b.y > kHeight - kSize) b.vy = -b.vy;
+  }
+}
+
+// A 32 x 32 soft round sprite with alpha, RGBA rows from the top.
+inline std::vector<uint8_t> bunnyPixels() {
+  std::vector<uint8_t> px(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float dx = x - 15.5f, dy = y - 15.5f;
+      float d = dx * dx + dy * dy;
+      uint8_t a = d < 225 ? 255 : (d < 256 ? 128 : 0);
+      uint8_t* p = &px[(y * kSize + x) * 4];
+      p[0] = 240, p[1] = static_cast<uint8_t>(180 + y * 2), p[2] = 200, p[3] = a;
+    }
+  return px;
+}
+
+inline int argN(int argc, char** argv, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--n") == 0) return std::atoi(argv[i + 1]);
+  return fallback;
+}
+
+inline std::string argImpl(int argc, char** argv, const char* fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--impl") == 0) return argv[i + 1];
+  return fallback;
+}
+
+// Runs frame() kWarmup + kMeasured times; returns the mean milliseconds of the measured frames.
+template <class F>
+double measure(F&& frame) {
+  for (int i = 0; i < kWarmup; ++i) frame();
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kMeasured; ++i) frame();
+  auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(t1 - t0).count() / kMeasured;
+}
+
+inline void report(const std::string& impl, int n, double ms) {
+  std::printf("%-8s n=%-6d %8.3f ms/frame\n", impl.c_str(), n, ms);
+}
+
+}  // namespace bunnymark

@@ -1,0 +1,178 @@
+// Bouncing alpha-blended sprites in a 1024 x 768 SDL window, vsync off:
+//   --impl engine  each bunny is a sprite node in a scene, drawn by our batching renderer;
+//   --impl raw     the same quads written into one vertex buffer and drawn with one call,
+//                  the most this machine's GL can do.
+// Prints the mean frame time over 300 frames after 60. Needs a display (run.sh uses xvfb-run).
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "bunny_common.h"
+#include "engine/assets/assets.h"
+#include "engine/core/director.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+
+using namespace bunnymark;
+
+namespace {
+
+GLuint compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  return s;
+}
+
+struct RawVertex {
+  float x, y, u, v;
+  uint8_t r, g, b, a;
+};
+
+double runRaw(SDL_Window* win, int n) {
+  const char* vs =
+      "attribute vec2 p; attribute vec2 t; attribute vec4 c; varying vec2 vt; varying vec4 vc;"
+      "void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, p.y/384.0-1.0, 0.0, 1.0); }";
+  const char* fs =
+      "precision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D s;"
+      "void main(){ gl_FragColor=texture2D(s, vt)*vc; }";
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, compile(GL_VERTEX_SHADER, vs));
+  glAttachShader(prog, compile(GL_FRAGMENT_SHADER, fs));
+  glBindAttribLocation(prog, 0, "p");
+  glBindAttribLocation(prog, 1, "t");
+  glBindAttribLocation(prog, 2, "c");
+  glLinkProgram(prog);
+  glUseProgram(prog);
+
+  GLuint tex;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  auto px = bunnyPixels();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+  // 16-bit indices reach 16,384 quads; larger counts draw in chunks of that size.
+  constexpr int kChunk = 16384;
+  std::vector<uint16_t> idx(kChunk * 6);
+  for (int q = 0; q < kChunk; ++q) {
+    uint16_t b = static_cast<uint16_t>(q * 4);
+    uint16_t* i = &idx[q * 6];
+    i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b + 2, i[4] = b + 1, i[5] = b + 3;
+  }
+  GLuint vbo, ibo;
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 2, idx.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, kWidth, kHeight);
+
+  auto bunnies = makeBunnies(n);
+  std::vector<RawVertex> verts(static_cast<size_t>(n) * 4);
+  return measure([&] {
+    move(bunnies);
+    for (int i = 0; i < n; ++i) {
+      const Bunny& b = bunnies[i];
+      RawVertex* v = &verts[i * 4];
+      v[0] = {b.x, b.y, 0, 1, 255, 255, 255, 255};
+      v[1] = {b.x + kSize, b.y, 1, 1, 255, 255, 255, 255};
+      v[2] = {b.x, b.y + kSize, 0, 0, 255, 255, 255, 255};
+      v[3] = {b.x + kSize, b.y + kSize, 1, 0, 255, 255, 255, 255};
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(RawVertex), verts.data(), GL_STREAM_DRAW);
+    for (int first = 0; first < n; first += kChunk) {
+      const int count = std::min(kChunk, n - first);
+      const size_t base = static_cast<size_t>(first) * 4 * sizeof(RawVertex);
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), (void*)(base));
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), (void*)(base + 8));
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), (void*)(base + 16));
+      glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    SDL_GL_SwapWindow(win);
+  });
+}
+
+double runEngine(SDL_Window* win, int n) {
+  // The bunny picture goes into a scratch asset folder, found by name like any game picture.
+  const auto dir = std::filesystem::temp_directory_path() / "pebblewick-bunnymark";
+  std::filesystem::create_directories(dir);
+  std::string err;
+  if (!pw::writePng((dir / "bunny.png").string(), kSize, kSize, bunnyPixels(), &err)) {
+    std::fprintf(stderr, "bunnymark: %s\n", err.c_str());
+    return -1;
+  }
+  pw::Assets::setRoot(dir.string());
+
+  pw::Director& d = pw::Director::instance();
+  auto view = std::make_unique<pw::View>("bunnymark", pw::Size(kWidth, kHeight));
+  view->setDesignResolution({kWidth, kHeight});
+  d.setView(std::move(view));
+  pw::Scene* scene = pw::Scene::create();
+  d.runWithScene(scene);
+  auto bunnies = makeBunnies(n);
+  std::vector<pw::Sprite*> sprites;
+  for (int i = 0; i < n; ++i) {
+    pw::Sprite* s = pw::Sprite::create("bunny.png");
+    s->setAnchorPoint({0, 0});
+    scene->addChild(s);
+    sprites.push_back(s);
+  }
+  d.tick(0);
+
+  pw::GlRenderer renderer;
+  if (!renderer.init(&err)) {
+    std::fprintf(stderr, "bunnymark: %s\n", err.c_str());
+    return -1;
+  }
+  return measure([&] {
+    move(bunnies);
+    for (int i = 0; i < n; ++i) sprites[i]->setPosition(bunnies[i].x, bunnies[i].y);
+    d.tick(1.0 / 60);
+    renderer.beginFrame({kWidth, kHeight}, {kWidth, kHeight});
+    d.drawScene(renderer);
+    renderer.endFrame();
+    SDL_GL_SwapWindow(win);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argN(argc, argv, 5000);
+  const std::string impl = argImpl(argc, argv, "engine");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "bunnymark: no display (%s); run it through bench/bunnymark/run.sh\n",
+                 SDL_GetError());
+    return 3;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_Window* win = SDL_CreateWindow("bunnymark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     kWidth, kHeight, SDL_WINDOW_OPENGL);
+  SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+  if (!ctx) {
+    std::fprintf(stderr, "bunnymark: cannot make a GL ES 2 context: %s\n", SDL_GetError());
+    return 3;
+  }
+  SDL_GL_SetSwapInterval(0);
+  const double ms = impl == "raw" ? runRaw(win, n) : runEngine(win, n);
+  if (ms < 0) return 1;
+  report(impl, n, ms);
+  SDL_GL_DeleteContext(ctx);
+  SDL_DestroyWindow(win);
+  SDL_Quit();
+  return 0;
+}

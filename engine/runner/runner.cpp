@@ -1,0 +1,209 @@
+#include "engine/runner/runner.h"
+
+#include <cmath>
+
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/platform/input_router.h"
+#include "engine/scene/scene.h"
+
+namespace pw::runner {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kDefaultUntilSeconds = 60;
+
+uint64_t framesIn(double seconds) {
+  return static_cast<uint64_t>(std::llround(seconds * 60));
+}
+
+Director& director() {
+  return Director::instance();
+}
+
+const char* phaseName(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      break;
+  }
+  return "cancelled";
+}
+
+void callApplication(const std::function<void()>& hook, void (Application::*call)()) {
+  if (hook) {
+    hook();
+  } else if (Application* app = Application::instance()) {
+    (app->*call)();
+  }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, RunnerHooks hooks, SceneTracker& scenes,
+                           TraceWriter* trace)
+    : script_(std::move(script)), hooks_(std::move(hooks)), scenes_(scenes), trace_(trace) {}
+
+void ScriptRunner::finish(int status, std::string reason) {
+  done_ = true;
+  status_ = status;
+  reason_ = std::move(reason);
+}
+
+bool ScriptRunner::beforeFrame() {
+  while (!done_) {
+    if (active_) {
+      if (stepActive()) return true;
+      active_.reset();
+      continue;
+    }
+    if (next_ >= script_.commands.size()) {
+      finish(kExitOk, "script");
+      break;
+    }
+    startCommand(script_.commands[next_++]);
+  }
+  return false;
+}
+
+bool ScriptRunner::startCommand(const Command& c) {
+  if (trace_) trace_->script(c.line, c.text);
+  Vec2 px = director().convertToUI(c.point);
+  switch (c.op) {
+    case Op::Wait:
+    case Op::Until:
+    case Op::Tap:
+    case Op::Move:
+      if (c.op == Op::Move && !c.seconds) {
+        InputRouter::touchMove(px);
+        break;
+      }
+      if (c.op == Op::Tap) InputRouter::touchDown(px);
+      active_ = Active{&c, director().frame(), director().convertToGL(InputRouter::lastPoint()), 0};
+      break;
+    case Op::Down:
+      InputRouter::touchDown(px);
+      break;
+    case Op::Up:
+      InputRouter::touchUp(InputRouter::lastPoint());
+      break;
+    case Op::KeyBack:
+      InputRouter::keyReleased(KeyCode::Back);
+      break;
+    case Op::Background:
+      callApplication(hooks_.background, &Application::applicationDidEnterBackground);
+      break;
+    case Op::Foreground:
+      callApplication(hooks_.foreground, &Application::applicationWillEnterForeground);
+      break;
+    case Op::Screenshot: {
+      std::string error = "no screenshot support in this run";
+      if (!hooks_.screenshot || !hooks_.screenshot(c.arg, &error))
+        logLine(script_.file + ":" + std::to_string(c.line) + ": screenshot " + c.arg +
+                " not written: " + error);
+      break;
+    }
+    case Op::Dump:
+      if (trace_) trace_->dump(scenes_.current(), director().runningScene());
+      break;
+    case Op::Quit:
+      finish(kExitOk, "quit");
+      return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::stepActive() {
+  const Command& c = *active_->cmd;
+  uint64_t elapsed = director().frame() - active_->startFrame;
+  // While the game's frame loop is stopped (in the background) no frame can run: waits pass at
+  // once, and a scene that is not there yet never comes.
+  bool animating = director().isAnimating();
+  switch (c.op) {
+    case Op::Wait:
+      return animating && elapsed < framesIn(*c.seconds);
+    case Op::Until: {
+      std::string now = scenes_.current();
+      if (now == c.arg) return false;
+      double limit = c.seconds.value_or(kDefaultUntilSeconds);
+      if (animating && elapsed < framesIn(limit)) return true;
+      logLine(script_.file + ":" + std::to_string(c.line) + ": until " + c.arg +
+              ": the running scene is " + (now.empty() ? "none" : now) + " after " +
+              std::to_string(elapsed) + " frames" + (animating ? "" : " (frame loop stopped)"));
+      finish(kExitFailed, "until");
+      return false;
+    }
+    case Op::Tap:
+      if (animating && elapsed < 1) return true;
+      InputRouter::touchUp(director().convertToUI(c.point));
+      return false;
+    case Op::Move: {
+      uint64_t frames = framesIn(*c.seconds);
+      int n = c.count.value_or(static_cast<int>(std::max<uint64_t>(frames, 1)));
+      while (active_->sent < n) {
+        int i = active_->sent + 1;
+        auto due = static_cast<uint64_t>(std::llround(static_cast<double>(i) * frames / n));
+        if (animating && due > elapsed) return true;
+        float k = static_cast<float>(i) / n;
+        Vec2 p = active_->from + (c.point - active_->from) * k;
+        InputRouter::touchMove(director().convertToUI(i == n ? c.point : p));
+        active_->sent = i;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void traceInput(TraceWriter* trace) {
+  if (!trace) {
+    InputRouter::setMonitors(nullptr, nullptr);
+    return;
+  }
+  InputRouter::setMonitors(
+      [trace](TouchPhase phase, Vec2 p, bool toGame) {
+        trace->touch(phaseName(phase), director().convertToGL(p), toGame);
+      },
+      [trace](KeyCode, bool toGame) { trace->key("back", toGame); });
+}
+
+RunResult runHeadless(const HeadlessOptions& options) {
+  std::optional<TraceWriter> trace;
+  if (options.trace) trace.emplace(*options.trace);
+  TraceWriter* tw = trace ? &*trace : nullptr;
+  SceneTracker scenes;
+  traceInput(tw);
+  auto close = [&](int status, std::string reason) {
+    if (tw) tw->exit(status, reason);
+    traceInput(nullptr);
+    return RunResult{status, std::move(reason)};
+  };
+  if (!options.launch || !options.launch()) return close(kExitLaunchFailed, "launch");
+
+  Director& d = director();
+  std::optional<ScriptRunner> runner;
+  if (options.script) runner.emplace(*options.script, options.hooks, scenes, tw);
+  for (;;) {
+    if (d.hasEnded()) return close(kExitOk, "end");
+    if (options.maxFrames && d.frame() >= options.maxFrames) return close(kExitOk, "frames");
+    if (runner) {
+      if (!runner->beforeFrame()) return close(runner->status(), runner->reason());
+    } else if (!options.maxFrames || !d.isAnimating()) {
+      return close(kExitOk, "frames");
+    }
+    // The runner asks for frames only while the frame loop runs; the check keeps a stopped loop
+    // from spinning here for ever all the same.
+    if (!d.isAnimating()) return close(kExitOk, "stopped");
+    d.tick(kFrameSeconds);
+  }
+}
+
+}  // namespace pw::runner

@@ -1,0 +1,89 @@
+// The scripted runner: plays a parsed script against the running game one frame at a time, and
+// the headless frame loop around it. The host (the headless loop below, or the window) calls
+// beforeFrame() before each frame; the runner delivers the input due in that frame and says
+// whether another frame should run. Touches go through the platform's InputRouter, exactly like
+// the mouse, so the ad stand-in sees them first. Nothing here reads a clock: time is frames.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/runner/scene_tracker.h"
+#include "engine/runner/script.h"
+#include "engine/runner/trace.h"
+
+namespace pw::runner {
+
+// Exit statuses of a run (docs/runner.md).
+inline constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNoDisplay = 3,
+                     kExitLaunchFailed = 4;
+
+struct RunnerHooks {
+  // Writes the frame as drawn to a PNG; false with *error when it cannot.
+  std::function<bool(const std::string& file, std::string* error)> screenshot;
+  // Default: the application's background and foreground calls.
+  std::function<void()> background, foreground;
+};
+
+class ScriptRunner {
+ public:
+  // trace may be null; scenes must outlive the runner.
+  ScriptRunner(Script script, RunnerHooks hooks, SceneTracker& scenes,
+               TraceWriter* trace = nullptr);
+
+  // Runs the commands due before the coming frame. True: run one frame and call again. False: the
+  // run is over; status() and reason() say how.
+  bool beforeFrame();
+  int status() const { return status_; }
+  // "script", "quit" or "until".
+  const std::string& reason() const { return reason_; }
+
+ private:
+  // A command that spans frames.
+  struct Active {
+    const Command* cmd = nullptr;
+    uint64_t startFrame = 0;
+    Vec2 from;
+    int sent = 0;  // move: events delivered so far
+  };
+  bool startCommand(const Command& c);  // false when the run ends here
+  bool stepActive();                    // true while the active command needs another frame
+  void finish(int status, std::string reason);
+  void touchAt(Vec2 design, int phase);
+
+  Script script_;
+  RunnerHooks hooks_;
+  SceneTracker& scenes_;
+  TraceWriter* trace_;
+  size_t next_ = 0;
+  std::optional<Active> active_;
+  bool done_ = false;
+  int status_ = kExitOk;
+  std::string reason_;
+};
+
+// Sends the touches and keys that reach the InputRouter to the trace (null stops it).
+void traceInput(TraceWriter* trace);
+
+struct HeadlessOptions {
+  const Script* script = nullptr;  // none: run maxFrames frames
+  uint64_t maxFrames = 0;          // 0: no limit (without a script: the launch only)
+  RunnerHooks hooks;
+  std::ostream* trace = nullptr;
+  // Starts the game (the application's launch); false when it failed.
+  std::function<bool()> launch;
+};
+
+struct RunResult {
+  int status = kExitOk;
+  std::string reason;
+};
+
+// Launches and runs frames of exactly 1/60 s as fast as the CPU allows, with no window, until the
+// script ends, the game ends itself or maxFrames is reached; the trace ends with its exit line.
+RunResult runHeadless(const HeadlessOptions& options);
+
+}  // namespace pw::runner

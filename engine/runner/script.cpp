@@ -1,0 +1,162 @@
+#include "engine/runner/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace pw::runner {
+
+namespace {
+
+struct Syntax {
+  const char* name;
+  Op op;
+  int minArgs, maxArgs;
+  const char* usage;
+};
+
+// Every command with the number of words it takes after its name.
+const Syntax kSyntax[] = {
+    {"wait", Op::Wait, 1, 1, "wait SECONDS"},
+    {"until", Op::Until, 1, 2, "until SCENE [SECONDS]"},
+    {"down", Op::Down, 2, 2, "down X Y"},
+    {"move", Op::Move, 2, 4, "move X Y [SECONDS [COUNT]]"},
+    {"up", Op::Up, 0, 0, "up"},
+    {"tap", Op::Tap, 2, 2, "tap X Y"},
+    {"key", Op::KeyBack, 1, 1, "key back"},
+    {"background", Op::Background, 0, 0, "background"},
+    {"foreground", Op::Foreground, 0, 0, "foreground"},
+    {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
+    {"dump", Op::Dump, 0, 0, "dump"},
+    {"quit", Op::Quit, 0, 0, "quit"},
+};
+
+std::vector<std::string> words(std::string_view s) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(s)};
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string_view trim(std::string_view s) {
+  const char* space = " \t\r\n\f\v";
+  size_t b = s.find_first_not_of(space);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(space) - b + 1);
+}
+
+// A whole word as a finite number; "1.5s" or "nan" is not one.
+std::optional<double> number(const std::string& w) {
+  double v = 0;
+  auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+  if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v)) return {};
+  return v;
+}
+
+// Fills cmd from the words after the command's name; returns what is wrong, or "".
+std::string readArgs(const Syntax& syn, const std::vector<std::string>& w, Command& cmd) {
+  auto num = [&](size_t i, const char* what, double& out) -> std::string {
+    auto v = number(w[i]);
+    if (!v) return std::string(what) + " is not a number: \"" + w[i] + "\"";
+    out = *v;
+    return {};
+  };
+  auto seconds = [&](size_t i) -> std::string {
+    double s = 0;
+    if (auto e = num(i, "seconds", s); !e.empty()) return e;
+    if (s < 0) return "seconds must not be negative: \"" + w[i] + "\"";
+    cmd.seconds = s;
+    return {};
+  };
+  auto point = [&]() -> std::string {
+    double x = 0, y = 0;
+    if (auto e = num(1, "X", x); !e.empty()) return e;
+    if (auto e = num(2, "Y", y); !e.empty()) return e;
+    cmd.point = {static_cast<float>(x), static_cast<float>(y)};
+    return {};
+  };
+  switch (syn.op) {
+    case Op::Wait:
+      return seconds(1);
+    case Op::Until:
+      cmd.arg = w[1];
+      return w.size() > 2 ? seconds(2) : std::string();
+    case Op::Down:
+    case Op::Tap:
+      return point();
+    case Op::Move: {
+      if (auto e = point(); !e.empty()) return e;
+      if (w.size() > 3)
+        if (auto e = seconds(3); !e.empty()) return e;
+      if (w.size() > 4) {
+        int n = 0;
+        auto r = std::from_chars(w[4].data(), w[4].data() + w[4].size(), n);
+        if (r.ec != std::errc() || r.ptr != w[4].data() + w[4].size() || n < 1)
+          return "count must be a whole number of at least 1: \"" + w[4] + "\"";
+        cmd.count = n;
+      }
+      return {};
+    }
+    case Op::KeyBack:
+      return w[1] == "back" ? std::string() : "unknown key \"" + w[1] + "\" (only back)";
+    case Op::Screenshot:
+      cmd.arg = w[1];
+      return {};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string ParseError::message() const {
+  return file + ":" + std::to_string(line) + ": " + what;
+}
+
+std::optional<Script> parseScript(std::string_view text, const std::string& file,
+                                  ParseError* error) {
+  Script script{file, {}};
+  int lineNo = 0;
+  auto fail = [&](std::string what) -> std::optional<Script> {
+    if (error) *error = ParseError{file, lineNo, std::move(what)};
+    return std::nullopt;
+  };
+  while (!text.empty()) {
+    ++lineNo;
+    size_t eol = text.find('\n');
+    std::string_view raw = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    std::string_view body = trim(raw.substr(0, raw.find('#')));
+    if (body.empty()) continue;
+    std::vector<std::string> w = words(body);
+    const Syntax* syn = nullptr;
+    for (const Syntax& s : kSyntax)
+      if (w[0] == s.name) syn = &s;
+    if (!syn) return fail("unknown command \"" + w[0] + "\"");
+    int args = static_cast<int>(w.size()) - 1;
+    if (args < syn->minArgs || args > syn->maxArgs)
+      return fail("wrong number of arguments (usage: " + std::string(syn->usage) + ")");
+    Command cmd;
+    cmd.op = syn->op;
+    cmd.line = lineNo;
+    cmd.text = std::string(body);
+    if (std::string what = readArgs(*syn, w, cmd); !what.empty())
+      return fail(what + " (usage: " + syn->usage + ")");
+    script.commands.push_back(std::move(cmd));
+  }
+  return script;
+}
+
+std::optional<Script> loadScript(const std::string& path, ParseError* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = ParseError{path, 0, "cannot read the script file"};
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseScript(text.str(), path, error);
+}
+
+}  // namespace pw::runner

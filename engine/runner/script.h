@@ -1,0 +1,59 @@
+// Runner scripts: one command a line, `#` to the end of a line is a comment. The whole file is
+// parsed before anything runs, so a typo on the last line stops a run before its first frame;
+// the error names the file, the line and what is wrong. Commands are listed in docs/runner.md.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace pw::runner {
+
+enum class Op {
+  Wait,
+  Until,
+  Down,
+  Move,
+  Up,
+  Tap,
+  KeyBack,
+  Background,
+  Foreground,
+  Screenshot,
+  Dump,
+  Quit
+};
+
+struct Command {
+  Op op = Op::Quit;
+  int line = 0;
+  std::string text;               // the line without its comment, trimmed (for the trace)
+  Vec2 point;                     // down, move, tap: design points
+  std::optional<double> seconds;  // wait, until, move
+  std::optional<int> count;       // move: number of events
+  std::string arg;                // until: the scene class; screenshot: the file
+};
+
+struct Script {
+  std::string file;
+  std::vector<Command> commands;
+};
+
+struct ParseError {
+  std::string file;
+  int line = 0;
+  std::string what;
+  // "file:line: what"
+  std::string message() const;
+};
+
+// Parses the text of a script; `file` is only used in error messages.
+std::optional<Script> parseScript(std::string_view text, const std::string& file,
+                                  ParseError* error);
+// Reads and parses a file; a file that cannot be read is an error at line 0.
+std::optional<Script> loadScript(const std::string& path, ParseError* error);
+
+}  // namespace pw::runner

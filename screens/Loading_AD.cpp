@@ -1,0 +1,159 @@
+#include "screens/Loading_AD.h"
+
+#include <cstdio>
+
+#include "ads/Tavrix.h"
+#include "app/globals.h"
+#include "engine/actions/action.h"
+#include "engine/core/director.h"
+
+namespace {
+
+constexpr const char* kClass = "Loading_AD";
+
+// The bar starts filling 2 s after creation, one percent every 0.1 s; one tick after it is full
+// the screen moves on (12.1 s after creation).
+constexpr float kFillStartDelay = 2.0f;
+constexpr float kFillTick = 0.1f;
+constexpr float kFillStep = 1;
+constexpr float kFull = 100;
+
+// The bar frame swings in from the left between 0.5 s and 1 s.
+constexpr pw::Vec2 kBarBackStart{-512, 65}, kBarBackHome{512, 65};
+constexpr float kBarBackDelay = 0.5f, kBarBackSwing = 0.5f, kElasticPeriod = 0.3f;
+// The caption and the figure appear at 1 s; the figure runs through its 30 frames every 3 s.
+constexpr float kRevealDelay = 1.0f;
+constexpr int kFigureFrames = 30;
+constexpr float kFigureFrameTime = 0.1f;
+// The more-games button slides in from the right and overshoots a little.
+constexpr pw::Vec2 kMoreGamesStart{1879, 540}, kMoreGamesHome{920, 540};
+constexpr float kMoreGamesSlide = 1.0f;
+
+constexpr float kLabelSize = 50;
+
+// What the loading screen opens after each finished level.
+struct NextRow {
+  int finished;
+  const char* scene;
+};
+constexpr NextRow kNextTable[] = {
+    {1, "room_cleaning_view"}, {2, "doctor_view"}, {3, "cycle_view"},
+    {4, "Home_work_view"},     {5, "robot_view"},  {6, "play_area_view"},
+};
+
+// This screen scales by its own axis factors, read afresh from the window every time: 1024 along
+// the longer side, 768 along the shorter.
+struct AxisFactors {
+  float fx, fy;
+};
+AxisFactors axisFactors() {
+  const pw::Size w = pw::Director::instance().winSize();
+  return {w.width / (w.width < w.height ? 768.0f : 1024.0f),
+          w.height / (w.width > w.height ? 768.0f : 1024.0f)};
+}
+pw::Vec2 axisPoint(pw::Vec2 p) {
+  const AxisFactors f = axisFactors();
+  return {f.fx * p.x, f.fy * p.y};
+}
+
+}  // namespace
+
+pw::Scene* Loading_AD::createScene() {
+  return kit::createScene<Loading_AD>(kClass);
+}
+Loading_AD* Loading_AD::create() {
+  return kit::createLayer<Loading_AD>(kClass);
+}
+
+bool Loading_AD::init() {
+  if (!Layer::init()) return false;
+  Tavrix::hideBannerAds();
+  Tavrix::showRectangleBanner(Tavrix::kRectangleBottomRight);
+  kit::readWindow(m);
+
+  // The bar sits between its frame and the caption in drawing order.
+  const kit::LayoutRow back[] = {
+      {&loading_background, "loading-screen-bg.png", {512, 384}},
+      {&loading_bar_back, "progress-back-loading.png", kBarBackStart},
+  };
+  const kit::LayoutRow front[] = {
+      {&loading_caption, "Loading_img.png", {484, 121}, 1, 0, {.visible = false}},
+      {&loading_animation, "loading-1.png", {599, 110}, 1, 0, {.visible = false}},
+      {&m.more_games_button, "more-games-btn.png", kMoreGamesStart},
+  };
+  const AxisFactors f = axisFactors();
+  kit::buildLayout(this, m, back);
+  screens::placePerAxis(back, f.fx, f.fy);
+
+  // Fills horizontally from its left edge.
+  loading_bar = pw::ProgressBar::create("progress-up-loading.png");
+  loading_bar->setAnchorPoint({0, 1});
+  loading_bar->setMidpoint({0, 1});
+  loading_bar->setBarChangeRate({1, 0});
+  loading_bar->setPercentage(0);
+  loading_bar->setPosition(axisPoint({213, 90}));
+  loading_bar->setScale(f.fx, f.fy);
+  addChild(loading_bar);
+
+  kit::buildLayout(this, m, front);
+  screens::placePerAxis(front, f.fx, f.fy);
+
+  loading_bar_back->runAction(pw::sequence(
+      pw::delay(kBarBackDelay),
+      pw::elasticInOut(pw::moveTo(kBarBackSwing, axisPoint(kBarBackHome)), kElasticPeriod)));
+  loading_caption->runAction(pw::sequence(pw::delay(kRevealDelay), pw::show()));
+  loading_animation->runAction(pw::sequence(pw::delay(kRevealDelay), pw::show()));
+  loading_animation->runAction(pw::repeatForever(
+      pw::animate(pw::frameNames("loading-%d.png", 1, kFigureFrames), kFigureFrameTime)));
+  m.more_games_button->runAction(
+      pw::backOut(pw::moveTo(kMoreGamesSlide, axisPoint(kMoreGamesHome))));
+
+  kit::iconAdSlot(this, m, kClass);
+
+  percent_label = pw::Label::createWithTTF("0%", "arial.ttf", kLabelSize);
+  percent_label->setPosition(axisPoint({882, 63}));
+  percent_label->setTextColor({255, 255, 255, 255});
+  addChild(percent_label);
+
+  scheduleOnce<&Loading_AD::progressbar_fill_start>(kFillStartDelay);
+  kit::listenTouches(this, &Loading_AD::onTouchBegan, &Loading_AD::onTouchMoved,
+                     &Loading_AD::onTouchEnded, /*swallow=*/false);
+  return true;
+}
+
+void Loading_AD::progressbar_fill_start(float) {
+  schedule<&Loading_AD::progress_done>(kFillTick);
+}
+
+void Loading_AD::progress_done(float) {
+  const float p = loading_bar->percentage();
+  if (p < kFull) {
+    loading_bar->setPercentage(p + kFillStep);
+    char text[16];
+    std::snprintf(text, sizeof text, "%3.0f%%", static_cast<double>(loading_bar->percentage()));
+    percent_label->setString(text);
+    return;
+  }
+  // The finish, one tick after the bar is full. A value with no level leaves the screen standing
+  // at 100 percent with its ads in the finished state.
+  unschedule<&Loading_AD::progress_done>();
+  Tavrix::hideRectangleBanner();
+  Tavrix::showInterstitialAds();
+  Tavrix::showBannerAdsTop();
+  for (const auto& row : kNextTable)
+    if (row.finished == next_level) kit::goTo(row.scene);
+}
+
+bool Loading_AD::onTouchBegan(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+  // The button counts where it is at this moment, also while it is still sliding in.
+  if (m.more_games_button->boundingBox().containsPoint(m.touch_point)) Tavrix::showMoreApps();
+  return true;
+}
+
+void Loading_AD::onTouchMoved(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}
+void Loading_AD::onTouchEnded(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}

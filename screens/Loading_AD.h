@@ -1,0 +1,35 @@
+// The between-level loading screen: the bar frame swings in, a caption and an animated figure
+// appear, and the bar fills one percent every 0.1 s from 2 s on. One tick after 100 percent it
+// makes its ad calls and opens the level after `next_level`; a value with no level leaves the
+// screen standing at 100 percent. Only the more-games button reacts to touches; no back key.
+#pragma once
+
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/text/label.h"
+#include "engine/ui/progress_bar.h"
+#include "screens/screen_kit.h"
+
+class Loading_AD : public pw::Layer {
+ public:
+  static pw::Scene* createScene();
+  static Loading_AD* create();
+  bool init() override;
+
+  void progressbar_fill_start(float);
+  void progress_done(float);
+
+  bool onTouchBegan(pw::Touch& touch);
+  void onTouchMoved(pw::Touch& touch);
+  void onTouchEnded(pw::Touch& touch);
+
+  // win_size, scaleX, scaleY, touch_point, more_games_button, icon_ad_frame.
+  kit::ActivityMembers m;
+  pw::Sprite* loading_background;
+  pw::Sprite* loading_bar_back;
+  pw::ProgressBar* loading_bar;
+  pw::Sprite* loading_caption;
+  pw::Sprite* loading_animation;
+  pw::Label* percent_label;
+};

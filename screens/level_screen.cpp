@@ -1,0 +1,170 @@
+#include "screens/level_screen.h"
+
+#include <string>
+
+#include "ads/Tavrix.h"
+#include "app/globals.h"
+#include "engine/actions/action.h"
+#include "engine/assets/image_cache.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/storage/settings.h"
+
+namespace {
+
+constexpr const char* kClass = "level_screen";
+
+// One row per level: its icon skeleton, the grey picture that covers it while locked (level 1 has
+// none), where a tap sparkles, and the first scene of the level.
+struct LevelRow {
+  const char* json;
+  const char* atlas;
+  pw::Vec2 icon;
+  const char* grey;
+  pw::Vec2 greyAt;
+  pw::Vec2 sparkle;
+  const char* scene;
+};
+constexpr LevelRow kLevelTable[level_screen::kLevels] = {
+    {"level-screen-bath-view.json",
+     "level-screen-bath-view.atlas",
+     {160, 350},
+     nullptr,
+     {},
+     {161, 507},
+     "home_outside_view"},
+    {"level-screen-cleaning-view.json",
+     "level-screen-cleaning-view.atlas",
+     {515, 331},
+     "Grey_Scale_Img_Lv_2.png",
+     {517, 496},
+     {525, 480},
+     "room_cleaning_view"},
+    {"level-screen-doctor-view.json",
+     "level-screen-doctor-view.atlas",
+     {853, 319},
+     "Grey_Scale_Img_Lv_3.png",
+     {861, 489},
+     {875, 486},
+     "doctor_view"},
+    {"level-screen-cycle-repair-view.json",
+     "level-screen-cycle-repair-view.atlas",
+     {126, -15},
+     "Grey_Scale_Img_Lv_4.png",
+     {136, 169},
+     {116, 161},
+     "cycle_view"},
+    {"level-screen-homework-view.json",
+     "level-screen-homework-view.atlas",
+     {396, -15},
+     "Grey_Scale_Img_Lv_5.png",
+     {383, 165},
+     {379, 165},
+     "Home_work_view"},
+    {"level-screen-robot-repaire-view.json",
+     "level-screen-robot-repaire-view.atlas",
+     {635, -15},
+     "Grey_Scale_Img_Lv_6.png",
+     {643, 158},
+     {632, 147},
+     "robot_view"},
+    {"level-screen-playground-view.json",
+     "level-screen-playground-view.atlas",
+     {891, -10},
+     "Grey_Scale_Img_Lv_7.png",
+     {897, 156},
+     {890, 163},
+     "play_area_view"},
+};
+
+constexpr const char* kIconAnimation = "animation";
+constexpr const char* kSparkle = "progressDoneParticles_final_edit.plist";
+constexpr float kSparkleTime = 0.5f;
+constexpr const char* kTapSound = "coloring_selected.mp3";
+// The level opens this long after the tap, once the sparkle has played.
+constexpr float kLeaveDelay = 0.5f;
+
+}  // namespace
+
+pw::Scene* level_screen::createScene() {
+  return kit::createScene<level_screen>(kClass);
+}
+level_screen* level_screen::create() {
+  return kit::createLayer<level_screen>(kClass);
+}
+
+bool level_screen::init() {
+  if (!Layer::init()) return false;
+  kit::startBannerFit(this);
+  kit::levelAds(/*hideIconAdFirst=*/true);
+
+  // The menu music starts again from the top whenever this screen opens.
+  pw::Audio::stopAllEffects();
+  pw::Audio::pauseBackgroundMusic();
+  pw::Audio::playBackgroundMusic(kit::kBackgroundMusic, true);
+  pw::Audio::resumeBackgroundMusic();
+
+  pw::ImageCache::instance().purge();
+  kit::readWindow(m);
+  kit::listenTouches(this, &level_screen::onTouchBegan, &level_screen::onTouchMoved,
+                     &level_screen::onTouchEnded);
+  kit::listenKeys(this, &level_screen::onKeyReleased);
+
+  const kit::LayoutRow background[] = {{&level_background, "level-screen-bg.png", {512, 384}}};
+  kit::buildLayout(this, m, background);
+  for (int k = 1; k <= kLevels; ++k) {
+    const LevelRow& row = kLevelTable[k - 1];
+    level_icons[k - 1] =
+        screens::addLoopingSkeleton(this, m, row.json, row.atlas, row.icon, kIconAnimation);
+  }
+
+  // Added after the icons, so a locked level's grey picture lies on top of its icon.
+  kit::LayoutRow locks[kLevels - 1];
+  for (int k = 2; k <= kLevels; ++k) {
+    const LevelRow& row = kLevelTable[k - 1];
+    locks[k - 2] = {&level_locks[k - 1], row.grey, row.greyAt};
+  }
+  kit::buildLayout(this, m, locks);
+
+  // Each flag stands on its own: "level4" opens level 4 whether or not 2 and 3 are open.
+  for (int k = 2; k <= kLevels; ++k) {
+    Level_[k] = &pw::Settings::instance();
+    Level_[k]->flush();
+    if (Level_[k]->getBool("level" + std::to_string(k))) {
+      level_icons[k - 1]->setVisible(true);
+      level_locks[k - 1]->setVisible(false);
+    }
+  }
+  return true;
+}
+
+bool level_screen::onTouchBegan(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+  // Overlapping boxes are not resolved: every open icon under the finger starts its own way out.
+  for (int k = 1; k <= kLevels; ++k) {
+    const bool open = k == 1 || !level_locks[k - 1]->isVisible();
+    if (!open || !level_icons[k - 1]->boundingBox().containsPoint(m.touch_point)) continue;
+    tap_sparkle = kit::addParticles(this, m, kSparkle, kLevelTable[k - 1].sparkle, kSparkleTime);
+    tap_sparkle->setScale(kit::uniform(m));
+    kit::effect(kTapSound);
+    runAction(pw::sequence(pw::delay(kLeaveDelay), pw::callback([this, k] { scene_change(k); })));
+  }
+  return true;
+}
+
+void level_screen::onTouchMoved(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}
+void level_screen::onTouchEnded(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}
+
+void level_screen::onKeyReleased(pw::KeyCode) {
+  kit::goTo("main_screen");
+}
+
+void level_screen::scene_change(int n) {
+  Tavrix::showInterstitialAds();
+  // goTo changes nothing for a class that is not in the navigation table (yet).
+  if (n >= 1 && n <= kLevels) kit::goTo(kLevelTable[n - 1].scene);
+}

@@ -1,0 +1,120 @@
+#include "screens/lodingscreen.h"
+
+#include "ads/Tavrix.h"
+#include "engine/actions/action.h"
+#include "engine/core/director.h"
+
+namespace {
+
+constexpr const char* kClass = "lodingscreen";
+
+// The fill reveals the picture in 50 ticks of 0.1 s, two percent a tick.
+constexpr float kFillTick = 0.1f;
+constexpr float kFillStep = 2;
+constexpr float kFull = 100;
+
+// The title card turns open, shut and open again, half a second each, after a second's pause.
+constexpr float kCardDelay = 1.0f;
+constexpr float kCardTurn = 0.5f;
+
+// Where the buttons wait below the window and where they slide up to once the picture is full.
+constexpr pw::Vec2 kMoreGamesBelow{900, -120}, kMoreGamesHome{900, 136};
+constexpr pw::Vec2 kPlayBelow{674, -200}, kPlayHome{674, 136};
+constexpr float kSlideUp = 1.0f;
+constexpr float kPulse = 0.5f, kPulseScale = 1.02f;
+
+constexpr const char* kTouchSound = "particals sound 2_FINAL.mp3";
+
+}  // namespace
+
+pw::Scene* lodingscreen::createScene() {
+  return kit::createScene<lodingscreen>(kClass);
+}
+lodingscreen* lodingscreen::create() {
+  return kit::createLayer<lodingscreen>(kClass);
+}
+
+bool lodingscreen::init() {
+  if (!Layer::init()) return false;
+  kit::readWindow(m);
+
+  // The loading picture sits between the background and the logo in drawing order, so the
+  // layout is built in two parts around it.
+  const kit::LayoutRow background[] = {
+      {&title_background, "Loding_Screen_Landscape_Bg.png", {512, 384}},
+  };
+  const kit::LayoutRow front[] = {
+      {&title_logo, "Loading_Screen_Portrait_Tittle.png", {763, 446}},
+      {&m.more_games_button, "Loading_Screen_More_Games_Button.png", kMoreGamesBelow},
+      {&play_button, "Loading_Screen_play_button.png", kPlayBelow},
+  };
+  kit::buildLayout(this, m, background);
+  screens::placePerAxis(background, m.scaleX, m.scaleY);
+
+  // Revealed from the bottom up: only its height grows.
+  loading_picture = pw::ProgressBar::create("Loading_Screen_Portrait_Pic.png");
+  loading_picture->setAnchorPoint({0, 0.5f});
+  loading_picture->setMidpoint({1, -1});
+  loading_picture->setBarChangeRate({0, 1});
+  loading_picture->setPercentage(0);
+  loading_picture->setPosition(kit::design(m, 1, 319));
+  loading_picture->setScale(m.scaleX, m.scaleY);
+  loading_picture->setVisible(false);
+  addChild(loading_picture);
+
+  kit::buildLayout(this, m, front);
+  screens::placePerAxis(front, m.scaleX, m.scaleY);
+
+  // The logo starts flat (x scale 0) and turns like a card; the fill starts when it is done.
+  title_logo->setScale(0, m.scaleY);
+  title_logo->runAction(
+      pw::sequence(pw::delay(kCardDelay), pw::scaleTo(kCardTurn, m.scaleX, m.scaleY),
+                   pw::scaleTo(kCardTurn, 0, m.scaleY), pw::scaleTo(kCardTurn, m.scaleX, m.scaleY),
+                   pw::callback([this] { progressbar_fill_start(); })));
+
+  const float u = kit::uniform(m);
+  m.more_games_button->runAction(pw::repeatForever(
+      pw::sequence(pw::scaleTo(kPulse, kPulseScale * u), pw::scaleTo(kPulse, u))));
+
+  // The title screen lets touches through: nothing lies below it.
+  kit::listenTouches(this, &lodingscreen::onTouchBegan, &lodingscreen::onTouchMoved,
+                     &lodingscreen::onTouchEnded, /*swallow=*/false);
+  return true;
+}
+
+void lodingscreen::progressbar_fill_start() {
+  schedule<&lodingscreen::progress_done>(kFillTick);
+}
+
+void lodingscreen::progress_done(float) {
+  loading_picture->setVisible(true);
+  if (loading_picture->percentage() < kFull) {
+    loading_picture->setPercentage(loading_picture->percentage() + kFillStep);
+    return;
+  }
+  unschedule<&lodingscreen::progress_done>();
+  m.more_games_button->runAction(pw::backOut(pw::moveTo(kSlideUp, kit::design(m, kMoreGamesHome))));
+  play_button->runAction(pw::backOut(pw::moveTo(kSlideUp, kit::design(m, kPlayHome))));
+}
+
+bool lodingscreen::onTouchBegan(pw::Touch& touch) {
+  // Never fitted to a banner, so the layer's space is the GL space.
+  kit::storeTouch(this, m, touch);
+  if (play_button->boundingBox().containsPoint(m.touch_point)) {
+    Tavrix::ShowAlertAD();
+    kit::effect(kTouchSound);
+    kit::goTo("main_screen");
+  }
+  if (m.more_games_button->boundingBox().containsPoint(m.touch_point)) {
+    kit::effect(kTouchSound);
+    Tavrix::showMoreApps();
+  }
+  return true;
+}
+
+void lodingscreen::onTouchMoved(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}
+void lodingscreen::onTouchEnded(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}

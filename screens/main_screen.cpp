@@ -1,0 +1,109 @@
+#include "screens/main_screen.h"
+
+#include "ads/Tavrix.h"
+#include "engine/actions/action.h"
+#include "engine/assets/image_cache.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+
+namespace {
+
+constexpr const char* kClass = "main_screen";
+
+// The ball hops on its own spot once a second for ever.
+constexpr float kBallHop = 1.0f, kBallHeight = 70;
+
+// The play button waits a second off the left edge, then jumps four times and spins twice on its
+// way to its place, pulsing all the while.
+constexpr pw::Vec2 kPlayStart{-80, 101}, kPlayHome{813, 101};
+constexpr float kPlayDelay = 1.0f, kPlayTravel = 4.0f, kPlaySpin = 720, kPlayHeight = 50;
+constexpr int kPlayJumps = 4;
+constexpr float kPulse = 0.5f, kPulseScale = 1.1f;
+
+constexpr const char* kPlaySound = "coloring_selected.mp3";
+constexpr float kMusicRestartDelay = 0.2f;
+
+}  // namespace
+
+pw::Scene* main_screen::createScene() {
+  return kit::createScene<main_screen>(kClass);
+}
+main_screen* main_screen::create() {
+  return kit::createLayer<main_screen>(kClass);
+}
+
+bool main_screen::init() {
+  if (!Layer::init()) return false;
+  kit::startBannerFit(this);
+  kit::levelAds();
+  pw::Audio::stopAllEffects();
+  pw::ImageCache::instance().purge();
+  kit::readWindow(m);
+  kit::listenTouches(this, &main_screen::onTouchBegan, &main_screen::onTouchMoved,
+                     &main_screen::onTouchEnded);
+  kit::listenKeys(this, &main_screen::onKeyReleased);
+
+  // All at z-order 0 in this order; the two skeletons sit between the sprites.
+  const kit::LayoutRow rows[] = {
+      {&menu_background, "main-screen-bg.png", {512, 384}},
+      {&menu_table, "main-screen-table.png", {552, 158}},
+      {&menu_ball, "main-screen-ball.png", {396, 64}},
+      {&play_button, "play-btn.png", kPlayStart},
+      {&m.more_games_button, "more-games-btn.png", {980, 43}, 0.6f},
+  };
+  const std::span<const kit::LayoutRow> layout(rows);
+  kit::buildLayout(this, m, layout.subspan(0, 1));
+  menu_mother =
+      screens::addLoopingSkeleton(this, m, "main-screen-mother.json", "main-screen-mother.atlas",
+                                  {538, 573}, "main-screen-mother");
+  kit::buildLayout(this, m, layout.subspan(1, 2));
+  menu_boy = screens::addLoopingSkeleton(this, m, "main-screen-boy.json", "main-screen-boy.atlas",
+                                         {138, 351}, "main-screen-car");
+  kit::buildLayout(this, m, layout.subspan(3, 1));
+
+  menu_ball->runAction(
+      pw::repeatForever(pw::jumpTo(kBallHop, menu_ball->position(), kBallHeight, 1)));
+
+  const float u = kit::uniform(m);
+  play_button->runAction(pw::sequence(
+      pw::delay(kPlayDelay),
+      pw::spawn(pw::rotateBy(kPlayTravel, kPlaySpin),
+                pw::jumpTo(kPlayTravel, kit::design(m, kPlayHome), kPlayHeight, kPlayJumps))));
+  play_button->runAction(pw::repeatForever(
+      pw::sequence(pw::scaleTo(kPulse, kPulseScale * u), pw::scaleTo(kPulse, u))));
+
+  kit::buildLayout(this, m, layout.subspan(4, 1));
+  kit::iconAdSlot(this, m, kClass);
+  scheduleOnce<&main_screen::final_playbg>(kMusicRestartDelay);
+  return true;
+}
+
+bool main_screen::onTouchBegan(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+  // Wherever the button is on its way in, its box of the moment is what counts.
+  if (play_button->boundingBox().containsPoint(m.touch_point)) {
+    kit::effect(kPlaySound);
+    kit::goTo("level_screen");
+  }
+  if (m.more_games_button->boundingBox().containsPoint(m.touch_point)) {
+    kit::effect(kit::kButtonTouch);
+    Tavrix::showMoreApps();
+  }
+  return true;
+}
+
+void main_screen::onTouchMoved(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}
+void main_screen::onTouchEnded(pw::Touch& touch) {
+  kit::storeTouch(this, m, touch);
+}
+
+// The back key leaves the game from here, without asking.
+void main_screen::onKeyReleased(pw::KeyCode) {
+  pw::Director::instance().end();
+}
+
+void main_screen::final_playbg(float) {
+  kit::restartMusic();
+}

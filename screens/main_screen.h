@@ -1,0 +1,32 @@
+// The main menu: the family in an animated picture, a bouncing ball, and a play button that jumps
+// and spins into place. Play leads to level selection from wherever the button is on its way; the
+// back key ends the program at once.
+#pragma once
+
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/skeleton/skeleton_node.h"
+#include "screens/screen_kit.h"
+
+class main_screen : public pw::Layer {
+ public:
+  static pw::Scene* createScene();
+  static main_screen* create();
+  bool init() override;
+
+  bool onTouchBegan(pw::Touch& touch);
+  void onTouchMoved(pw::Touch& touch);
+  void onTouchEnded(pw::Touch& touch);
+  void onKeyReleased(pw::KeyCode key);
+  void final_playbg(float);
+
+  // win_size, scaleX, scaleY, touch_point, more_games_button, icon_ad_frame.
+  kit::ActivityMembers m;
+  pw::Sprite* menu_background;
+  pw::SkeletonNode* menu_mother;
+  pw::Sprite* menu_table;
+  pw::Sprite* menu_ball;
+  pw::SkeletonNode* menu_boy;
+  pw::Sprite* play_button;
+};

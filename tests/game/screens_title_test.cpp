@@ -1,0 +1,98 @@
+// The title screen: the card-flip, the bottom-up fill, the buttons' slide and what play and more
+// games do.
+#include "screens/lodingscreen.h"
+#include "tests/game/screens_fixture.h"
+
+namespace pwtest {
+namespace {
+
+class TitleScreen : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ASSERT_TRUE(run("lodingscreen"));
+    title = screen<lodingscreen>();
+    ASSERT_NE(title, nullptr);
+  }
+  lodingscreen* title = nullptr;
+};
+
+TEST_F(TitleScreen, TimelineHoldsToTheFrame) {
+  lodingscreen* s = title;
+  const struct {
+    double at;
+    const char* what;
+    std::function<bool()> reached;
+  } moments[] = {
+      {1.0, "the card starts to open", [s] { return s->title_logo->scaleX() > 0; }},
+      {1.5, "the card is open", [s] { return s->title_logo->scaleX() >= 0.999f; }},
+      {2.0, "the card is shut", [s] { return s->title_logo->scaleX() <= 0.001f; }},
+      {2.5, "the card is open again", [s] { return s->title_logo->scaleX() >= 0.999f; }},
+      {2.6, "the first fill tick shows the picture",
+       [s] { return s->loading_picture->isVisible() && s->loading_picture->percentage() == 2; }},
+      {7.5, "the picture is full", [s] { return s->loading_picture->percentage() == 100; }},
+      {7.6, "the buttons start up", [s] { return s->play_button->positionY() > -200; }},
+      {8.6, "the buttons are in place",
+       [s] {
+         return s->play_button->position() == pw::Vec2(674, 136) &&
+                s->m.more_games_button->position() == pw::Vec2(900, 136);
+       }},
+  };
+  for (const auto& m : moments)
+    EXPECT_NEAR(timeWhen(m.reached, 20), m.at, kOneFrame + 1e-9) << m.what;
+  // The card turns about its vertical axis only; the fill has stopped.
+  EXPECT_EQ(title->title_logo->scaleY(), 1);
+  EXPECT_FALSE(title->isScheduled<&lodingscreen::progress_done>());
+}
+
+// A tap where the play button ends up, at several moments: inert until the button has come up.
+struct PlayTap {
+  double at;
+  bool leadsOn;
+};
+class TitlePlaySpot : public TitleScreen, public ::testing::WithParamInterface<PlayTap> {};
+
+TEST_P(TitlePlaySpot, LeadsOnOnlyOnceTheButtonIsThere) {
+  PW_REQUIRE_ASSETS();
+  stepTo(GetParam().at);
+  clearEvents();
+  tap(674, 136);
+  if (!GetParam().leadsOn) {
+    EXPECT_EQ(runningClass(), "lodingscreen");
+    EXPECT_TRUE(adCalls().empty());
+    return;
+  }
+  EXPECT_EQ(runningClass(), "main_screen");
+  // The alert ad and the sound come before the main menu is made.
+  ASSERT_FALSE(log().events.empty());
+  EXPECT_EQ(log().events[0].kind, "ad");
+  EXPECT_EQ(log().events[0].name, "ShowAlertAD");
+  EXPECT_EQ(log().events[1].kind, "effect");
+  EXPECT_EQ(log().events[1].name, "particals sound 2_FINAL.mp3");
+  EXPECT_EQ(log().events[2].kind, "scene");
+  EXPECT_EQ(log().events[2].name, "main_screen");
+}
+INSTANTIATE_TEST_SUITE_P(Moments, TitlePlaySpot,
+                         ::testing::Values(PlayTap{0.5, false}, PlayTap{5.0, false},
+                                           PlayTap{7.55, false}, PlayTap{8.7, true}));
+
+TEST_F(TitleScreen, MoreGamesAsksForTheMoreAppsPage) {
+  PW_REQUIRE_ASSETS();
+  stepTo(9);
+  clearEvents();
+  tapNode(title->m.more_games_button);
+  EXPECT_EQ(adCalls(), std::vector<std::string>{"moreApps"});
+  EXPECT_EQ(findEvents("effect", [](const Event& e) { return e.op == "play"; }).size(), 1u);
+  EXPECT_EQ(runningClass(), "lodingscreen");
+}
+
+TEST_F(TitleScreen, BackKeyDoesNothing) {
+  stepTo(9);
+  keyBack();
+  stepFrames(1);
+  EXPECT_EQ(runningClass(), "lodingscreen");
+  EXPECT_FALSE(pw::Director::instance().hasEnded());
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -58,6 +58,7 @@ void Director::tick(double dt) {
 
 void Director::drawScene(RenderContext& ctx) {
   if (running_) running_->visit(ctx, DrawState{});
+  if (overlay_) overlay_(ctx);
 }
 
 void Director::runWithScene(Scene* s) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,8 +72,11 @@ class Director {
   // One frame of dt seconds (see the comment at the top).
   void tick(double dt);
   void tick() { tick(interval_); }
-  // Draws the running scene into ctx.
+  // Draws the running scene into ctx, then the overlay if one is set.
   void drawScene(RenderContext& ctx);
+  // Drawn over the running scene, in design space, wherever the scene is drawn (window frames
+  // and screenshots alike): the desktop ad stand-in shows its ads through it.
+  void setOverlay(std::function<void(RenderContext&)> overlay) { overlay_ = std::move(overlay); }
   uint64_t frame() const { return frame_; }
   // Game seconds since start: the sum of every tick's dt.
   double time() const { return time_; }
@@ -116,6 +120,7 @@ class Director {
   double time_ = 0;
   uint64_t frame_ = 0;
   bool paused_ = false, animating_ = true, ended_ = false, displayStats_ = false;
+  std::function<void(RenderContext&)> overlay_;
 };
 
 }  // namespace pw

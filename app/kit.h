@@ -86,6 +86,8 @@ pw::Scene* createScene(const char* className) {
 pw::Layer* createLayerByName(const std::string& className);
 // Replaces the running scene with the scene of that class (nothing when it does not exist).
 void goTo(const std::string& className);
+// True when the navigation table has a row for the class.
+bool hasScene(const std::string& className);
 
 // ---- creation steps
 

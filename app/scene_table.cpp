@@ -10,6 +10,9 @@
 #include "app/entry.h"
 #include "app/kit.h"
 #include "engine/core/log.h"
+#include "levels/bath_room/bath_room_view.h"
+#include "levels/story/home_outside_view.h"
+#include "levels/story/room_view.h"
 #include "screens/Loading_AD.h"
 #include "screens/level_screen.h"
 #include "screens/lodingscreen.h"
@@ -31,6 +34,9 @@ const SceneRow kScenes[] = {
     {"Exit_PopUp_Ad_View", nullptr, &exitPopupLayer}, {"lodingscreen", &lodingscreen::createScene},
     {"main_screen", &main_screen::createScene},       {"level_screen", &level_screen::createScene},
     {"Loading_AD", &Loading_AD::createScene},
+    {"home_outside_view", &home_outside_view::createScene},
+    {"room_view", &room_view::createScene},
+    {"bath_room_view", &bath_room_view::createScene},
 };
 
 const SceneRow* findRow(std::string_view name) {
@@ -51,4 +57,8 @@ pw::Layer* kit::createLayerByName(const std::string& className) {
   const SceneRow* row = findRow(className);
   if (!row || !row->layer) return nullptr;
   return row->layer();
+}
+
+bool kit::hasScene(const std::string& className) {
+  return findRow(className) != nullptr;
 }

@@ -83,8 +83,9 @@ class EventLog : public pw::EngineObserver {
   }
 };
 
-// The platform side of the ad SDK as tests see it: every call is recorded and reported to the
-// observers; queries answer from a table by method name. A method in `missing` fails its lookup.
+// The platform side of the ad SDK as tests see it: every call is recorded (the engine's bridge
+// front reports it to the observers); queries answer from a table by method name, "" for a
+// method not in the table. A method in `missing` fails its lookup.
 class RecordingBridge : public pw::NativeBridge {
  public:
   struct Call {
@@ -99,20 +100,14 @@ class RecordingBridge : public pw::NativeBridge {
   bool callStaticVoid(const std::string& cls, const std::string& method, const std::string& sig,
                       const std::vector<pw::BridgeArg>& args) override {
     calls.push_back({cls, method, sig, args});
-    bool found = !missing.count(method);
-    pw::Observers::ad(method, sig, argsJson(args), std::nullopt, found);
-    return found;
+    return !missing.count(method);
   }
   std::optional<std::string> callStaticString(const std::string& cls, const std::string& method,
                                               const std::string& sig) override {
     calls.push_back({cls, method, sig, {}});
-    std::optional<std::string> ret;
-    if (!missing.count(method)) {
-      auto it = answers.find(method);
-      ret = it == answers.end() ? std::string() : it->second;
-    }
-    pw::Observers::ad(method, sig, "[]", ret, ret.has_value());
-    return ret;
+    if (missing.count(method)) return std::nullopt;
+    auto it = answers.find(method);
+    return it == answers.end() ? std::string() : it->second;
   }
 
   // The calls of one method, in order.
@@ -132,16 +127,6 @@ class RecordingBridge : public pw::NativeBridge {
     for (const auto& a : c.args)
       if (auto* i = std::get_if<int>(&a)) out.push_back(*i);
     return out;
-  }
-  static std::string argsJson(const std::vector<pw::BridgeArg>& args) {
-    std::string s = "[";
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (i) s += ",";
-      if (auto* n = std::get_if<int>(&args[i])) s += std::to_string(*n);
-      if (auto* f = std::get_if<float>(&args[i])) s += EventLog::number(*f);
-      if (auto* t = std::get_if<std::string>(&args[i])) s += "\"" + *t + "\"";
-    }
-    return s + "]";
   }
 };
 

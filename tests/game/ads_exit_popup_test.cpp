@@ -1,0 +1,160 @@
+// The exit popup over a probe level: what opening it does, that it swallows touches, and Yes,
+// No and More acting at the press.
+#include <gtest/gtest.h>
+
+#include "ads/Exit_PopUp_Ad_View.h"
+#include "app/globals.h"
+#include "app/kit.h"
+#include "engine/particles/particle_system.h"
+#include "engine/text/label.h"
+#include "tests/game/kit_probe.h"
+#include "tests/game/scene_harness.h"
+
+namespace pwtest {
+namespace {
+
+class ExitPopupTest : public SceneHarness {
+ protected:
+  void SetUp() override {
+    SceneHarness::SetUp();
+    bridge().answers["isIconLoaded"] = "YES";
+    bridge().answers["bannerHeight"] = "50";
+    level_ = kit_probe::runAs("bath_room_view");
+    stepFrames(2);
+  }
+  // Opens the popup with the back key and forgets what happened before.
+  Exit_PopUp_Ad_View* open() {
+    clearEvents();
+    keyBack();
+    Exit_PopUp_Ad_View* p = popup();
+    if (p) {
+      // Without the asset pack the pictures are empty; give the widgets their sizes by hand.
+      ensureSize(p->exit_dimmer, 1024, 768);
+      for (auto* b : {p->yes_button, p->no_button, p->more_button}) ensureSize(b, 150, 100);
+    }
+    return p;
+  }
+  static void ensureSize(pw::Node* n, float w, float h) {
+    if (n && n->contentSize().width == 0) n->setContentSize(pw::Size(w, h));
+  }
+  Exit_PopUp_Ad_View* popup() const {
+    Exit_PopUp_Ad_View* last = nullptr;
+    for (auto* c : level_->children())
+      if (auto* p = dynamic_cast<Exit_PopUp_Ad_View*>(c)) last = p;
+    return last;
+  }
+  // The ops (ad: method names) of one kind, up to the first scene that starts being made.
+  std::vector<std::string> ops(const std::string& kind) {
+    std::vector<std::string> out;
+    for (const auto& e : log().events) {
+      if (e.kind == "scene" && e.name != "Exit_PopUp_Ad_View") break;
+      if (e.kind == kind) out.push_back(e.kind == "ad" ? e.name : e.op);
+    }
+    return out;
+  }
+  std::vector<int> lastIconAdArgs() {
+    auto calls = bridge().callsOf("showIconAd");
+    return calls.empty() ? std::vector<int>{} : RecordingBridge::ints(calls.back());
+  }
+
+  kit_probe* level_ = nullptr;
+};
+
+using Ops = std::vector<std::string>;
+
+TEST_F(ExitPopupTest, BackKeyPausesTheLevelAndSwapsTheBannerForARectangle) {
+  Exit_PopUp_Ad_View* p = open();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(open_check, 1);
+  EXPECT_EQ(p->localZOrder(), 100);
+  EXPECT_TRUE(pw::Director::instance().isPaused());
+  EXPECT_EQ(ops("music"), Ops{"pause"});
+  EXPECT_EQ(ops("effect"), Ops{"pause_all"});
+  EXPECT_EQ(ops("ad"), (Ops{"showIconAd", "hideBanner", "showRectangleBanner"}));
+  EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{0, 768, 0, 0}));
+  EXPECT_EQ(RecordingBridge::ints(bridge().callsOf("showRectangleBanner")[0]), std::vector<int>{4});
+
+  // The back key while it is open does nothing at all.
+  clearEvents();
+  keyBack();
+  EXPECT_EQ(level_->popups(), 1);
+  EXPECT_TRUE(log().events.empty());
+}
+
+TEST_F(ExitPopupTest, TheLevelGetsNoTouchesWhileItIsOpen) {
+  open();
+  tap(300, 300);
+  tap(984, 573);  // not even its own level button
+  EXPECT_EQ(level_->touchesBegan, 0);
+  EXPECT_EQ(level_->popups(), 1);
+}
+
+TEST_F(ExitPopupTest, YesLeavesForLevelSelectionAtThePress) {
+  Exit_PopUp_Ad_View* p = open();
+  clearEvents();
+  down(907, 618);  // pressed and held: no release
+  EXPECT_EQ(ops("ad"), (Ops{"bannerAdTop", "rectangleBannerHide"}));
+  EXPECT_EQ(ops("effect"), Ops{"pause_all"});
+  EXPECT_TRUE(ops("music").empty());  // level selection restarts it
+  EXPECT_EQ(ops("director"), Ops{"resume"});
+  EXPECT_FALSE(pw::Director::instance().isPaused());
+  EXPECT_EQ(open_check, 0);
+  EXPECT_TRUE(p->children().empty());
+  stepFrames(1);
+  if (kit::hasScene("level_screen")) {
+    EXPECT_EQ(runningClass(), "level_screen");
+  }
+}
+
+TEST_F(ExitPopupTest, NoResumesTheLevelAndPutsTheIconAdBack) {
+  Exit_PopUp_Ad_View* p = open();
+  clearEvents();
+  tap(907, 487);
+  EXPECT_EQ(open_check, 0);
+  EXPECT_FALSE(pw::Director::instance().isPaused());
+  EXPECT_EQ(ops("music"), Ops{"resume"});
+  EXPECT_EQ(ops("effect"), Ops{"resume_all"});
+  Ops ads;
+  for (const auto& e : findEvents("ad", [](const Event& e) { return e.op.back() == 'V'; }))
+    ads.push_back(e.name);
+  EXPECT_EQ(ads, (Ops{"rectangleBannerHide", "bannerAdTop", "showIconAd"}));
+  // (72, 623 - 623 x 50 / 768) as a 100 x 100 icon: 22 px from the left, 135 from the top.
+  EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 135, 100, 100}));
+  for (pw::Node* n :
+       {static_cast<pw::Node*>(p->yes_button), static_cast<pw::Node*>(p->no_button),
+        static_cast<pw::Node*>(p->more_button), static_cast<pw::Node*>(p->exit_dimmer),
+        static_cast<pw::Node*>(p->exit_message)})
+    EXPECT_EQ(n->position(), pw::Vec2(10000, 10000));
+
+  // The emptied popup stays in the level, and no longer catches touches.
+  tap(300, 300);
+  EXPECT_EQ(level_->touchesBegan, 1);
+  // A later back key opens a fresh popup on top of the old one.
+  keyBack();
+  EXPECT_EQ(level_->popups(), 2);
+  EXPECT_NE(popup(), p);
+  EXPECT_EQ(open_check, 1);
+}
+
+TEST_F(ExitPopupTest, NoWithoutAnIconAdStillResumesAndLeavesTheIconHidden) {
+  bridge().answers["isIconLoaded"] = "NO";
+  open();
+  bridge().calls.clear();
+  tap(907, 487);
+  EXPECT_TRUE(bridge().callsOf("showIconAd").empty());
+  EXPECT_EQ(bridge().callsOf("bannerAdTop").size(), 1u);
+  EXPECT_FALSE(pw::Director::instance().isPaused());
+}
+
+TEST_F(ExitPopupTest, MoreOpensTheMoreAppsPageAndThePopupStays) {
+  open();
+  clearEvents();
+  down(907, 357);
+  EXPECT_EQ(ops("ad"), Ops{"moreApps"});
+  EXPECT_EQ(open_check, 1);
+  up(907, 357);
+  EXPECT_EQ(ops("ad"), Ops{"moreApps"});  // the release does nothing more
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -1,0 +1,116 @@
+// Launch, background and foreground, and the entry hook, checked through the event log.
+#include <gtest/gtest.h>
+
+#include "app/entry.h"
+#include "app/game_application.h"
+#include "app/globals.h"
+#include "engine/core/application.h"
+#include "tests/game/scene_harness.h"
+
+namespace pwtest {
+namespace {
+
+class LaunchTest : public SceneHarness {
+ protected:
+  // Launch on a window of w x h pixels that the platform made before (no design resolution yet).
+  void launchOn(float w, float h) {
+    pw::Director::instance().setView(std::make_unique<pw::View>("platform", pw::Size(w, h)));
+    clearEvents();
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+  }
+  // The audio, scene and log events of launch, in order, as "kind op name value" lines.
+  std::vector<std::string> trace() {
+    std::vector<std::string> out;
+    for (const auto& e : log().events) {
+      if (e.kind == "ad" || e.kind == "setting" || e.kind == "director") continue;
+      std::string line = e.kind + " " + e.op + " " + e.name + " " + e.value;
+      if (e.loop) line += *e.loop ? " loop" : " once";
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  GameApplication app_;
+};
+
+TEST_F(LaunchTest, StepsRunInOrderAndTheWindowHeightIsThePhysicalOne) {
+  launchOn(1920, 1080);
+  std::vector<std::string> t = trace();
+  ASSERT_GE(t.size(), 4u);
+  EXPECT_EQ(t[0], "music play background2_2final.mp3  loop");
+  EXPECT_EQ(t[1], "music volume  0.4");
+  EXPECT_EQ(t[2], "effect volume  1.2");
+  // The title screen comes last; until the screens exist launch says so and runs nothing.
+  if (pebblewick_create_scene("lodingscreen")) {
+    EXPECT_EQ(t[3], "scene  lodingscreen ");
+    EXPECT_EQ(runningClass(), "lodingscreen");
+  } else {
+    EXPECT_NE(t[3].find("lodingscreen"), std::string::npos) << t[3];
+  }
+
+  pw::Director& d = pw::Director::instance();
+  EXPECT_EQ(ResolutionSize, pw::Size(1920, 1080));
+  EXPECT_EQ(Device_Resosultion_Height, 1080.0f);
+  EXPECT_EQ(d.winSize(), pw::Size(1024, 768));
+  EXPECT_EQ(d.view()->name(), "platform");  // a view the platform made is kept
+  EXPECT_FALSE(d.displayStats());
+  EXPECT_DOUBLE_EQ(d.animationInterval(), 1.0 / 60);
+  // Exact fit: stretched by independent factors, no borders.
+  EXPECT_FLOAT_EQ(d.view()->scaleX(), 1.875f);
+  EXPECT_FLOAT_EQ(d.view()->scaleY(), 1.40625f);
+  EXPECT_EQ(d.convertToGL({1920, 0}), pw::Vec2(1024, 768));
+}
+
+TEST_F(LaunchTest, MakesTheViewOnlyWhenThereIsNone) {
+  pw::Director::instance().setView(nullptr);
+  ASSERT_TRUE(app_.applicationDidFinishLaunching());
+  ASSERT_NE(pw::Director::instance().view(), nullptr);
+  EXPECT_EQ(pw::Director::instance().view()->name(), "Pebblewick");
+}
+
+TEST_F(LaunchTest, BackgroundAndForegroundOnlyStopAndStartTheFrameLoop) {
+  launchOn(1024, 768);
+  clearEvents();
+  app_.applicationDidEnterBackground();
+  EXPECT_FALSE(pw::Director::instance().isAnimating());
+  app_.applicationWillEnterForeground();
+  EXPECT_TRUE(pw::Director::instance().isAnimating());
+
+  std::vector<std::string> ops;
+  for (const auto& e : findEvents("director")) ops.push_back(e.op);
+  EXPECT_EQ(ops, (std::vector<std::string>{"stop_animation", "start_animation"}));
+  EXPECT_TRUE(findEvents("music").empty());
+  EXPECT_TRUE(findEvents("effect").empty());
+  EXPECT_EQ(audio().musicState(), pw::RecordingAudioBackend::State::Playing);
+}
+
+TEST_F(LaunchTest, ContextAttributesAre8888WithDepth24AndStencil8) {
+  pw::Application::setGLContextAttrs({1, 1, 1, 1, 1, 1, 4});
+  app_.initGLContextAttrs();
+  pw::GLContextAttrs a = pw::Application::glContextAttrs();
+  EXPECT_EQ(
+      std::vector<int>({a.red, a.green, a.blue, a.alpha, a.depth, a.stencil, a.multisamplingCount}),
+      std::vector<int>({8, 8, 8, 8, 24, 8, 0}));
+}
+
+class EntryHookTest : public SceneHarness {};
+
+TEST_F(EntryHookTest, ASecondRunLeavesOnlyTheNewApplication) {
+  pebblewick_entry_hook();
+  pw::Application* first = pebblewick_application();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(pw::Application::instance(), first);
+
+  pebblewick_entry_hook();
+  pw::Application* second = pebblewick_application();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(pw::Application::instance(), second);
+  EXPECT_NE(dynamic_cast<GameApplication*>(second), nullptr);
+
+  auto lines =
+      findEvents("log", [](const Event& e) { return e.name.find("main") != std::string::npos; });
+  EXPECT_EQ(lines.size(), 2u);  // one debug line per run
+}
+
+}  // namespace
+}  // namespace pwtest

@@ -24,7 +24,8 @@ bool readPngSize(const std::string& path, int& width, int& height) {
   return true;
 }
 
-std::shared_ptr<Image> Image::fromPixels(std::string name, int w, int h, std::vector<uint8_t> rgba) {
+std::shared_ptr<Image> Image::fromPixels(std::string name, int w, int h,
+                                         std::vector<uint8_t> rgba) {
   auto img = std::make_shared<Image>();
   img->name = std::move(name);
   img->width = w;
@@ -55,6 +56,13 @@ ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
   return img;
 }
 
-void ImageCache::purge() { images_.clear(); }
+void ImageCache::purge() {
+  images_.clear();
+}
+
+void ImageCache::releaseUnusedTextures() {
+  for (auto& [name, img] : images_)
+    if (img->gpu && img.use_count() == 1) img->gpu.reset();
+}
 
 }  // namespace pw

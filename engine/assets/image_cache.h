@@ -1,12 +1,12 @@
 // Pictures by file name. The cache reads a PNG's header for its size when a sprite first asks for
 // it; the renderer decodes the pixels and keeps its texture in the image the first time the
 // picture is drawn. Purging forgets every cached picture: sprites keep the ones they show, and a
-// picture's texture goes when the last sprite using it does.
+// picture's texture goes when the last node using it does (even while the cache still holds it).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -17,12 +17,16 @@ struct Image {
   std::string path;  // full path; empty when the file is missing
   int width = 0, height = 0;
   bool valid = false;
-  // The renderer's texture for this picture, made on first draw.
-  std::shared_ptr<void> gpu;
+  // The renderer's texture for this picture, made on first draw. Dropping it frees the texture
+  // (the renderer deletes it at its next frame).
+  mutable std::shared_ptr<void> gpu;
   // Pictures made in memory (glyph atlases, baked paint dots) carry their RGBA pixels here, rows
   // from the top; bump `version` after changing them so the renderer uploads them again.
   std::shared_ptr<std::vector<uint8_t>> pixels;
   uint32_t version = 0;
+  // Straight alpha unless this is set; the renderer premultiplies on upload. Producers that
+  // re-upload big pictures often can keep them premultiplied and skip that pass.
+  bool premultiplied = false;
 
   static std::shared_ptr<Image> fromPixels(std::string name, int w, int h,
                                            std::vector<uint8_t> rgba);
@@ -39,6 +43,9 @@ class ImageCache {
   ImagePtr get(const std::string& name, const std::string& asker = "sprite");
   void purge();
   size_t size() const { return images_.size(); }
+  // Frees the textures of cached pictures no node holds any more; the renderer calls it once a
+  // frame. The pictures stay cached (their size is known) and upload again when drawn.
+  void releaseUnusedTextures();
 
  private:
   std::unordered_map<std::string, ImagePtr> images_;

@@ -1,7 +1,8 @@
 // The one sprite renderer: OpenGL ES 2.0, batching consecutive quads of one texture and blend
 // mode into one draw call. It draws into whatever GL context is current (an SDL window, Android's
 // surface, or the headless EGL context below). The design space (e.g. 1024 x 768) is mapped onto
-// the target with the exact fit: independent x and y factors, no borders.
+// the target with the exact fit: independent x and y factors, no borders. Textures are kept
+// premultiplied; vertex colours stay straight (the shader premultiplies them).
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@ namespace pw {
 class GlRenderer : public RenderContext {
  public:
   GlRenderer();
+  // Needs its context current (it deletes its GL objects).
   ~GlRenderer() override;
   // Compiles the shaders; needs a current context. False (with *error) on failure.
   bool init(std::string* error);
@@ -27,6 +29,8 @@ class GlRenderer : public RenderContext {
   std::vector<uint8_t> readPixels(int width, int height) const;
   // Draw calls issued in the last frame (for tests and benchmarks).
   int drawCalls() const;
+  // Textures this renderer holds right now (a picture nobody draws any more is freed).
+  size_t textureCount() const;
 
  private:
   struct Impl;

@@ -1,0 +1,376 @@
+#include "engine/render/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/image_cache.h"
+#include "engine/assets/png_decode.h"
+#include "engine/render/quad_batcher.h"
+
+namespace pw {
+
+namespace {
+
+// Indices are 16-bit (plain ES 2), so one draw call covers at most this many quads; a longer
+// batch is drawn in chunks, each with its attribute pointers moved to the chunk's first vertex.
+constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
+)";
+
+// Textures of dropped pictures wait here until the renderer next runs with its context current.
+struct DeadTextures {
+  std::vector<GLuint> ids;
+};
+
+// What Image::gpu holds. A picture that could not be decoded keeps a slot with id 0, so the
+// failure is reported once and not retried every frame.
+struct GlTexture {
+  std::weak_ptr<DeadTextures> owner;
+  GLuint id = 0;
+  int width = 0, height = 0;
+  uint32_t version = 0;
+  ~GlTexture() {
+    if (auto dead = owner.lock(); dead && id) dead->ids.push_back(id);
+  }
+};
+
+// True when the shader compiled (the program linked); otherwise *error gets GL's log.
+bool built(GLuint obj, bool program, std::string* error) {
+  GLint ok = 0;
+  program ? glGetProgramiv(obj, GL_LINK_STATUS, &ok) : glGetShaderiv(obj, GL_COMPILE_STATUS, &ok);
+  if (ok) return true;
+  char log[1024] = {};
+  program ? glGetProgramInfoLog(obj, sizeof log, nullptr, log)
+          : glGetShaderInfoLog(obj, sizeof log, nullptr, log);
+  if (error)
+    *error = std::string("sprite shader does not ") + (program ? "link: " : "compile: ") + log;
+  return false;
+}
+
+GLuint compile(GLenum type, const char* src, std::string* error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  if (built(s, false, error)) return s;
+  glDeleteShader(s);
+  return 0;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  GLuint program = 0, vbo = 0, ibo = 0;
+  GLint uProj = -1, uTex = -1;
+  std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
+  size_t textures = 0;
+  GLint maxTextureSize = 0;
+  QuadBatcher batch;
+  int drawCalls = 0;
+  // GL state of the current frame, so a batch only changes what differs from the last one.
+  GLuint boundTexture = 0;
+  Blend blend = Blend::Alpha;
+
+  bool ownsSlot(const GlTexture* t) const {
+    return t && !t->owner.owner_before(dead) && !dead.owner_before(t->owner);
+  }
+  GLuint textureFor(const Image& img);
+  bool pixelsFor(const Image& img, std::vector<uint8_t>& owned, const uint8_t*& rgba, int& w,
+                 int& h);
+  void deleteDeadTextures();
+  void flush();
+  void setBlend(Blend b);
+};
+
+void GlRenderer::Impl::deleteDeadTextures() {
+  if (dead->ids.empty()) return;
+  glDeleteTextures(static_cast<GLsizei>(dead->ids.size()), dead->ids.data());
+  textures -= std::min(textures, dead->ids.size());
+  if (std::find(dead->ids.begin(), dead->ids.end(), boundTexture) != dead->ids.end())
+    boundTexture = 0;
+  dead->ids.clear();
+}
+
+// The picture's RGBA pixels, premultiplied: a copy for decoded files and straight-alpha pixel
+// pictures, or the picture's own buffer when it is premultiplied already.
+bool GlRenderer::Impl::pixelsFor(const Image& img, std::vector<uint8_t>& owned,
+                                 const uint8_t*& rgba, int& w, int& h) {
+  if (img.pixels) {
+    w = img.width;
+    h = img.height;
+    if (img.pixels->size() != static_cast<size_t>(w) * h * 4) {
+      Assets::reportProblem(img.name, "has " + std::to_string(img.pixels->size()) +
+                                          " bytes of pixels, not the " + std::to_string(w) + " x " +
+                                          std::to_string(h) + " x 4 of its size");
+      return false;
+    }
+    if (img.premultiplied) {
+      rgba = img.pixels->data();
+      return true;
+    }
+    owned = *img.pixels;
+  } else {
+    PngPixels png;
+    std::string error;
+    if (!decodePng(img.path, png, &error)) {
+      Assets::reportProblem(img.name, "is a broken PNG picture (" + error + "); it is not drawn");
+      return false;
+    }
+    w = png.width;
+    h = png.height;
+    owned = std::move(png.rgba);
+  }
+  premultiplyAlpha(owned.data(), owned.size() / 4);
+  rgba = owned.data();
+  return true;
+}
+
+GLuint GlRenderer::Impl::textureFor(const Image& img) {
+  auto* slot = static_cast<GlTexture*>(img.gpu.get());
+  bool mine = ownsSlot(slot);
+  // A file picture is uploaded (or found broken) once; a pixel picture again for every version.
+  if (mine && (!img.pixels || slot->version == img.version)) return slot->id;
+
+  // A (re)upload may change a texture that quads still waiting in the batch sample: draw them
+  // first, so every quad shows the picture as it was when it was drawn.
+  flush();
+  std::shared_ptr<GlTexture> fresh;
+  if (!mine) {
+    fresh = std::make_shared<GlTexture>();
+    fresh->owner = dead;
+    slot = fresh.get();
+  }
+  slot->version = img.version;
+  std::vector<uint8_t> owned;
+  const uint8_t* rgba = nullptr;
+  int w = 0, h = 0;
+  bool ok = pixelsFor(img, owned, rgba, w, h);
+  if (ok && (w > maxTextureSize || h > maxTextureSize)) {
+    Assets::reportProblem(img.name, "is " + std::to_string(w) + " x " + std::to_string(h) +
+                                        ", larger than the largest texture (" +
+                                        std::to_string(maxTextureSize) + ")");
+    ok = false;
+  }
+  if (ok) {
+    if (slot->id == 0) {
+      glGenTextures(1, &slot->id);
+      slot->width = slot->height = 0;
+      ++textures;
+      glBindTexture(GL_TEXTURE_2D, slot->id);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, slot->id);
+    }
+    boundTexture = slot->id;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (w == slot->width && h == slot->height)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    slot->width = w;
+    slot->height = h;
+  } else if (slot->id) {
+    // A pixel picture that went bad after an upload: stop drawing its old content.
+    dead->ids.push_back(slot->id);
+    slot->id = 0;
+  }
+  if (fresh) img.gpu = fresh;
+  return slot->id;
+}
+
+void GlRenderer::Impl::setBlend(Blend b) {
+  if (b == blend) return;
+  blend = b;
+  // Premultiplied colours: normal blending adds the source over what it leaves of the
+  // destination; additive (sparkles) just adds it.
+  if (b == Blend::Additive)
+    glBlendFunc(GL_ONE, GL_ONE);
+  else
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::Impl::flush() {
+  if (batch.empty()) return;
+  const auto& verts = batch.vertices();
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+               verts.data(), GL_STREAM_DRAW);
+  for (const auto& b : batch.batches()) {
+    if (b.texture != boundTexture) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      boundTexture = b.texture;
+    }
+    setBlend(b.blend);
+    for (size_t done = 0; done < b.count;) {
+      size_t n = std::min(kMaxQuadsPerDraw, b.count - done);
+      auto base = reinterpret_cast<const char*>((b.first + done) * 4 * sizeof(Vertex));
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            base + offsetof(Vertex, color));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+      ++drawCalls;
+      done += n;
+    }
+  }
+  batch.clear();
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+  if (!impl_->program) return;
+  // Textures still held by pictures go with the context; once we are gone their slots stop
+  // queueing ids (the weak owner expires) and the next renderer uploads its own.
+  impl_->deleteDeadTextures();
+  glDeleteBuffers(1, &impl_->vbo);
+  glDeleteBuffers(1, &impl_->ibo);
+  glDeleteProgram(impl_->program);
+}
+
+bool GlRenderer::init(std::string* error) {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return false;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, 0, "a_pos");
+  glBindAttribLocation(p, 1, "a_uv");
+  glBindAttribLocation(p, 2, "a_color");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  if (!built(p, true, error)) {
+    glDeleteProgram(p);
+    return false;
+  }
+  impl_->program = p;
+  impl_->uProj = glGetUniformLocation(p, "u_proj");
+  impl_->uTex = glGetUniformLocation(p, "u_tex");
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
+
+  // Every quad is two triangles over its four vertices (bottom-left, bottom-right, top-left,
+  // top-right); the pattern never changes, so the index buffer is built once.
+  std::vector<GLushort> idx(kMaxQuadsPerDraw * 6);
+  for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+    auto v = static_cast<GLushort>(q * 4);
+    const GLushort quad[6] = {v,
+                              static_cast<GLushort>(v + 1),
+                              static_cast<GLushort>(v + 2),
+                              static_cast<GLushort>(v + 2),
+                              static_cast<GLushort>(v + 1),
+                              static_cast<GLushort>(v + 3)};
+    std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+  }
+  glGenBuffers(1, &impl_->vbo);
+  glGenBuffers(1, &impl_->ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl_->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLushort)),
+               idx.data(), GL_STATIC_DRAW);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    if (error) *error = "GL error " + std::to_string(e) + " while setting up the sprite renderer";
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
+  Impl& m = *impl_;
+  ImageCache::instance().releaseUnusedTextures();
+  m.deleteDeadTextures();
+  m.batch.clear();
+  m.drawCalls = 0;
+
+  // Someone else (a window's overlay, a test) may have touched the GL state since last frame.
+  glUseProgram(m.program);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  m.boundTexture = 0;
+  glUniform1i(m.uTex, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // mirrored nodes turn their triangles over
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  m.blend = Blend::Alpha;
+
+  // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
+  // its own factor.
+  glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
+  float dw = design.width > 0 ? design.width : target.width;
+  float dh = design.height > 0 ? design.height : target.height;
+  glUniform4f(m.uProj, dw > 0 ? 2.0f / dw : 0, dh > 0 ? 2.0f / dh : 0, -1.0f, -1.0f);
+  glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend blend) {
+  if (!image.valid || quads == 0 || !impl_->program) return;
+  GLuint tex = impl_->textureFor(image);
+  if (tex) impl_->batch.add(image, tex, vertices, quads, blend);
+}
+
+void GlRenderer::endFrame() {
+  impl_->flush();
+}
+
+std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
+  if (width <= 0 || height <= 0) return {};
+  std::vector<uint8_t> up(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  // GL's rows run upwards from the bottom of the framebuffer.
+  std::vector<uint8_t> down(up.size());
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(up.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                down.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+  return down;
+}
+
+int GlRenderer::drawCalls() const {
+  return impl_->drawCalls;
+}
+size_t GlRenderer::textureCount() const {
+  return impl_->textures;
+}
+
+}  // namespace pw

@@ -1,0 +1,172 @@
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
+#include "engine/render/gl_renderer.h"
+
+namespace pw {
+
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  size_t n = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)); p += n)
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  return false;
+}
+
+// EGL hands out one display per platform, and eglTerminate ends it for every user at once, so
+// the contexts share it and the last one to go terminates it.
+struct SharedDisplay {
+  EGLDisplay dpy = EGL_NO_DISPLAY;
+  int users = 0;
+};
+SharedDisplay& sharedDisplay() {
+  static SharedDisplay d;
+  return d;
+}
+
+EGLDisplay acquireDisplay(std::string* error) {
+  SharedDisplay& s = sharedDisplay();
+  if (s.users > 0) {
+    ++s.users;
+    return s.dpy;
+  }
+  const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!hasExtension(client, "EGL_MESA_platform_surfaceless")) {
+    *error = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)";
+    return EGL_NO_DISPLAY;
+  }
+  auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getDisplay) {
+    *error = "eglGetPlatformDisplayEXT is not available";
+    return EGL_NO_DISPLAY;
+  }
+  EGLDisplay dpy = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0, minor = 0;
+  if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
+    *error = "the surfaceless EGL display does not initialise (EGL error " +
+             std::to_string(eglGetError()) + ")";
+    return EGL_NO_DISPLAY;
+  }
+  s.dpy = dpy;
+  s.users = 1;
+  return dpy;
+}
+
+void releaseDisplay() {
+  SharedDisplay& s = sharedDisplay();
+  if (s.users > 0 && --s.users == 0) {
+    eglTerminate(s.dpy);
+    s.dpy = EGL_NO_DISPLAY;
+  }
+}
+
+}  // namespace
+
+struct HeadlessGl::Impl {
+  EGLDisplay dpy = EGL_NO_DISPLAY;
+  EGLContext ctx = EGL_NO_CONTEXT;
+  GLuint fbo = 0, color = 0;
+  int width = 0, height = 0;
+  std::unique_ptr<GlRenderer> renderer;
+
+  bool allocate(int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    width = w;
+    height = h;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+};
+
+HeadlessGl::HeadlessGl() : impl_(std::make_unique<Impl>()) {}
+
+HeadlessGl::~HeadlessGl() {
+  Impl& m = *impl_;
+  if (m.ctx != EGL_NO_CONTEXT) {
+    makeCurrent();
+    m.renderer.reset();
+    if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
+    if (m.color) glDeleteTextures(1, &m.color);
+    eglMakeCurrent(m.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(m.dpy, m.ctx);
+  }
+  if (m.dpy != EGL_NO_DISPLAY) releaseDisplay();
+}
+
+std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height, std::string* error) {
+  std::string why;
+  auto fail = [&](std::string msg) {
+    if (error) *error = "headless GL: " + msg;
+    return std::unique_ptr<HeadlessGl>();
+  };
+  if (width <= 0 || height <= 0)
+    return fail("bad size " + std::to_string(width) + " x " + std::to_string(height));
+  std::unique_ptr<HeadlessGl> gl(new HeadlessGl());
+  Impl& m = *gl->impl_;
+  m.dpy = acquireDisplay(&why);
+  if (m.dpy == EGL_NO_DISPLAY) return fail(why);
+  if (!hasExtension(eglQueryString(m.dpy, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
+    return fail("EGL cannot make a context current without a surface");
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("EGL has no OpenGL ES");
+  // No surface is ever made, and the default surface type (a window) would match nothing.
+  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                  EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(m.dpy, configAttribs, &config, 1, &count) || count < 1)
+    return fail("no EGL configuration renders OpenGL ES 2");
+  const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+  m.ctx = eglCreateContext(m.dpy, config, EGL_NO_CONTEXT, contextAttribs);
+  if (m.ctx == EGL_NO_CONTEXT)
+    return fail("no OpenGL ES 2 context (EGL error " + std::to_string(eglGetError()) + ")");
+  if (!eglMakeCurrent(m.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, m.ctx))
+    return fail("the context cannot be made current (EGL error " + std::to_string(eglGetError()) +
+                ")");
+  glGenFramebuffers(1, &m.fbo);
+  glGenTextures(1, &m.color);
+  glBindTexture(GL_TEXTURE_2D, m.color);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (!m.allocate(width, height))
+    return fail("the offscreen framebuffer of " + std::to_string(width) + " x " +
+                std::to_string(height) + " is incomplete");
+  m.renderer = std::make_unique<GlRenderer>();
+  if (!m.renderer->init(&why)) return fail(why);
+  gl->makeCurrent();
+  return gl;
+}
+
+void HeadlessGl::makeCurrent() {
+  Impl& m = *impl_;
+  eglMakeCurrent(m.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, m.ctx);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glViewport(0, 0, m.width, m.height);
+}
+
+void HeadlessGl::resize(int width, int height) {
+  if (width <= 0 || height <= 0 || (width == impl_->width && height == impl_->height)) return;
+  makeCurrent();
+  impl_->allocate(width, height);
+  glViewport(0, 0, width, height);
+}
+
+int HeadlessGl::width() const {
+  return impl_->width;
+}
+int HeadlessGl::height() const {
+  return impl_->height;
+}
+GlRenderer& HeadlessGl::renderer() {
+  return *impl_->renderer;
+}
+
+}  // namespace pw

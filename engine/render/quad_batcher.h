@@ -1,0 +1,39 @@
+// Collects a frame's quads into one vertex array and cuts it into batches: a batch is a run of
+// consecutive quads of one picture and blend mode, which the GL renderer draws with one call.
+// Used on its own it is the CPU half of drawing (the benchmarks, draw-call counts without GL).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/render_context.h"
+
+namespace pw {
+
+class QuadBatcher : public RenderContext {
+ public:
+  struct Batch {
+    const Image* image;  // identifies the picture; only compared, never read
+    uint32_t texture;    // the renderer's texture, 0 without GL
+    Blend blend;
+    size_t first, count;  // in quads
+  };
+
+  void drawQuads(const Image& image, const Vertex* vertices, size_t quads,
+                 Blend blend = Blend::Alpha) override {
+    add(image, 0, vertices, quads, blend);
+  }
+  void add(const Image& image, uint32_t texture, const Vertex* vertices, size_t quads, Blend blend);
+  // Forgets the quads but keeps the memory, so a steady scene allocates nothing per frame.
+  void clear();
+  bool empty() const { return batches_.empty(); }
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  const std::vector<Batch>& batches() const { return batches_; }
+  size_t quadCount() const { return vertices_.size() / 4; }
+
+ private:
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace pw

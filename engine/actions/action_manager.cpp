@@ -80,6 +80,10 @@ void ActionManager::disableUpdate(Node* target) {
   if (!updating_) compactSlot(target->actionSlot_);
 }
 
+bool ActionManager::updatesEnabled(const Node* target) const {
+  return target->actionSlot_ >= 0 && slots_[target->actionSlot_].wantsUpdate;
+}
+
 size_t ActionManager::totalActions() const {
   size_t n = 0;
   for (auto& s : slots_)

@@ -25,6 +25,7 @@ class ActionManager {
   // Nodes whose update(dt) runs every frame after their actions.
   void enableUpdate(Node* target);
   void disableUpdate(Node* target);
+  bool updatesEnabled(const Node* target) const;
   void update(double dt);
   void setFrame(uint64_t frame) { frame_ = frame; }
   size_t totalActions() const;

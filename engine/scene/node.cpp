@@ -153,6 +153,7 @@ void Node::stopAllActions() { Director::instance().actionManager().removeAll(thi
 size_t Node::numberOfRunningActions() const { return Director::instance().actionManager().count(this); }
 void Node::enableUpdate() { Director::instance().actionManager().enableUpdate(this); }
 void Node::disableUpdate() { Director::instance().actionManager().disableUpdate(this); }
+bool Node::isUpdateEnabled() const { return Director::instance().actionManager().updatesEnabled(this); }
 
 void Node::schedule(TimerKey key, TimerCallback cb, float interval, unsigned repeat, float delay) {
   Director::instance().scheduler().schedule(this, key, std::move(cb), interval, repeat, delay);

@@ -149,6 +149,7 @@ class Node : public Ref {
   void enableUpdate();
   // Stops the per-frame hook (a finished effect costs nothing); safe to call from update().
   void disableUpdate();
+  bool isUpdateEnabled() const;
 
   // Unique, increasing id (dumps refer to nodes by it).
   uint64_t id() const { return id_; }

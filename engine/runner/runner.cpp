@@ -186,7 +186,8 @@ RunResult runHeadless(const HeadlessOptions& options) {
     traceInput(nullptr);
     return RunResult{status, std::move(reason)};
   };
-  if (!options.launch || !options.launch()) return close(kExitLaunchFailed, "launch");
+  int launched = options.launch ? options.launch() : kExitLaunchFailed;
+  if (launched != kExitOk) return close(launched, "launch");
 
   Director& d = director();
   std::optional<ScriptRunner> runner;

@@ -73,8 +73,8 @@ struct HeadlessOptions {
   uint64_t maxFrames = 0;          // 0: no limit (without a script: the launch only)
   RunnerHooks hooks;
   std::ostream* trace = nullptr;
-  // Starts the game (the application's launch); false when it failed.
-  std::function<bool()> launch;
+  // Starts the game (the application's launch): kExitOk, or the exit status of a failed start.
+  std::function<int()> launch;
 };
 
 struct RunResult {

@@ -1,0 +1,152 @@
+#include "engine/audio/sdl_mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace pw {
+
+namespace {
+constexpr int kChannels = 32;
+constexpr int kRate = 44100, kChunkBytes = 2048;
+}  // namespace
+
+int SdlMixerBackend::mixerVolume(float v) {
+  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    logLine(std::string("audio: no audio device (") + SDL_GetError() + "), playing silent");
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+    logLine(std::string("audio: the mixer cannot open a device (") + Mix_GetError() +
+            "), playing silent");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
+  b->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
+  return b;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerBackend::playMusic(const std::string& path, bool loop) {
+  // One stream: whatever played before (the looping music, or a voice clip) is replaced.
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = Mix_LoadMUS(path.c_str());
+  if (!music_) {
+    logLine("audio: " + path + " cannot be played as music: " + Mix_GetError());
+    return;
+  }
+  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+    logLine("audio: " + path + " does not start: " + Mix_GetError());
+}
+
+void SdlMixerBackend::stopMusic() {
+  Mix_HaltMusic();
+}
+void SdlMixerBackend::pauseMusic() {
+  Mix_PauseMusic();
+}
+void SdlMixerBackend::resumeMusic() {
+  Mix_ResumeMusic();
+}
+void SdlMixerBackend::setMusicVolume(float v) {
+  Mix_VolumeMusic(mixerVolume(v));
+}
+
+Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
+  auto it = chunks_.find(path);
+  if (it != chunks_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  if (!c) {
+    logLine("audio: " + path + " cannot be decoded: " + Mix_GetError());
+    return nullptr;
+  }
+  chunks_[path] = c;
+  return c;
+}
+
+int SdlMixerBackend::channelOf(unsigned id) const {
+  auto it = effects_.find(id);
+  if (it == effects_.end()) return -1;
+  int ch = it->second.channel;
+  if (channelOwner_[static_cast<size_t>(ch)] != id || !Mix_Playing(ch)) return -1;
+  return ch;
+}
+
+void SdlMixerBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/,
+                                 float pan, float gain) {
+  // SDL_mixer has no per-channel pitch or rate control, so the pitch is not applied; the game
+  // only ever passes 1.
+  Mix_Chunk* c = chunk(path);
+  if (!c) return;
+  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (ch < 0) return;  // every channel busy: the effect is dropped, as a full mixer does
+  // Stale ids are dropped as their channels are reused, so the map stays as small as the mixer.
+  if (unsigned old = channelOwner_[static_cast<size_t>(ch)]) effects_.erase(old);
+  channelOwner_[static_cast<size_t>(ch)] = id;
+  effects_[id] = Playing{ch, gain};
+  Mix_Volume(ch, mixerVolume(gain * effectsVolume_));
+  float p = std::clamp(pan, -1.0f, 1.0f);
+  auto left = static_cast<Uint8>(255 * std::min(1.0f, 1.0f - p));
+  auto right = static_cast<Uint8>(255 * std::min(1.0f, 1.0f + p));
+  Mix_SetPanning(ch, left, right);
+}
+
+void SdlMixerBackend::pauseEffect(unsigned id) {
+  if (int ch = channelOf(id); ch >= 0) Mix_Pause(ch);
+}
+void SdlMixerBackend::resumeEffect(unsigned id) {
+  if (int ch = channelOf(id); ch >= 0) Mix_Resume(ch);
+}
+void SdlMixerBackend::stopEffect(unsigned id) {
+  if (int ch = channelOf(id); ch >= 0) Mix_HaltChannel(ch);
+}
+void SdlMixerBackend::pauseAllEffects() {
+  Mix_Pause(-1);
+}
+void SdlMixerBackend::resumeAllEffects() {
+  Mix_Resume(-1);
+}
+void SdlMixerBackend::stopAllEffects() {
+  Mix_HaltChannel(-1);
+}
+
+void SdlMixerBackend::preloadEffect(const std::string& path) {
+  chunk(path);
+}
+
+void SdlMixerBackend::unloadEffect(const std::string& path) {
+  auto it = chunks_.find(path);
+  if (it == chunks_.end()) return;
+  for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
+    if (Mix_GetChunk(static_cast<int>(ch)) == it->second) Mix_HaltChannel(static_cast<int>(ch));
+  Mix_FreeChunk(it->second);
+  chunks_.erase(it);
+}
+
+void SdlMixerBackend::setEffectsVolume(float v) {
+  effectsVolume_ = v;
+  for (auto& [id, e] : effects_)
+    if (channelOf(id) >= 0) Mix_Volume(e.channel, mixerVolume(e.gain * effectsVolume_));
+}
+
+}  // namespace pw

@@ -1,0 +1,64 @@
+// Audio playback through SDL2_mixer: one music stream and effects on mixer channels, behind the
+// audio front end's backend interface (the front end hands out the effect ids and reports every
+// call). Volumes above 1 (the game sets effects to 1.2) are clamped on the way to the mixer; the
+// front end keeps the value as given. open() fails softly: with no audio device it logs once and
+// the caller keeps the recording backend, so the game runs silent rather than not at all.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace pw {
+
+class SdlMixerBackend : public AudioBackend {
+ public:
+  // Opens the audio device; null (after one log line) when there is none.
+  static std::unique_ptr<SdlMixerBackend> open();
+  ~SdlMixerBackend() override;
+
+  void playMusic(const std::string& path, bool loop) override;
+  void stopMusic() override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  void setMusicVolume(float v) override;
+  void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                  float gain) override;
+  void pauseEffect(unsigned id) override;
+  void resumeEffect(unsigned id) override;
+  void stopEffect(unsigned id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
+  void stopAllEffects() override;
+  void preloadEffect(const std::string& path) override;
+  void setEffectsVolume(float v) override;
+  // Frees a preloaded effect (its channels are stopped first).
+  void unloadEffect(const std::string& path);
+
+  // The mixer volume (0..MIX_MAX_VOLUME) for a volume of the game's scale, clamped to 0..1.
+  static int mixerVolume(float v);
+
+ private:
+  SdlMixerBackend() = default;
+  Mix_Chunk* chunk(const std::string& path);
+  // The channel effect `id` still plays on, or -1 when it finished or a newer effect took it.
+  int channelOf(unsigned id) const;
+
+  struct Playing {
+    int channel;
+    float gain;
+  };
+  Mix_Music* music_ = nullptr;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<unsigned, Playing> effects_;
+  std::vector<unsigned> channelOwner_;  // effect id per channel, 0 for none
+  float effectsVolume_ = 1.0f;
+};
+
+}  // namespace pw

@@ -1,0 +1,231 @@
+#include "engine/platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/platform/input_router.h"
+#include "engine/render/gl_renderer.h"
+
+namespace pw {
+
+namespace {
+
+// The director's view factory is a plain function, so the window's size waits for it here.
+Size g_windowPixels(1024, 768);
+
+std::unique_ptr<View> windowView(const std::string& name) {
+  return std::make_unique<View>(name, g_windowPixels);
+}
+
+void setContextAttributes(const GLContextAttrs& a) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+}
+
+bool isBackKey(SDL_Keycode k) {
+  return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = kNoDisplay;
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  setContextAttributes(Application::glContextAttrs());
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, flags);
+  if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    // Some displays (a bare Xvfb) have no visual with every bit the game asks for; the game
+    // draws the same without alpha, depth or stencil bits in the window itself.
+    logLine(std::string("window: the requested GL context attributes are not available (") +
+            SDL_GetError() + "), trying the display's defaults");
+    if (w->window_) SDL_DestroyWindow(w->window_);
+    setContextAttributes(GLContextAttrs{8, 8, 8, 0, 0, 0, 0});
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, flags);
+    if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+  }
+  if (!w->window_) {
+    *error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+    return nullptr;
+  }
+  if (!w->context_) {
+    *error = std::string("cannot create a GL ES 2 context for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  SDL_GL_SetSwapInterval(0);  // paced by the loop's own clock
+  w->renderer_ = std::make_unique<GlRenderer>();
+  if (!w->renderer_->init(error)) return nullptr;
+  g_windowPixels = w->pixelSize();
+  Director::setViewFactory(&windowView);
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size SdlWindow::pixelSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 SdlWindow::toPixels(float x, float y) const {
+  // Mouse coordinates are in window units; on a high-density display a unit is several pixels.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Size px = pixelSize();
+  return {ww > 0 ? x * px.width / ww : x, wh > 0 ? y * px.height / wh : y};
+}
+
+void SdlWindow::setBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  Application* app = Application::instance();
+  if (!app) return;
+  if (background) {
+    app->applicationDidEnterBackground();
+  } else {
+    app->applicationWillEnterForeground();
+  }
+}
+
+void SdlWindow::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      Director::instance().end();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          Size px = pixelSize();
+          g_windowPixels = px;
+          if (View* v = Director::instance().view()) v->setFrameSize(px);
+          if (Application* app = Application::instance())
+            app->applicationScreenSizeChanged(static_cast<int>(px.width),
+                                              static_cast<int>(px.height));
+          break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          setBackground(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          setBackground(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    // Touches arrive twice (as fingers and as the mouse SDL makes of them); the fingers count.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        InputRouter::touchDown(toPixels(static_cast<float>(e.button.x), e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+        InputRouter::touchMove(toPixels(static_cast<float>(e.motion.x), e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        InputRouter::touchUp(toPixels(static_cast<float>(e.button.x), e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Size px = pixelSize();
+      Vec2 p(e.tfinger.x * px.width, e.tfinger.y * px.height);
+      if (e.type == SDL_FINGERDOWN && finger_ < 0) {
+        finger_ = e.tfinger.fingerId;
+        InputRouter::touchDown(p);
+      } else if (e.tfinger.fingerId == finger_) {
+        if (e.type == SDL_FINGERMOTION) {
+          InputRouter::touchMove(p);
+        } else if (e.type == SDL_FINGERUP) {
+          InputRouter::touchUp(p);
+          finger_ = -1;
+        }
+      }
+      break;
+    }
+    case SDL_KEYUP:
+      if (isBackKey(e.key.keysym.sym)) InputRouter::keyReleased(KeyCode::Back);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::draw() {
+  SDL_GL_MakeCurrent(window_, context_);
+  Director& d = Director::instance();
+  Size px = pixelSize();
+  renderer_->beginFrame(px, d.winSize());
+  d.drawScene(*renderer_);
+  renderer_->endFrame();
+}
+
+bool SdlWindow::screenshot(const std::string& path, std::string* error) {
+  draw();
+  Size px = pixelSize();
+  int w = static_cast<int>(px.width), h = static_cast<int>(px.height);
+  return writePng(path, w, h, renderer_->readPixels(w, h), error);
+}
+
+void SdlWindow::run(const std::function<bool()>& beforeFrame) {
+  Director& d = Director::instance();
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 next = SDL_GetPerformanceCounter();
+  for (;;) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (d.hasEnded() || !beforeFrame() || d.hasEnded()) return;
+    if (!d.isAnimating()) {
+      // The frame loop is stopped (in the background): only the window's events matter.
+      if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+      next = SDL_GetPerformanceCounter();
+      continue;
+    }
+    d.tick(d.animationInterval());
+    draw();
+    SDL_GL_SwapWindow(window_);
+    const auto interval = static_cast<Uint64>(d.animationInterval() * static_cast<double>(freq));
+    next += interval;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next) {
+      SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+    } else if (now - next > 4 * interval) {
+      next = now;  // far behind (a debugger, a slow machine): do not race to catch up
+    }
+  }
+}
+
+}  // namespace pw

@@ -1,0 +1,56 @@
+// The desktop window on SDL2: a resizable window with a GL ES 2 context made with the
+// application's context attributes, drawn with the engine's GL renderer and the exact fit of the
+// design space. The mouse (or the first finger) is the one touch, Escape, Backspace and the
+// Android back key are the back key, minimising and restoring are background and foreground,
+// closing the window ends the director. Frames are paced with SDL's clock at the director's
+// interval; each frame still advances the game by exactly that interval.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace pw {
+
+class GlRenderer;
+
+class SdlWindow {
+ public:
+  // Opens the window (width x height pixels) and its context and makes the director's view
+  // factory give views of the window's size. Null with *error when it cannot; with no display
+  // the error is kNoDisplay.
+  static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                         std::string* error);
+  static constexpr const char* kNoDisplay = "no display: run with --headless, or under xvfb-run";
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The frame loop. beforeFrame runs after the window's own input of the frame, before the
+  // director's tick; returning false ends the loop. The loop also ends when the director ends.
+  void run(const std::function<bool()>& beforeFrame);
+  // Draws the current frame and writes it as a PNG of the window's pixel size.
+  bool screenshot(const std::string& path, std::string* error);
+  // The drawable size in pixels.
+  Size pixelSize() const;
+
+ private:
+  SdlWindow() = default;
+  void handle(const SDL_Event& e);
+  void draw();
+  Vec2 toPixels(float windowX, float windowY) const;
+  void setBackground(bool background);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  bool background_ = false;
+  long long finger_ = -1;  // the finger that is the touch, -1 for none
+};
+
+}  // namespace pw

@@ -1,0 +1,176 @@
+// The desktop program: reads the flags, installs the ad side, the audio backend and the window
+// (or none), calls the game's entry hook and runs the application, in a window or headless with
+// the scripted runner (docs/runner.md).
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/entry.h"
+#include "app/globals.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/random.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/runner/runner.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/settings.h"
+#include "platform/desktop/ad_standin.h"
+#include "platform/desktop/check_assets.h"
+#include "platform/desktop/dump_fields.h"
+#include "platform/desktop/options.h"
+
+namespace {
+
+using namespace pw::runner;
+
+pw::Size g_headlessWindow(1024, 768);
+std::unique_ptr<pw::View> headlessView(const std::string& name) {
+  return std::make_unique<pw::View>(name, g_headlessWindow);
+}
+
+// The application's launch, then --scene's scene in place of the first one.
+int launch(const desktop::Options& o) {
+  pw::Application* app = pebblewick_application();
+  if (!app || !app->applicationDidFinishLaunching()) {
+    std::cerr << "pebblewick: the game's launch failed\n";
+    return kExitLaunchFailed;
+  }
+  if (o.scene.empty()) return kExitOk;
+  pw::Scene* s = pebblewick_create_scene(o.scene);
+  if (!s) {
+    std::cerr << "pebblewick: --scene " << o.scene << ": no such scene class\n";
+    return kExitUsage;
+  }
+  pw::Director::instance().replaceScene(s);
+  return kExitOk;
+}
+
+// Where the trace goes: standard output for "-", else a file (nothing when not asked for).
+struct TraceTarget {
+  std::ofstream file;
+  std::ostream* stream = nullptr;
+  bool open(const std::string& path) {
+    if (path.empty()) return true;
+    if (path == "-") {
+      stream = &std::cout;
+      return true;
+    }
+    file.open(path, std::ios::binary | std::ios::trunc);
+    stream = &file;
+    return file.good();
+  }
+};
+
+int runWindow(const desktop::Options& o, const Script* script, std::ostream* traceOut) {
+  std::string error;
+  auto window = pw::SdlWindow::open("Pebblewick", o.windowW, o.windowH, &error);
+  if (!window) {
+    std::cerr << "pebblewick: " << error << "\n";
+    return kExitNoDisplay;
+  }
+  if (auto mixer = pw::SdlMixerBackend::open()) pw::Audio::setBackend(std::move(mixer));
+
+  std::optional<TraceWriter> trace;
+  if (traceOut) trace.emplace(*traceOut);
+  TraceWriter* tw = trace ? &*trace : nullptr;
+  SceneTracker scenes;
+  traceInput(tw);
+  auto close = [&](int status, const std::string& reason) {
+    if (tw) tw->exit(status, reason);
+    traceInput(nullptr);
+    return status;
+  };
+  if (int status = launch(o); status != kExitOk) return close(status, "launch");
+
+  RunnerHooks hooks;
+  hooks.screenshot = [&](const std::string& file, std::string* err) {
+    return window->screenshot(file, err);
+  };
+  std::optional<ScriptRunner> runner;
+  if (script) runner.emplace(*script, hooks, scenes, tw);
+  pw::Director& d = pw::Director::instance();
+  bool capped = false;
+  window->run([&] {
+    if (o.frames && d.frame() >= o.frames) {
+      capped = true;
+      return false;
+    }
+    return !runner || runner->beforeFrame();
+  });
+  if (capped) return close(kExitOk, "frames");
+  if (runner && !d.hasEnded()) return close(runner->status(), runner->reason());
+  return close(kExitOk, "end");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = desktop::parseOptions(argc, argv, &error);
+  if (!parsed) {
+    std::cerr << "pebblewick: " << error << "\n";
+    return kExitUsage;
+  }
+  const desktop::Options& o = *parsed;
+  if (o.help) {
+    std::cout << desktop::usage();
+    return kExitOk;
+  }
+  // The whole script is checked before anything of the game runs.
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    ParseError perr;
+    script = loadScript(o.script, &perr);
+    if (!script) {
+      std::cerr << "pebblewick: " << perr.message() << "\n";
+      return kExitUsage;
+    }
+  }
+  TraceTarget trace;
+  if (!trace.open(o.trace)) {
+    std::cerr << "pebblewick: --trace " << o.trace << ": cannot write the file\n";
+    return kExitUsage;
+  }
+
+  pw::Random::seed(o.seed);
+  if (!o.assets.empty()) pw::Assets::setRoot(o.assets);
+  pw::Settings::instance().open(o.settings.empty() ? pw::Settings::defaultPath() : o.settings);
+  if (o.adsSim) {
+    auto standin = std::make_unique<desktop::AdStandin>(o.ads);
+    standin->attach();
+    pw::NativeBridge::install(std::move(standin));
+  } else {
+    pw::NativeBridge::install(std::make_unique<pw::NoneBridge>());
+  }
+  desktop::registerDumpFields();
+  if (o.nextLevel) next_level = *o.nextLevel;
+
+  pebblewick_entry_hook();
+  pw::Application* app = pebblewick_application();
+  if (!app) {
+    std::cerr << "pebblewick: the entry hook made no application\n";
+    return kExitLaunchFailed;
+  }
+  app->initGLContextAttrs();
+
+  if (!o.headless && !o.checkAssets) return runWindow(o, script ? &*script : nullptr, trace.stream);
+
+  g_headlessWindow = pw::Size(static_cast<float>(o.windowW), static_cast<float>(o.windowH));
+  pw::Director::setViewFactory(&headlessView);
+  if (o.checkAssets) {
+    if (int status = launch(o); status != kExitOk) return status;
+    return desktop::checkAssets();
+  }
+  HeadlessOptions h;
+  h.script = script ? &*script : nullptr;
+  h.maxFrames = o.frames;
+  h.trace = trace.stream;
+  h.hooks.screenshot = [](const std::string& file, std::string* err) {
+    return pw::renderSceneToPng(file, err);
+  };
+  h.launch = [&] { return launch(o); };
+  return runHeadless(h).status;
+}

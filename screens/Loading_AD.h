@@ -24,7 +24,8 @@ class Loading_AD : public pw::Layer {
   void onTouchMoved(pw::Touch& touch);
   void onTouchEnded(pw::Touch& touch);
 
-  // win_size, scaleX, scaleY, touch_point, more_games_button, icon_ad_frame.
+  // The kit's shared members this screen uses: win_size, touch_point, more_games_button and
+  // icon_ad_frame (it scales by its own axis factors, not by scaleX and scaleY).
   kit::ActivityMembers m;
   pw::Sprite* loading_background;
   pw::Sprite* loading_bar_back;

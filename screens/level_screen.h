@@ -29,7 +29,7 @@ class level_screen : public pw::Layer {
   // any other number changes nothing.
   void scene_change(int n);
 
-  // win_size, scaleX, scaleY, touch_point, more_games_button, icon_ad_frame.
+  // The kit's shared members this screen uses: win_size, scaleX, scaleY and touch_point.
   kit::ActivityMembers m;
   pw::Sprite* level_background;
   // Index k - 1 for level k; level 1 has no grey picture (level_locks[0] stays null).

@@ -23,7 +23,8 @@ class lodingscreen : public pw::Layer {
   void onTouchMoved(pw::Touch& touch);
   void onTouchEnded(pw::Touch& touch);
 
-  // win_size, scaleX, scaleY, touch_point, more_games_button, icon_ad_frame.
+  // The kit's shared members this screen uses: win_size, scaleX, scaleY, touch_point and
+  // more_games_button.
   kit::ActivityMembers m;
   pw::Sprite* title_background;
   pw::ProgressBar* loading_picture;

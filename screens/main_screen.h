@@ -21,7 +21,8 @@ class main_screen : public pw::Layer {
   void onKeyReleased(pw::KeyCode key);
   void final_playbg(float);
 
-  // win_size, scaleX, scaleY, touch_point, more_games_button, icon_ad_frame.
+  // The kit's shared members this screen uses: win_size, scaleX, scaleY, touch_point,
+  // more_games_button and icon_ad_frame.
   kit::ActivityMembers m;
   pw::Sprite* menu_background;
   pw::SkeletonNode* menu_mother;

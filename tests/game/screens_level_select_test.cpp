@@ -44,10 +44,9 @@ TEST_F(LevelSelect, CreationAdsMusicAndNoWrites) {
             (std::vector<int>{0, 768, 0, 0}));
   // The menu music starts again from the top.
   std::vector<std::string> music;
-  for (const auto& e : findEvents("music")) music.push_back(e.op);
-  EXPECT_EQ(music, (std::vector<std::string>{"pause", "play", "resume"}));
-  EXPECT_EQ(audio().musicPath(), "background2_2final.mp3");
-  EXPECT_TRUE(audio().musicLoops());
+  for (const auto& e : findEvents("music")) music.push_back(e.op + " " + e.name);
+  EXPECT_EQ(music, (std::vector<std::string>{"pause ", "play background2_2final.mp3", "resume "}));
+  EXPECT_EQ(findEvents("music").at(1).loop, true);
   // Every slot from 2 to 7 is the one settings store; nothing is written.
   for (int k = 2; k <= 7; ++k) EXPECT_EQ(Level_[k], &pw::Settings::instance()) << k;
   EXPECT_TRUE(findEvents("setting", [](const Event& e) { return e.op == "set"; }).empty());

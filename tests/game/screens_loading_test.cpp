@@ -47,11 +47,17 @@ TEST_F(LoadingScreen, TimelineHoldsToTheFrame) {
       {0.5, "the bar frame starts its swing",
        [s] { return s->loading_bar_back->positionX() != -512; }},
       {1.0, "the bar frame is in place",
-       [s] { return s->loading_bar_back->position() == pw::Vec2(512, 65); }},
+       [s] {
+         return s->loading_bar_back->numberOfRunningActions() == 0 &&
+                s->loading_bar_back->position() == pw::Vec2(512, 65);
+       }},
       {1.0, "the caption shows", [s] { return s->loading_caption->isVisible(); }},
       {1.0, "the figure shows", [s] { return s->loading_animation->isVisible(); }},
       {1.0, "the more-games button has slid in",
-       [s] { return s->m.more_games_button->position() == pw::Vec2(920, 540); }},
+       [s] {
+         return s->m.more_games_button->numberOfRunningActions() == 0 &&
+                s->m.more_games_button->position() == pw::Vec2(920, 540);
+       }},
       {2.1, "one percent", [s] { return s->percent_label->string() == "  1%"; }},
       {2.2, "two percent", [s] { return s->percent_label->string() == "  2%"; }},
       {3.0, "ten percent", [s] { return s->percent_label->string() == " 10%"; }},
@@ -68,7 +74,7 @@ TEST_F(LoadingScreen, LabelTextsAtTheStatedTimes) {
     double at;
     const char* text;
   } rows[] = {{0, "0%"},     {2.1 - kOneFrame, "0%"}, {2.1, "  1%"},
-              {2.2, "  2%"}, {11.9, " 98%"},          {12, "100%"},
+              {2.2, "  2%"}, {11.9, " 99%"},          {12, "100%"},
               {13, "100%"}};
   for (const auto& r : rows) {
     stepTo(r.at);

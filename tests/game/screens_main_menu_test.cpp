@@ -23,12 +23,12 @@ TEST_F(MainMenu, CreationAdsAndMusicRestart) {
   EXPECT_EQ(StoreiconadX, 77);
   EXPECT_EQ(StoreiconadY, 99);
 
-  const double restart = timeWhen(
-      [&] { return !findEvents("music", [](const Event& e) { return e.op == "play"; }).empty(); },
-      1);
-  EXPECT_NEAR(restart, 0.2, kOneFrame + 1e-9);
-  EXPECT_EQ(audio().musicPath(), "background2_2final.mp3");
-  EXPECT_TRUE(audio().musicLoops());
+  auto plays = [this] {
+    return findEvents("music", [](const Event& e) { return e.op == "play"; });
+  };
+  EXPECT_NEAR(timeWhen([&] { return !plays().empty(); }, 1), 0.2, kOneFrame + 1e-9);
+  EXPECT_EQ(plays().at(0).name, "background2_2final.mp3");
+  EXPECT_EQ(plays().at(0).loop, true);
 }
 
 TEST_F(MainMenu, PlayButtonJumpsAndSpinsIntoPlace) {
@@ -40,11 +40,10 @@ TEST_F(MainMenu, PlayButtonJumpsAndSpinsIntoPlace) {
   } moments[] = {
       {1.0, "it sets off", [play] { return play->positionX() > -80; }},
       {5.0, "it lands in its place after four jumps and two turns",
-       [play] { return play->position() == pw::Vec2(813, 101); }},
+       [play] { return play->position() == pw::Vec2(813, 101) && play->rotation() == 720; }},
   };
   for (const auto& m : moments)
     EXPECT_NEAR(timeWhen(m.reached, 10), m.at, kOneFrame + 1e-9) << m.what;
-  EXPECT_FLOAT_EQ(play->rotation(), 720);
 }
 
 TEST_F(MainMenu, PlayButtonWaitsAndHopsOnItsWay) {

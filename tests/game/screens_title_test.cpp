@@ -34,7 +34,8 @@ TEST_F(TitleScreen, TimelineHoldsToTheFrame) {
       {7.6, "the buttons start up", [s] { return s->play_button->positionY() > -200; }},
       {8.6, "the buttons are in place",
        [s] {
-         return s->play_button->position() == pw::Vec2(674, 136) &&
+         return s->play_button->numberOfRunningActions() == 0 &&
+                s->play_button->position() == pw::Vec2(674, 136) &&
                 s->m.more_games_button->position() == pw::Vec2(900, 136);
        }},
   };

@@ -8,54 +8,22 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
-#include "engine/assets/image_cache.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_system.h"
-#include "engine/render/render_context.h"
-#include "tests/engine/core_fixture.h"
+#include "tests/engine/particles_fixture.h"
 
 namespace pw::testing {
 namespace {
-
-// Keeps every draw call of a frame.
-struct RecordingContext : RenderContext {
-  struct Call {
-    std::vector<Vertex> vertices;
-    Blend blend;
-  };
-  std::vector<Call> calls;
-  void drawQuads(const Image&, const Vertex* v, size_t quads, Blend blend) override {
-    calls.push_back({std::vector<Vertex>(v, v + quads * 4), blend});
-  }
-};
 
 Vec2 centre(const Vertex* q) {
   return {(q[0].x + q[3].x) / 2, (q[0].y + q[3].y) / 2};
 }
 
-bool reported(const std::string& file, const std::string& what) {
-  for (const std::string& p : Assets::problems())
-    if (p.find(file) != std::string::npos && p.find(what) != std::string::npos) return true;
-  return false;
-}
-
-class ParticlesTest : public EngineTest {
+class ParticlesTest : public TestDataTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    oldRoot_ = Assets::root();
-    Assets::setRoot(PEBBLEWICK_TEST_DATA);
-    Assets::clearProblems();
-    setLogQuiet(true);
+    TestDataTest::SetUp();
     Random::seed(7);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    ImageCache::instance().purge();
-    Assets::setRoot(oldRoot_);
-    Assets::clearProblems();
-    setLogQuiet(false);
   }
 
   // A still effect: particles sit where they are born, 10 points wide, opaque.
@@ -73,14 +41,6 @@ class ParticlesTest : public EngineTest {
     (parent ? parent : scene)->addChild(ps);
     return ps;
   }
-  RecordingContext drawn() {
-    RecordingContext ctx;
-    director().drawScene(ctx);
-    return ctx;
-  }
-
- private:
-  std::string oldRoot_;
 };
 
 TEST_F(ParticlesTest, ReadsEveryDocumentedKeyAndDefaultsTheRest) {

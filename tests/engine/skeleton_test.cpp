@@ -7,29 +7,12 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
-#include "engine/assets/image_cache.h"
-#include "engine/core/log.h"
 #include "engine/formats/texture_atlas.h"
-#include "engine/render/render_context.h"
 #include "engine/skeleton/skeleton_node.h"
-#include "tests/engine/core_fixture.h"
+#include "tests/engine/particles_fixture.h"
 
 namespace pw::testing {
 namespace {
-
-// Keeps the quads of every draw call.
-struct QuadRecorder : RenderContext {
-  std::vector<std::vector<Vertex>> calls;
-  void drawQuads(const Image&, const Vertex* v, size_t quads, Blend) override {
-    calls.emplace_back(v, v + quads * 4);
-  }
-};
-
-bool reported(const std::string& file, const std::string& what) {
-  for (const std::string& p : Assets::problems())
-    if (p.find(file) != std::string::npos && p.find(what) != std::string::npos) return true;
-  return false;
-}
 
 float degrees(const Affine& m) {
   return std::atan2(m.b, m.a) * 180 / kPi;
@@ -42,22 +25,8 @@ void expectRect(const Rect& got, const Rect& want) {
   EXPECT_NEAR(got.size.height, want.size.height, 1e-3);
 }
 
-class SkeletonTest : public EngineTest {
+class SkeletonTest : public TestDataTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    oldRoot_ = Assets::root();
-    Assets::setRoot(PEBBLEWICK_TEST_DATA);
-    Assets::clearProblems();
-    setLogQuiet(true);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    ImageCache::instance().purge();
-    Assets::setRoot(oldRoot_);
-    Assets::clearProblems();
-    setLogQuiet(false);
-  }
   // The chain: root; "upper" 10 along the root's x, turned a quarter; "lower" 20 along upper's
   // x, turned back, twice as wide. Slot "body" (a 32 x 32 box on the root) and "arm" (a 16 x 8
   // bar on lower, half transparent).
@@ -67,14 +36,6 @@ class SkeletonTest : public EngineTest {
     scene->addChild(s);
     return s;
   }
-  QuadRecorder drawn() {
-    QuadRecorder r;
-    director().drawScene(r);
-    return r;
-  }
-
- private:
-  std::string oldRoot_;
 };
 
 TEST_F(SkeletonTest, SetupPoseChainsBoneTransformsAtTheScaleItWasMadeAt) {
@@ -223,11 +184,11 @@ TEST_F(SkeletonTest, BoundingBoxIsTheCurrentPosesAttachmentsInTheParentsSpace) {
 TEST_F(SkeletonTest, DrawsAttachmentsFromTheirRegionsInOneBatch) {
   SkeletonNode* s = chain();
   s->setOpacity(128);
-  QuadRecorder setup = drawn();
+  RecordingContext setup = drawn();
   ASSERT_EQ(setup.calls.size(), 1u);
-  ASSERT_EQ(setup.calls[0].size(), 8u);
-  const Vertex* body = &setup.calls[0][0];
-  const Vertex* bar = &setup.calls[0][4];
+  ASSERT_EQ(setup.calls[0].vertices.size(), 8u);
+  const Vertex* body = &setup.calls[0].vertices[0];
+  const Vertex* bar = &setup.calls[0].vertices[4];
   EXPECT_EQ(body[0].x, 84);
   EXPECT_EQ(body[0].y, 34);
   EXPECT_EQ(body[0].color, (Color4B{255, 255, 255, 128}));
@@ -239,10 +200,10 @@ TEST_F(SkeletonTest, DrawsAttachmentsFromTheirRegionsInOneBatch) {
 
   s->setAnimation(0, "move", false);
   frames(45);
-  QuadRecorder moved = drawn();
+  RecordingContext moved = drawn();
   ASSERT_EQ(moved.calls.size(), 1u);
   // "blue" lies turned in the page: its bottom-left corner samples the region's bottom right.
-  const Vertex* bar2 = &moved.calls[0][4];
+  const Vertex* bar2 = &moved.calls[0].vertices[4];
   EXPECT_NEAR(bar2[0].x, 185, 1e-3);
   EXPECT_NEAR(bar2[0].u, 0.875f, 1e-6);
   EXPECT_NEAR(bar2[0].v, 1.0f, 1e-6);
@@ -250,7 +211,7 @@ TEST_F(SkeletonTest, DrawsAttachmentsFromTheirRegionsInOneBatch) {
   EXPECT_NEAR(bar2[3].v, 0.0f, 1e-6);
 
   frames(21);
-  EXPECT_EQ(drawn().calls.at(0).size(), 4u);  // the hidden arm is not drawn
+  EXPECT_EQ(drawn().calls.at(0).vertices.size(), 4u);  // the hidden arm is not drawn
   s->setOpacity(0);
   EXPECT_TRUE(drawn().calls.empty());
 }

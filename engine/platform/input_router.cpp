@@ -37,10 +37,11 @@ void follow(TouchPhase phase, Vec2 p) {
   bool taken = s.overlay && s.overlay->takesTouch(phase, p);
   if (taken && s.gameHasTouch) {
     s.gameHasTouch = false;
-    dispatcher().touchCancelled(kTouchId, p);
     notify(TouchPhase::Cancelled, p, true);
+    dispatcher().touchCancelled(kTouchId, p);
   }
   bool toGame = !taken && s.gameHasTouch;
+  notify(phase, p, toGame);
   if (toGame) {
     if (phase == TouchPhase::Moved) {
       dispatcher().touchMoved(kTouchId, p);
@@ -48,7 +49,6 @@ void follow(TouchPhase phase, Vec2 p) {
       dispatcher().touchEnded(kTouchId, p);
     }
   }
-  notify(phase, p, toGame);
 }
 
 }  // namespace
@@ -70,8 +70,8 @@ void InputRouter::touchDown(Vec2 p) {
   s.last = p;
   bool taken = s.overlay && s.overlay->takesTouch(TouchPhase::Began, p);
   s.gameHasTouch = !taken;
-  if (!taken) dispatcher().touchBegan(kTouchId, p);
   notify(TouchPhase::Began, p, !taken);
+  if (!taken) dispatcher().touchBegan(kTouchId, p);
 }
 
 void InputRouter::touchMove(Vec2 p) {
@@ -92,8 +92,8 @@ void InputRouter::touchUp(Vec2 p) {
 
 void InputRouter::keyReleased(KeyCode key) {
   bool taken = key == KeyCode::Back && st().overlay && st().overlay->takesBack();
-  if (!taken) dispatcher().keyReleased(key);
   if (st().keyMonitor) st().keyMonitor(key, !taken);
+  if (!taken) dispatcher().keyReleased(key);
 }
 
 bool InputRouter::touching() {

@@ -1,7 +1,7 @@
 // The one path every touch and key takes into the game: the window's mouse and fingers, and the
 // runner's scripted taps. Points are window pixels, origin top left; there is one touch (id 0).
 // An overlay (the desktop ad stand-in) sees each touch first and may keep it from the game; a
-// monitor (the trace) hears where each one went.
+// monitor (the trace) hears where each one goes, before the game acts on it.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,109 @@
+// Script parsing: every command's arguments, and malformed lines reported with their file, line
+// number and what is wrong.
+#include <gtest/gtest.h>
+
+#include "engine/runner/script.h"
+
+namespace pw::runner {
+namespace {
+
+struct Good {
+  const char* line;
+  Op op;
+  Vec2 point;
+  std::optional<double> seconds;
+  std::optional<int> count;
+  const char* arg;
+};
+
+TEST(RunnerScript, ReadsEveryCommand) {
+  const Good cases[] = {
+      {"wait 2.5", Op::Wait, {}, 2.5, {}, ""},
+      {"until bath_room_view", Op::Until, {}, {}, {}, "bath_room_view"},
+      {"until Loading_AD 12", Op::Until, {}, 12.0, {}, "Loading_AD"},
+      {"down 10 20.5", Op::Down, {10, 20.5f}, {}, {}, ""},
+      {"move -5 700", Op::Move, {-5, 700}, {}, {}, ""},
+      {"move 1 2 0.5", Op::Move, {1, 2}, 0.5, {}, ""},
+      {"move 1 2 0.5 7", Op::Move, {1, 2}, 0.5, 7, ""},
+      {"up", Op::Up, {}, {}, {}, ""},
+      {"tap 512 384", Op::Tap, {512, 384}, {}, {}, ""},
+      {"key back", Op::KeyBack, {}, {}, {}, ""},
+      {"background", Op::Background, {}, {}, {}, ""},
+      {"foreground", Op::Foreground, {}, {}, {}, ""},
+      {"screenshot out/shot.png", Op::Screenshot, {}, {}, {}, "out/shot.png"},
+      {"dump", Op::Dump, {}, {}, {}, ""},
+      {"quit", Op::Quit, {}, {}, {}, ""},
+  };
+  for (const Good& c : cases) {
+    ParseError err;
+    auto s = parseScript(c.line, "t.txt", &err);
+    ASSERT_TRUE(s) << c.line << ": " << err.message();
+    ASSERT_EQ(s->commands.size(), 1u) << c.line;
+    const Command& cmd = s->commands[0];
+    EXPECT_EQ(cmd.op, c.op) << c.line;
+    EXPECT_EQ(cmd.point, c.point) << c.line;
+    EXPECT_EQ(cmd.seconds, c.seconds) << c.line;
+    EXPECT_EQ(cmd.count, c.count) << c.line;
+    EXPECT_EQ(cmd.arg, c.arg) << c.line;
+    EXPECT_EQ(cmd.text, c.line);
+  }
+}
+
+TEST(RunnerScript, CommentsBlankLinesAndLineNumbers) {
+  auto s = parseScript("# a walkthrough\n\n  tap 1 2   # the shirt\r\n\t\nwait 1#no space\n",
+                       "w.txt", nullptr);
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->commands.size(), 2u);
+  EXPECT_EQ(s->commands[0].line, 3);
+  EXPECT_EQ(s->commands[0].text, "tap 1 2");
+  EXPECT_EQ(s->commands[1].line, 5);
+  EXPECT_EQ(s->commands[1].seconds, 1.0);
+}
+
+struct Bad {
+  const char* text;
+  int line;
+  const char* what;  // part of the message
+};
+
+TEST(RunnerScript, MalformedLinesNameFileLineAndProblem) {
+  const Bad cases[] = {
+      {"jump 1 2", 1, "unknown command \"jump\""},
+      {"wait 1\nwait", 2, "wrong number of arguments (usage: wait SECONDS)"},
+      {"wait 1 2", 1, "wrong number of arguments"},
+      {"wait soon", 1, "seconds is not a number: \"soon\""},
+      {"wait 1.5s", 1, "not a number"},
+      {"wait -1", 1, "must not be negative"},
+      {"wait nan", 1, "not a number"},
+      {"until", 1, "usage: until SCENE [SECONDS]"},
+      {"until a b", 1, "seconds is not a number: \"b\""},
+      {"down 1", 1, "usage: down X Y"},
+      {"down x 1", 1, "X is not a number"},
+      {"tap 1 y", 1, "Y is not a number"},
+      {"move 1 2 3 4 5", 1, "wrong number of arguments"},
+      {"move 1 2 1 0", 1, "count must be a whole number of at least 1: \"0\""},
+      {"move 1 2 1 2.5", 1, "count must be a whole number"},
+      {"up now", 1, "usage: up"},
+      {"key home", 1, "unknown key \"home\""},
+      {"screenshot", 1, "usage: screenshot FILE"},
+      {"# ok\n\ndump 1", 3, "usage: dump"},
+      {"Tap 1 2", 1, "unknown command \"Tap\""},
+  };
+  for (const Bad& c : cases) {
+    ParseError err;
+    EXPECT_FALSE(parseScript(c.text, "level.txt", &err)) << c.text;
+    EXPECT_EQ(err.line, c.line) << c.text;
+    std::string msg = err.message();
+    EXPECT_EQ(msg.rfind("level.txt:" + std::to_string(c.line) + ": ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
+  }
+}
+
+TEST(RunnerScript, UnreadableFileIsAnError) {
+  ParseError err;
+  EXPECT_FALSE(loadScript("/nonexistent/walk.txt", &err));
+  EXPECT_EQ(err.message(), "/nonexistent/walk.txt:0: cannot read the script file");
+}
+
+}  // namespace
+}  // namespace pw::runner

@@ -1,0 +1,311 @@
+// The bath room on the fixed clock: the opening to the frame, the whole task machine played by
+// touches in order, and the edges of its drags and counters (the gel released early, the pump
+// touched mid-stroke, the hose band, the towel meter, the hanger clothes' two test points).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "app/globals.h"
+#include "engine/ui/progress_bar.h"
+#include "levels/bath_room/bath_room_view.h"
+#include "tests/game/level1_fixture.h"
+
+namespace level1test {
+namespace {
+
+using Step = bath_room_view::BathStep;
+
+class BathRoomTest : public Level1Test {
+ protected:
+  bath_room_view* bath = nullptr;
+  std::vector<int> steps;  // every value `step` took, in order
+
+  void SetUp() override {
+    Level1Test::SetUp();
+    if (!haveAssets()) return;
+    bath = start<bath_room_view>("bath_room_view");
+    ASSERT_TRUE(bath);
+    note();
+  }
+
+  void note() {
+    if (steps.empty() || steps.back() != bath->step) steps.push_back(bath->step);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      stepFrames(1);
+      note();
+    }
+  }
+  bool reach(int step, double seconds = 30) {
+    return until(
+        [&] {
+          note();
+          return bath->step == step;
+        },
+        seconds);
+  }
+  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
+  void press(pw::Vec2 p) {
+    down(p.x, p.y);
+    note();
+  }
+  void drag(pw::Vec2 p) {
+    move(p.x, p.y);
+    note();
+  }
+  void release(pw::Vec2 p) {
+    up(p.x, p.y);
+    note();
+  }
+  void tapAt(pw::Vec2 p) {
+    press(p);
+    frames(1);
+    release(p);
+  }
+  // Towel moves over the shower drops, alternating between two points on them.
+  void rub(int moves) {
+    for (int i = 0; i < moves; ++i) drag({i % 2 ? 470.0f : 500.0f, 250});
+  }
+
+  // Plays every task in order from where the scene is until `step` is `target`.
+  void playTo(int target) {
+    struct Task {
+      int opens;
+      std::function<void()> play;
+    };
+    const Task tasks[] = {
+        {Step::kUndress, [&] { tapAt(at(bath->boy_in_cloth)); }},
+        {Step::kTouchGel,
+         [&] {
+           press(at(bath->gel_bottle));
+           drag(at(bath->gel_on_hair));
+           release(at(bath->gel_on_hair));
+         }},
+        {Step::kTouchShower, [&] { tapAt(at(bath->shower_button)); }},
+        {Step::kPumpStrokes,
+         [&] {
+           for (int level : {0, 2, 4, 6}) {
+             ASSERT_TRUE(until([&] { return bath->pump_level == level; })) << level;
+             tapAt(at(bath->air_pump));
+           }
+         }},
+        {Step::kTouchHose, [&] { tapAt(at(bath->water_hose)); }},
+        {Step::kTouchFoam, [&] { tapAt(at(bath->foam_bottle)); }},
+        {Step::kIntoTub, [&] { tapAt(at(bath->breathing_boy)); }},
+        {Step::kTouchBall, [&] { tapAt(at(bath->ball)); }},
+        {Step::kTouchDuck, [&] { tapAt(at(bath->duck)); }},
+        {Step::kTouchTowel,
+         [&] {
+           press(at(bath->towel));
+           rub(238);
+           release({500, 250});
+         }},
+        {Step::kTouchClothes,
+         [&] {
+           press(at(bath->hanger_clothes));
+           drag({530, 190});
+           release({530, 190});
+         }},
+    };
+    for (const Task& task : tasks) {
+      ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
+      if (task.opens == target) return;
+      task.play();
+      if (bath->step == target) return;
+    }
+    ASSERT_TRUE(reach(target));
+  }
+};
+
+TEST_F(BathRoomTest, TheOpeningHandsOverToTheFirstTaskAtFourPointTwoSeconds) {
+  PW_REQUIRE_ASSETS();
+  // The previous scene's sounds stop before the footsteps start.
+  expectTimeline(
+      {{0, "effect", "stop_all", ""}, {0, "effect", "play", "Button_Pick_Up_Sound].mp3"}});
+  stepTo(3.5);
+  tapAt(at(bath->boy_in_cloth));  // visible, but no task is open yet
+  EXPECT_EQ(bath->step, Step::kWalkingIn);
+  EXPECT_FALSE(bath->cloth->isVisible());
+  expectWithinFrame(
+      4.2, [&] { return bath->step == Step::kUndress; }, "the first task");
+  EXPECT_TRUE(bath->m.pointer_hand->isVisible());
+  EXPECT_EQ(at(bath->cloth_tub), pw::Vec2(730, 158));
+  stepTo(30);
+  expectTimeline({{0.2, "music", "play", "background2_2final.mp3"},
+                  {3, "effect", "stop_all", ""},
+                  {15, "effect", "play", "laughs-50.mp3"},
+                  {30, "effect", "play", "laughs-50.mp3"}});
+  EXPECT_TRUE(findEvents("setting").empty());  // this scene unlocks nothing
+}
+
+TEST_F(BathRoomTest, EveryStepIsEnteredOnceInPlayOrderUpToTheFinish) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kFinished);
+  std::vector<int> order = {Step::kWalkingIn};
+  for (int s = Step::kUndress; s <= Step::kFinished; ++s) order.push_back(s);
+  EXPECT_EQ(steps, order);
+
+  // Half a second after the clothes are on, the hanger leaves and the finish follows a second on.
+  EXPECT_EQ(next_level, 0);
+  mark();
+  expectWithinFrame(
+      1.5, [&] { return next_level == 1; }, "the finish");
+  EXPECT_TRUE(bath->m.next_button->isVisible());
+  EXPECT_TRUE(bath->dressed_boy->isVisible());
+  const double clap = eventTime("effect", "play", "Claping.mp3");
+  EXPECT_GE(eventTime("effect", "play", "cheer.mp3", clap), clap);
+  // Once finished only the HUD reacts: the next button leads to the loading screen.
+  frames(30);
+  tapAt(at(bath->m.next_button));
+  frames(1);
+  EXPECT_EQ(runningClass(), "Loading_AD");
+}
+
+TEST_F(BathRoomTest, TheNextButtonDoesNothingWhileHidden) {
+  PW_REQUIRE_ASSETS();
+  stepTo(5);
+  tapAt({984, 395});
+  frames(2);
+  EXPECT_EQ(runningClass(), "bath_room_view");
+}
+
+TEST_F(BathRoomTest, ReleasingTheGelBottleEarlyReturnsIt) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchGel);
+  // Releases short of the hair, each followed by a fresh pick-up.
+  const pw::Vec2 releases[] = {{273, 475}, {300, 480}, {200, 300}};
+  for (pw::Vec2 p : releases) {
+    const int whooshes = countEvents("effect", "play", "woosh.mp3");
+    press(at(bath->gel_bottle));
+    EXPECT_EQ(bath->step, Step::kDragGel);
+    drag(p);
+    EXPECT_EQ(at(bath->gel_bottle), p);
+    release(p);
+    EXPECT_EQ(countEvents("effect", "play", "woosh.mp3"), whooshes + 1);
+    EXPECT_EQ(bath->step, Step::kTouchGel);
+    EXPECT_EQ(at(bath->gel_bottle), pw::Vec2(273, 475));
+    EXPECT_EQ(at(bath->m.pointer_hand), pw::Vec2(161, 456));
+    EXPECT_EQ(bath->m.pointer_hand->rotation(), 0);
+    drag({447, 490});  // a move without a pick-up moves nothing
+    EXPECT_EQ(at(bath->gel_bottle), pw::Vec2(273, 475));
+  }
+  press(at(bath->gel_bottle));
+  drag(at(bath->gel_on_hair));
+  EXPECT_EQ(bath->step, Step::kShampooing);
+  EXPECT_EQ(at(bath->gel_bottle), pw::Vec2(359, 483));
+  release(at(bath->gel_on_hair));  // after the drop the release does nothing
+  EXPECT_EQ(bath->step, Step::kShampooing);
+}
+
+TEST_F(BathRoomTest, ThePumpTouchedMidStrokeStartsNoStroke) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kPumpStrokes);
+  struct Stroke {
+    int level;      // pump_level that accepts it
+    int plays;      // "pumping_air.mp3" starts on the accepted touch
+    double length;  // seconds until the next stroke is accepted
+    const char* tub;
+  };
+  const Stroke strokes[] = {
+      {0, 1, 1.8, "bathtub-02.png"}, {2, 2, 1.8, "bathtub-03.png"}, {4, 2, 2.6, "bathtub-04.png"}};
+  for (const Stroke& s : strokes) {
+    ASSERT_EQ(bath->pump_level, s.level);
+    const int before = countEvents("effect", "play", "pumping_air.mp3");
+    mark();
+    tapAt(at(bath->air_pump));
+    EXPECT_EQ(countEvents("effect", "play", "pumping_air.mp3"), before + s.plays) << s.level;
+    EXPECT_EQ(bath->pump_level, s.level + 1);
+    stepTo(0.5);
+    bath->m.pointer_hand->setVisible(true);
+    tapAt(at(bath->air_pump));  // mid-stroke
+    EXPECT_EQ(countEvents("effect", "play", "pumping_air.mp3"), before + s.plays + 1);
+    EXPECT_FALSE(bath->m.pointer_hand->isVisible());
+    EXPECT_EQ(bath->pump_level, s.level + 1);
+    expectWithinFrame(
+        s.length, [&] { return bath->pump_level == s.level + 2; }, "the next stroke");
+    // The looping pump sounds end with the stop 0.7 s after the stroke began.
+    EXPECT_NEAR(eventTime("effect", "stop_all", ""), 0.7, kOneFrame + 1e-6);
+    EXPECT_EQ(bath->bathtub->imageName(), s.tub);
+  }
+  tapAt(at(bath->air_pump));
+  EXPECT_EQ(bath->step, Step::kPumpLeaving);
+  EXPECT_EQ(bath->pump_level, bath_room_view::kPumpDone);
+}
+
+TEST_F(BathRoomTest, TheHoseStaysBetweenNinetyFiveAndOneFiftyFive) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchHose);
+  press(at(bath->water_hose));
+  ASSERT_EQ(bath->step, Step::kFilling);
+  const float x = bath->water_hose->positionX();
+  const struct {
+    float touchY, hoseY;
+  } moves[] = {{400, 155}, {156, 155}, {155, 155}, {154, 154}, {120, 120},
+               {98, 98},   {97, 95},   {96, 95},   {20, 95},   {-50, 95}};
+  for (const auto& mv : moves) {
+    drag({300, mv.touchY});
+    EXPECT_EQ(bath->water_hose->positionY(), mv.hoseY) << mv.touchY;
+    EXPECT_EQ(bath->water_hose->positionX(), x);
+  }
+}
+
+TEST_F(BathRoomTest, TheMeterCompletesOnThe238thCountedMoveAndKeepsItsValueWhenInterrupted) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchTowel);
+  press(at(bath->towel));
+  ASSERT_EQ(bath->step, Step::kDrying);
+  drag({164, 600});  // off the drops: not counted
+  rub(100);
+  EXPECT_NEAR(bath->m.progress_bar->percentage(), 40, 0.01);
+  EXPECT_EQ(bath->shower_drops->opacity(), 155);
+  release({500, 250});
+  EXPECT_EQ(bath->step, Step::kTouchTowel);
+  EXPECT_EQ(at(bath->towel), pw::Vec2(164, 158));
+  EXPECT_NEAR(bath->m.progress_bar->percentage(), 40, 0.01);
+
+  // The next pick-up starts a new towel sound, paused until the first counted move.
+  const unsigned first = bath->towel_sound_id;
+  press(at(bath->towel));
+  EXPECT_NE(bath->towel_sound_id, first);
+  rub(137);
+  EXPECT_EQ(bath->step, Step::kDrying);
+  EXPECT_LT(bath->m.progress_bar->percentage(), bath_room_view::kDryEnough);
+  EXPECT_EQ(bath->shower_drops->opacity(), 18);
+  rub(1);
+  EXPECT_EQ(bath->step, Step::kHangerComing);
+  EXPECT_EQ(bath->m.progress_bar->percentage(), 100);
+  EXPECT_EQ(bath->shower_drops->opacity(), 0);
+  EXPECT_FALSE(bath->towel->isVisible());
+  EXPECT_GE(eventTime("effect", "play", "coloring_selected.mp3"), 0);
+  release({500, 250});  // the drying is over: no return
+  EXPECT_EQ(countEvents("effect", "play", "woosh.mp3"), 1);
+}
+
+TEST_F(BathRoomTest, TheHangerClothesCountOnlyOverBothTestPoints) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchClothes);
+  press(at(bath->hanger_clothes));
+  ASSERT_EQ(bath->step, Step::kDressing);
+  const pw::Size box = bath->hanger_clothes->boundingBox().size;
+  // Drops whose box misses one point by one unit leave them where they are, still draggable.
+  const float top = 256 - box.height / 2, bottom = 122 + box.height / 2;
+  const float left = 530 + box.width / 2, right = 530 - box.width / 2;
+  const pw::Vec2 misses[] = {{530, top - 1}, {530, bottom + 1}, {left + 1, 190}, {right - 1, 190}};
+  for (pw::Vec2 p : misses) {
+    drag(p);
+    release(p);
+    EXPECT_EQ(bath->step, Step::kDressing) << p.x << " " << p.y;
+    EXPECT_EQ(at(bath->hanger_clothes), p);
+    press(p);
+  }
+  drag({530, top});  // the box's lower edge on the upper point: both inside
+  EXPECT_EQ(bath->step, Step::kFinished);
+  EXPECT_FALSE(bath->hanger_clothes->isVisible());
+  EXPECT_TRUE(bath->dressed_boy->isVisible());
+}
+
+}  // namespace
+}  // namespace level1test

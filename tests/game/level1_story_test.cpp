@@ -1,0 +1,199 @@
+// Level 1's story scenes on the fixed clock: the walk home and its hand-over to the room story,
+// the room story's opening timeline to the frame, which taps count, and the closing that leads
+// to the bath room.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "app/globals.h"
+#include "engine/core/ref.h"
+#include "levels/story/home_outside_view.h"
+#include "levels/story/room_view.h"
+#include "tests/game/level1_fixture.h"
+
+namespace level1test {
+namespace {
+
+pw::Vec2 pos(const pw::Node* n) {
+  return n->position();
+}
+
+class WalkHomeTest : public Level1Test {};
+
+TEST_F(WalkHomeTest, TheBoyArrivesAsTheRoomStoryReplacesTheWalkAtFiveSeconds) {
+  PW_REQUIRE_ASSETS();
+  auto* walk = start<home_outside_view>("home_outside_view");
+  ASSERT_TRUE(walk);
+  pw::RefPtr<pw::SkeletonNode> boy(walk->walking_boy);
+  stepTo(5 - kOneFrame);
+  EXPECT_EQ(runningClass(), "home_outside_view");
+  EXPECT_LT(boy->positionX(), 596);
+  stepFrames(1);
+  EXPECT_EQ(runningClass(), "room_view");
+  EXPECT_EQ(pos(boy.get()), pw::Vec2(596, 374));
+  expectTimeline({{0, "effect", "play", "Button_Pick_Up_Sound].mp3"},
+                  {0, "effect", "play", "laughs-50.mp3"},
+                  {5, "effect", "stop_all", ""},
+                  {5, "scene", "", "room_view"}});
+  for (const char* loop : {"Button_Pick_Up_Sound].mp3", "laughs-50.mp3"})
+    EXPECT_TRUE(findEvents("effect",
+                           [&](const pwtest::Event& e) { return e.name == loop && e.loop == true; })
+                    .size() == 1)
+        << loop;
+}
+
+TEST_F(WalkHomeTest, TheExitPopupPausesTheWalkAndNoResumesItWhereItStood) {
+  PW_REQUIRE_ASSETS();
+  ASSERT_TRUE(start<home_outside_view>("home_outside_view"));
+  stepTo(2);
+  keyBack();
+  EXPECT_EQ(open_check, 1);
+  EXPECT_GE(eventTime("effect", "pause_all", "", 2), 0);
+  stepFrames(600);  // ten seconds with the engine paused: nothing moves on
+  EXPECT_EQ(runningClass(), "home_outside_view");
+  down(907, 487);  // No
+  up(907, 487);
+  EXPECT_EQ(open_check, 0);
+  const double resumed = sinceMark();
+  stepFrames(3 * 60 + 2);
+  EXPECT_NEAR(eventTime("scene", "", "room_view") - resumed, 3, kOneFrame + 1e-6);
+}
+
+class RoomStoryTest : public Level1Test {
+ protected:
+  room_view* room = nullptr;
+  void SetUp() override {
+    Level1Test::SetUp();
+    if (!haveAssets()) return;
+    room = start<room_view>("room_view");
+    ASSERT_TRUE(room);
+  }
+  void tapOn(const pw::Node* n) { tap(n->positionX(), n->positionY()); }
+  // The four things in tap order, each tapped as soon as it is awaited: taps first to last - 1.
+  void tapThrough(int first, int last) {
+    const std::pair<int, pw::Sprite * room_view::*> order[] = {
+        {room_view::kAwaitBookshelf, &room_view::bookshelf},
+        {room_view::kAwaitLamp, &room_view::lamp},
+        {room_view::kAwaitPillowOne, &room_view::pillow_one},
+        {room_view::kAwaitPillowTwo, &room_view::pillow_two}};
+    for (int i = first; i < last; ++i) {
+      ASSERT_TRUE(until([&] { return room->room_state == order[i].first; })) << "tap " << i;
+      tapOn(room->*order[i].second);
+    }
+  }
+};
+
+TEST_F(RoomStoryTest, TheOpeningRunsToTheFrameWithoutInput) {
+  PW_REQUIRE_ASSETS();
+  // The shoe prints appear one by one; each is still hidden one frame before its time.
+  for (int i = 0; i < room_view::kShoePrints; ++i)
+    expectWithinFrame(
+        1.0 + 0.3 * i, [&] { return room->shoe_prints[i]->isVisible(); },
+        "shoe print " + std::to_string(i));
+  expectWithinFrame(
+      4, [&] { return room->mother_talking->isVisible(); }, "the mother talking");
+  EXPECT_EQ(pos(room->m.story_panel), pw::Vec2(517, 47));
+  EXPECT_FALSE(room->running_mother->isVisible());
+  expectWithinFrame(
+      9, [&] { return room->room_state == room_view::kAwaitBookshelf; }, "the first tap open");
+  EXPECT_FALSE(room->m.pointer_hand->isVisible());
+  expectWithinFrame(
+      9.1, [&] { return room->m.pointer_hand->isVisible(); }, "the pointer hand");
+  stepTo(12);
+  EXPECT_EQ(room->first_line->opacity(), 0);
+  EXPECT_EQ(pos(room->m.story_panel), pw::Vec2(517, -50));
+
+  expectTimeline({{0, "setting", "set", "level2"},
+                  {0.2, "music", "play", "background2_2final.mp3"},
+                  {0.6, "effect", "play", "Button_Pick_Up_Sound].mp3"},
+                  {2.8, "effect", "play", "woosh.mp3"},
+                  {2.8, "effect", "play", "laughs-50.mp3"},
+                  {3, "effect", "stop_all", ""},
+                  {4.1, "music", "play", "stop_stop.mp3"},
+                  {10.1, "music", "play", "background2_2final.mp3"}});
+  EXPECT_TRUE(pw::Settings::instance().getBool("level2"));
+}
+
+TEST_F(RoomStoryTest, TapsBeforeNineSecondsDoNothing) {
+  PW_REQUIRE_ASSETS();
+  for (double at : {0.5, 4.0, 9 - 3 * kOneFrame}) {
+    stepTo(at);
+    tapOn(room->bookshelf);
+    EXPECT_EQ(room->room_state, room_view::kOpening) << at;
+    EXPECT_FALSE(room->running_boy->isVisible()) << at;
+  }
+  // From 9 s on the bookshelf counts, before the hand has shown.
+  stepTo(9 + kOneFrame);
+  tapOn(room->bookshelf);
+  EXPECT_EQ(room->room_state, room_view::kRunning);
+  EXPECT_TRUE(room->running_boy->isVisible());
+}
+
+TEST_F(RoomStoryTest, OnlyTheAwaitedThingCountsAndNothingDuringARun) {
+  PW_REQUIRE_ASSETS();
+  stepTo(9 + kOneFrame);
+  const int whooshes = countEvents("effect", "play", "woosh.mp3");
+  tapOn(room->lamp);  // the bookshelf is awaited
+  EXPECT_EQ(room->room_state, room_view::kAwaitBookshelf);
+  tapOn(room->bookshelf);
+  EXPECT_EQ(room->room_state, room_view::kRunning);
+  stepFrames(1);
+  // While the boy runs, neither the same thing nor the next one starts another run.
+  struct {
+    const char* what;
+    pw::Sprite* room_view::*target;
+  } const during[] = {{"bookshelf", &room_view::bookshelf}, {"lamp", &room_view::lamp}};
+  for (const auto& t : during) {
+    tapOn(room->*t.target);
+    EXPECT_EQ(room->room_state, room_view::kRunning) << t.what;
+  }
+  stepFrames(20);
+  EXPECT_EQ(countEvents("effect", "play", "woosh.mp3"), whooshes + 1);
+  ASSERT_TRUE(until([&] { return room->room_state == room_view::kAwaitLamp; }));
+  EXPECT_EQ(room->bookshelf->imageName(), "book-self-2.png");
+}
+
+TEST_F(RoomStoryTest, TheMotherTurnsAtTheLampAndStaysTurned) {
+  PW_REQUIRE_ASSETS();
+  tapThrough(0, 1);
+  ASSERT_TRUE(until([&] { return room->room_state == room_view::kAwaitLamp; }));
+  EXPECT_GT(room->mother_talking->scaleX(), 0);
+  EXPECT_FALSE(room->running_mother->isFlippedX());
+  tapThrough(1, 3);
+  ASSERT_TRUE(until([&] { return room->room_state == room_view::kAwaitPillowTwo; }));
+  EXPECT_EQ(room->mother_talking->scaleX(), -1);
+  EXPECT_TRUE(room->running_mother->isFlippedX());
+  EXPECT_EQ(pos(room->pillow_one), pw::Vec2(520, 302));
+  EXPECT_TRUE(room->fallen_vase->isVisible());
+  EXPECT_FALSE(room->flower_vase->isVisible());
+}
+
+TEST_F(RoomStoryTest, TheClosingAfterTheFourthTapEndsInTheBathRoom) {
+  PW_REQUIRE_ASSETS();
+  tapThrough(0, 3);
+  ASSERT_TRUE(until([&] { return room->room_state == room_view::kAwaitPillowTwo; }));
+  pw::RefPtr<room_view> keep(room);
+  mark();
+  tapOn(room->pillow_two);
+  expectWithinFrame(
+      0.5, [&] { return room->room_state == room_view::kClosing; }, "the last pillow landing");
+  EXPECT_EQ(pos(room->pillow_two), pw::Vec2(800, 314));
+  expectWithinFrame(
+      1.5, [&] { return room->room_boy->rotationY() == 180; }, "the boy turning round");
+  expectWithinFrame(
+      7.5, [&] { return room->room_boy->rotationY() == 0; }, "the boy walking off");
+  stepTo(9.5 + kOneFrame);
+  EXPECT_EQ(runningClass(), "bath_room_view");
+  expectTimeline({{0, "effect", "play", "woosh.mp3"},
+                  {0.4, "effect", "play", "buy_more_info_menu.mp3"},
+                  {1.5, "effect", "play", "woosh.mp3"},
+                  {2.0, "effect", "play", "woosh.mp3"},
+                  {2.5, "music", "play", "bath_view_.mp3"},
+                  {7.5, "music", "play", "background2_2final.mp3"},
+                  {9.5, "scene", "", "bath_room_view"}});
+}
+
+}  // namespace
+}  // namespace level1test

@@ -1,5 +1,7 @@
 #include "screens/level_screen.h"
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "ads/Tavrix.h"
@@ -14,68 +16,25 @@ namespace {
 
 constexpr const char* kClass = "level_screen";
 
-// One row per level: its icon skeleton, the grey picture that covers it while locked (level 1 has
-// none), where a tap sparkles, and the first scene of the level.
+// One row per level: its icon skeleton ("<name>.json" / "<name>.atlas") and where it stands, where
+// the grey picture that covers it while locked stands (level 1 has none), where a tap sparkles,
+// and the level's first scene.
 struct LevelRow {
-  const char* json;
-  const char* atlas;
-  pw::Vec2 icon;
-  const char* grey;
-  pw::Vec2 greyAt;
-  pw::Vec2 sparkle;
+  const char* skeleton;
+  pw::Vec2 icon, grey, sparkle;
   const char* scene;
 };
+// clang-format off
 constexpr LevelRow kLevelTable[level_screen::kLevels] = {
-    {"level-screen-bath-view.json",
-     "level-screen-bath-view.atlas",
-     {160, 350},
-     nullptr,
-     {},
-     {161, 507},
-     "home_outside_view"},
-    {"level-screen-cleaning-view.json",
-     "level-screen-cleaning-view.atlas",
-     {515, 331},
-     "Grey_Scale_Img_Lv_2.png",
-     {517, 496},
-     {525, 480},
-     "room_cleaning_view"},
-    {"level-screen-doctor-view.json",
-     "level-screen-doctor-view.atlas",
-     {853, 319},
-     "Grey_Scale_Img_Lv_3.png",
-     {861, 489},
-     {875, 486},
-     "doctor_view"},
-    {"level-screen-cycle-repair-view.json",
-     "level-screen-cycle-repair-view.atlas",
-     {126, -15},
-     "Grey_Scale_Img_Lv_4.png",
-     {136, 169},
-     {116, 161},
-     "cycle_view"},
-    {"level-screen-homework-view.json",
-     "level-screen-homework-view.atlas",
-     {396, -15},
-     "Grey_Scale_Img_Lv_5.png",
-     {383, 165},
-     {379, 165},
-     "Home_work_view"},
-    {"level-screen-robot-repaire-view.json",
-     "level-screen-robot-repaire-view.atlas",
-     {635, -15},
-     "Grey_Scale_Img_Lv_6.png",
-     {643, 158},
-     {632, 147},
-     "robot_view"},
-    {"level-screen-playground-view.json",
-     "level-screen-playground-view.atlas",
-     {891, -10},
-     "Grey_Scale_Img_Lv_7.png",
-     {897, 156},
-     {890, 163},
-     "play_area_view"},
+    {"level-screen-bath-view",          {160, 350}, {},         {161, 507}, "home_outside_view"},
+    {"level-screen-cleaning-view",      {515, 331}, {517, 496}, {525, 480}, "room_cleaning_view"},
+    {"level-screen-doctor-view",        {853, 319}, {861, 489}, {875, 486}, "doctor_view"},
+    {"level-screen-cycle-repair-view",  {126, -15}, {136, 169}, {116, 161}, "cycle_view"},
+    {"level-screen-homework-view",      {396, -15}, {383, 165}, {379, 165}, "Home_work_view"},
+    {"level-screen-robot-repaire-view", {635, -15}, {643, 158}, {632, 147}, "robot_view"},
+    {"level-screen-playground-view",    {891, -10}, {897, 156}, {890, 163}, "play_area_view"},
 };
+// clang-format on
 
 constexpr const char* kIconAnimation = "animation";
 constexpr const char* kSparkle = "progressDoneParticles_final_edit.plist";
@@ -114,15 +73,19 @@ bool level_screen::init() {
   kit::buildLayout(this, m, background);
   for (int k = 1; k <= kLevels; ++k) {
     const LevelRow& row = kLevelTable[k - 1];
-    level_icons[k - 1] =
-        screens::addLoopingSkeleton(this, m, row.json, row.atlas, row.icon, kIconAnimation);
+    const std::string name = row.skeleton;
+    level_icons[k - 1] = screens::addLoopingSkeleton(this, m, name + ".json", name + ".atlas",
+                                                     row.icon, kIconAnimation);
   }
 
   // Added after the icons, so a locked level's grey picture lies on top of its icon.
-  kit::LayoutRow locks[kLevels - 1];
+  std::array<std::string, kLevels - 1> greyNames;
+  std::array<kit::LayoutRow, kLevels - 1> locks;
   for (int k = 2; k <= kLevels; ++k) {
-    const LevelRow& row = kLevelTable[k - 1];
-    locks[k - 2] = {&level_locks[k - 1], row.grey, row.greyAt};
+    char name[40];
+    std::snprintf(name, sizeof name, "Grey_Scale_Img_Lv_%d.png", k);
+    greyNames[k - 2] = name;
+    locks[k - 2] = {&level_locks[k - 1], greyNames[k - 2].c_str(), kLevelTable[k - 1].grey};
   }
   kit::buildLayout(this, m, locks);
 

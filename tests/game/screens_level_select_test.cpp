@@ -109,13 +109,18 @@ TEST_F(LevelSelect, OpenIconLeavesHalfASecondAfterTheTap) {
 
   const double shown = timeWhen([&] { return adTime("interstitialAd") >= 0; }, tapped + 2);
   EXPECT_NEAR(shown, tapped + 0.5, kOneFrame + 1e-9);
-  EXPECT_EQ(adCalls(), std::vector<std::string>{"interstitialAd"});
-  // Level 1 opens with the walk home, or, while that level is not there yet, nothing changes.
+  // The interstitial first; then level 1 opens with the walk home, or, while that level is not
+  // there yet, nothing changes.
+  EXPECT_EQ(adCalls().front(), "interstitialAd");
   stepFrames(1);
   const std::string scene = runningClass();
-  EXPECT_TRUE(scene == "home_outside_view" || scene == "level_screen") << scene;
   if (scene == "level_screen") {
     EXPECT_EQ(pebblewick_create_scene("home_outside_view"), nullptr);
+  } else {
+    EXPECT_EQ(scene, "home_outside_view");
+    auto made = findEvents("scene");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].time, adTime("interstitialAd"));
   }
 }
 

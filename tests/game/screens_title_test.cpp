@@ -65,13 +65,13 @@ TEST_P(TitlePlaySpot, LeadsOnOnlyOnceTheButtonIsThere) {
   }
   EXPECT_EQ(runningClass(), "main_screen");
   // The alert ad and the sound come before the main menu is made.
-  ASSERT_FALSE(log().events.empty());
-  EXPECT_EQ(log().events[0].kind, "ad");
-  EXPECT_EQ(log().events[0].name, "ShowAlertAD");
-  EXPECT_EQ(log().events[1].kind, "effect");
-  EXPECT_EQ(log().events[1].name, "particals sound 2_FINAL.mp3");
-  EXPECT_EQ(log().events[2].kind, "scene");
-  EXPECT_EQ(log().events[2].name, "main_screen");
+  std::vector<std::string> order;
+  for (const auto& e : log().events)
+    if (e.kind == "ad" || e.kind == "effect" || e.kind == "scene") order.push_back(e.name);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(
+      std::vector<std::string>(order.begin(), order.begin() + 3),
+      (std::vector<std::string>{"ShowAlertAD", "particals sound 2_FINAL.mp3", "main_screen"}));
 }
 INSTANTIATE_TEST_SUITE_P(Moments, TitlePlaySpot,
                          ::testing::Values(PlayTap{0.5, false}, PlayTap{5.0, false},

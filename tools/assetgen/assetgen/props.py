@@ -1,0 +1,1613 @@
+"""The objects of the levels: furniture, tools, toys and the pieces the player drags.
+
+Each painter fills its whole picture (w x h, y down) with one recognisable object; a family of
+pictures (frames of a pour, numbered variants) is told apart by the options `n` and `index`.
+Variants that mark where a piece belongs (`shadow=1`) are the piece's own silhouette.
+"""
+
+import math
+
+from . import draw
+from . import palette as P
+from .draw import Pic
+from .registry import flag, num, painter
+from .ui import star_points
+
+RAINBOW = (P.RED, P.ORANGE, P.YELLOW, P.GREEN, P.BLUE, P.PURPLE, P.PINK, P.TEAL)
+
+
+def shadowed(fn):
+    """Wraps a painter so that `shadow=1` paints the faint outline of the same piece."""
+
+    def paint(w, h, o):
+        im = fn(w, h, o)
+        return draw.silhouette(im, alpha=120) if flag(o, "shadow") else im
+
+    paint.__name__ = fn.__name__
+    return paint
+
+
+def idx(o):
+    return int(o.get("index", "0"))
+
+
+# -- living room -------------------------------------------------------------------------------
+@painter("table")
+def table(w, h, o):
+    p = Pic(w, h)
+    top = h * 0.28
+    if o.get("kind") == "round":
+        p.ellipse(w / 2, top, w / 2 - 6, top - 6, P.WOOD, shade=0.15)
+        p.rect(w / 2 - 22, top, w / 2 + 22, h - 20, P.WOOD_DARK, radius=8)
+        p.ellipse(w / 2, h - 16, w * 0.25, 12, P.WOOD_DARK)
+        p.ellipse(w / 2 - w * 0.15, top - 8, 40, 12, P.WHITE)  # a plate
+    else:
+        for x in (18, w - 38):
+            p.rect(x, top, x + 20, h - 4, P.WOOD_DARK, radius=5)
+        p.rect(4, top - 20, w - 4, top + 10, P.WOOD, radius=8)
+    return p.image()
+
+
+@painter("ball")
+def ball(w, h, o):
+    p = Pic(w, h)
+    cols = o.get("colours", "red,yellow,blue").split(",")
+    c = {"red": P.RED, "yellow": P.YELLOW, "blue": P.BLUE, "white": P.WHITE}
+    r = min(w, h) / 2 - 3
+    p.circle(w / 2, h / 2, r, c[cols[1]])
+    p.poly([(w / 2 - r * 0.95, h / 2 - r * 0.3), (w / 2 + r * 0.95, h / 2 - r * 0.3), (w / 2 + r * 0.7, h / 2 - r * 0.75),
+            (w / 2 - r * 0.7, h / 2 - r * 0.75)], c[cols[0]], line=False, shade=0)
+    p.poly([(w / 2 - r * 0.95, h / 2 + r * 0.3), (w / 2 + r * 0.95, h / 2 + r * 0.3), (w / 2 + r * 0.7, h / 2 + r * 0.75),
+            (w / 2 - r * 0.7, h / 2 + r * 0.75)], c[cols[2]], line=False, shade=0)
+    p.circle(w / 2, h / 2, r, (0, 0, 0), alpha=0, light=0.3, shade=0.2)
+    return p.image()
+
+
+@painter("shoe_rack")
+def shoe_rack(w, h, o):
+    p = Pic(w, h)
+    p.rect(w * 0.05, h * 0.05, w * 0.95, h * 0.97, P.WOOD, radius=w * 0.05)
+    rows = 3
+    for i in range(rows):
+        y = h * (0.32 + i * 0.3)
+        p.rect(w * 0.12, y - h * 0.2, w * 0.88, y, draw.darker(P.WOOD, 0.35), radius=4, shade=0)
+        if flag(o, "shoes") and i != 1:
+            for j in range(2):
+                x = w * (0.3 + j * 0.4)
+                p.ellipse(x, y - h * 0.05, w * 0.16, h * 0.05, (P.BLUE, P.WHITE, P.RED)[(i + j) % 3])
+    return p.image()
+
+
+@painter("shoes")
+def shoes(w, h, o):
+    p = Pic(w, h)
+    mud = int(num(o, "mud", 0))
+    for i, x in enumerate((w * 0.3, w * 0.68)):
+        y = h * (0.62 - i * 0.1)
+        p.poly([(x - w * 0.28, y + h * 0.28), (x - w * 0.26, y - h * 0.1), (x - w * 0.02, y - h * 0.24),
+                (x + w * 0.1, y - h * 0.05), (x + w * 0.3, y + h * 0.08), (x + w * 0.3, y + h * 0.28)], P.RED)
+        p.rect(x - w * 0.3, y + h * 0.2, x + w * 0.31, y + h * 0.34, P.SHOE_SOLE, radius=3)
+        p.line([(x - w * 0.12, y - h * 0.12), (x + w * 0.04, y + h * 0.02)], P.WHITE, max(1.5, w * 0.03))
+        if mud:
+            p.ellipse(x + w * 0.05, y + h * 0.12, w * 0.14, h * 0.12, P.MUD, line=False, shade=0, alpha=220)
+            p.ellipse(x - w * 0.18, y + h * 0.25, w * 0.1, h * 0.08, P.MUD, line=False, shade=0, alpha=220)
+    return p.image()
+
+
+@painter("pillow")
+@shadowed
+def pillow(w, h, o):
+    colours = {"orange": P.ORANGE, "teal": P.TEAL, "purple": P.PURPLE}
+    c = colours.get(o.get("colour"), P.ORANGE)
+    p = Pic(w, h)
+    pts = [(6, 10), (w / 2, h * 0.18), (w - 6, 10), (w * 0.86, h / 2), (w - 6, h - 10), (w / 2, h * 0.84),
+           (6, h - 10), (w * 0.14, h / 2)]
+    p.poly(pts, c)
+    p.circle(w / 2, h / 2, min(w, h) * 0.12, draw.lighter(c, 0.4))
+    return p.image()
+
+
+@painter("wall_picture")
+def wall_picture(w, h, o):
+    from .scenes import picture_frame
+
+    p = Pic(w, h)
+    picture_frame(p, w / 2, h / 2, w - 8, h - 8)
+    return p.image()
+
+
+@painter("lamp")
+def lamp(w, h, o):
+    state = o.get("state", "up")
+    if state == "down":
+        # the toppled lamp, lying on the floor: a standing lamp turned on its side
+        up = lamp(h, w, {"state": "up"})
+        return up.rotate(90, expand=True).resize((w, h))
+    p = Pic(w, h)
+    cx = w / 2
+    shade_h = h * 0.3 if state != "closeup" else h * 0.28
+    p.ellipse(cx, h - 10, w * 0.4, 9, P.WOOD_DARK)
+    p.rect(cx - 5, shade_h, cx + 5, h - 12, P.METAL_DARK, radius=3)
+    if state == "closeup":
+        return p.image()  # the close-up's body; its shade and wire are pieces of their own
+    p.poly([(cx - w * 0.22, 6), (cx + w * 0.22, 6), (cx + w * 0.46, shade_h), (cx - w * 0.46, shade_h)], P.YELLOW)
+    im = p.image()
+    return draw.silhouette(im, alpha=110) if state == "shadow" else im
+
+
+@painter("lamp_shade")
+def lamp_shade(w, h, o):
+    p = Pic(w, h)
+    c = P.YELLOW
+    p.poly([(w * 0.28, 8), (w * 0.72, 8), (w - 8, h - 20), (8, h - 20)], draw.mix(c, P.GREY, 0.4) if flag(o, "broken")
+           else c)
+    p.rect(w * 0.4, h - 24, w * 0.6, h - 6, P.METAL_DARK, radius=4)
+    if flag(o, "broken"):
+        p.line([(w * 0.45, 12), (w * 0.52, h * 0.35), (w * 0.4, h * 0.55), (w * 0.5, h * 0.75)], P.DARK, 3)
+    return p.image()
+
+
+@painter("lamp_wire")
+def lamp_wire(w, h, o):
+    p = Pic(w, h)
+    mended = o.get("n") == "2"
+    if mended:
+        p.stroke([(w / 2, 6), (w / 2 + 6, h * 0.4), (w / 2 - 6, h * 0.7), (w / 2, h - 6)], P.DARK, 7)
+        p.rect(w / 2 - 12, h * 0.45, w / 2 + 12, h * 0.6, P.BLUE, radius=4)
+    else:
+        p.stroke([(w / 2, 6), (w / 2 + 6, h * 0.38)], P.DARK, 7)
+        p.stroke([(w / 2 + 20, h * 0.55), (w / 2, h - 6)], P.DARK, 7)
+        for a in (0, 60, 120):
+            pts = draw.rotate_points([(w / 2 + 2, h * 0.47), (w / 2 + 24, h * 0.47)], w / 2 + 12, h * 0.47, a)
+            p.line(pts, P.YELLOW, 3)
+    return p.image()
+
+
+def book_spine(p, x0, y0, x1, y1, c):
+    p.rect(x0, y0, x1, y1, c, radius=3)
+    p.line([(x0 + 3, y0 + (y1 - y0) * 0.2), (x1 - 3, y0 + (y1 - y0) * 0.2)], P.YELLOW, 2)
+    p.line([(x0 + 3, y0 + (y1 - y0) * 0.8), (x1 - 3, y0 + (y1 - y0) * 0.8)], P.YELLOW, 2)
+
+
+@painter("bookshelf")
+def bookshelf(w, h, o):
+    """Three shelves; `books=gaps` leaves the three slots the close-up's books go back into."""
+    p = Pic(w, h)
+    k = w / 422.0
+    p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=10 * k)
+    p.rect(18 * k, 18 * k, w - 18 * k, h - 18 * k, P.WOOD_DARK, radius=6 * k, shade=0.1)
+    shelves = [h * 0.28, h * 0.5, h * 0.72, h * 0.94]
+    for y in shelves:
+        p.rect(10 * k, y - 8 * k, w - 10 * k, y + 8 * k, P.WOOD, radius=3 * k)
+    # slot centres of the close-up, in the picture's own y-down pixels (from the book shadows)
+    gaps = [(87 * k, h - 410 * k), (251 * k, h - 525 * k), (110 * k, h - 283 * k)]
+    mode = o.get("books", "all")
+    for si, y in enumerate(shelves[1:]):
+        x = 26 * k
+        i = 0
+        while x < w - 70 * k:
+            bw = (34 + (i * 7) % 16) * k
+            bh = (90 + (i * 13) % 24) * k
+            gap = any(abs(x + bw / 2 - gx) < 40 * k and abs(y - bh / 2 - gy) < 60 * k for gx, gy in gaps)
+            if mode == "none" and i % 2 == 0:
+                pass
+            elif not (mode == "gaps" and gap):
+                book_spine(p, x, y - 8 * k - bh, x + bw, y - 8 * k, RAINBOW[(i + si * 3) % 8])
+            x += bw + 6 * k
+            i += 1
+    return p.image()
+
+
+@painter("book")
+@shadowed
+def book(w, h, o):
+    p = Pic(w, h)
+    c = {"red": P.RED}.get(o.get("colour"), RAINBOW[(idx(o) * 3 + 1) % 8])
+    if flag(o, "lying"):
+        p.rect(4, h * 0.25, w - 4, h - 6, P.WHITE, radius=4)
+        p.rect(4, h * 0.15, w - 4, h * 0.55, c, radius=4)
+        p.rect(4, h * 0.55, w - 4, h - 6, c, radius=4, alpha=230)
+    else:
+        book_spine(p, 3, 3, w - 3, h - 3, c)
+    return p.image()
+
+
+@painter("chair")
+def chair(w, h, o):
+    p = Pic(w, h)
+    p.rect(w * 0.15, 6, w * 0.85, h * 0.5, P.WOOD, radius=14)
+    p.rect(w * 0.24, 18, w * 0.76, h * 0.42, P.RED, radius=10)
+    p.rect(w * 0.08, h * 0.48, w * 0.92, h * 0.62, P.WOOD, radius=8)
+    for x in (w * 0.12, w * 0.8):
+        p.rect(x, h * 0.6, x + w * 0.08, h - 4, P.WOOD_DARK, radius=4)
+    return p.image()
+
+
+@painter("shoe_print")
+def shoe_print(w, h, o):
+    p = Pic(w, h)
+    p.ellipse(w * 0.38, h / 2, w * 0.34, h * 0.36, P.MUD, line=False, shade=0, light=0, alpha=230)
+    p.ellipse(w * 0.82, h / 2, w * 0.15, h * 0.3, P.MUD, line=False, shade=0, light=0, alpha=230)
+    return p.image()
+
+
+@painter("vase")
+def vase(w, h, o):
+    if o.get("state") == "down":
+        up = vase(h, w, {"state": "up"})
+        p = Pic(w, h)
+        p.ellipse(w * 0.75, h * 0.8, w * 0.22, h * 0.12, P.WATER, line=False, shade=0, alpha=170)
+        im = p.image()
+        im.alpha_composite(up.rotate(-90, expand=True).resize((w, h)))
+        return im
+    p = Pic(w, h)
+    for i, (dx, c) in enumerate(((-0.2, P.PINK), (0.0, P.YELLOW), (0.22, P.RED))):
+        x = w * (0.5 + dx)
+        p.line([(w / 2, h * 0.45), (x, h * 0.16)], P.GRASS_DARK, 3)
+        p.circle(x, h * 0.14, w * 0.13, c)
+    p.poly([(w * 0.35, h * 0.42), (w * 0.65, h * 0.42), (w * 0.82, h * 0.7), (w * 0.66, h - 4), (w * 0.34, h - 4),
+            (w * 0.18, h * 0.7)], P.BLUE)
+    return p.image()
+
+
+@painter("mop")
+def mop(w, h, o):
+    """A mop held upright; the second frame swings its strands the other way."""
+    p = Pic(w, h)
+    sway = 10 if o.get("n") == "2" else -10
+    p.stroke([(w / 2 + 6, 6), (w / 2, h * 0.66)], P.WOOD, 9)
+    p.rect(w * 0.22, h * 0.64, w * 0.78, h * 0.72, P.BLUE, radius=5)
+    for i in range(9):
+        x = w * 0.24 + i * w * 0.065
+        p.stroke([(x, h * 0.72), (x + sway, h - 8)], (236, 230, 214), 5)
+    return p.image()
+
+
+# -- bath room ---------------------------------------------------------------------------------
+@painter("shower_head")
+def shower_head(w, h, o):
+    p = Pic(w, h)
+    p.stroke([(w * 0.12, 8), (w * 0.12, h * 0.3), (w * 0.45, h * 0.3)], P.METAL, 14)
+    p.poly([(w * 0.4, h * 0.22), (w * 0.6, h * 0.22), (w * 0.92, h * 0.78), (w * 0.3, h * 0.9)], P.METAL)
+    for i in range(5):
+        p.circle(w * (0.42 + i * 0.1), h * (0.86 - i * 0.03), 4, P.METAL_DARK, line=False, shade=0, light=0)
+    return p.image()
+
+
+@painter("basket")
+def basket(w, h, o):
+    p = Pic(w, h)
+    p.poly([(8, h * 0.22), (w - 8, h * 0.22), (w - 24, h - 6), (24, h - 6)], P.TEAL)
+    for i in range(1, 6):
+        x = 8 + (w - 16) * i / 6
+        p.line([(x, h * 0.26), (x + (w / 2 - x) * 0.1, h - 10)], draw.darker(P.TEAL, 0.25), 3)
+    p.rect(4, h * 0.16, w - 4, h * 0.28, draw.darker(P.TEAL, 0.15), radius=6)
+    return p.image()
+
+
+@painter("clothes")
+def clothes(w, h, o):
+    p = Pic(w, h)
+    p.poly([(w * 0.08, h * 0.35), (w * 0.3, h * 0.15), (w * 0.5, h * 0.25), (w * 0.68, h * 0.12), (w * 0.92, h * 0.4),
+            (w * 0.8, h - 6), (w * 0.2, h - 6)], P.SHIRT)
+    p.rect(w * 0.3, h * 0.5, w * 0.78, h - 10, P.SHORTS, radius=8)
+    p.ellipse(w * 0.55, h * 0.42, 12, 8, P.MUD, line=False, shade=0, alpha=200)
+    return p.image()
+
+
+@painter("bathtub")
+def bathtub(w, h, o):
+    """The blow-up tub, fuller with every pump stroke (frames 1 to 5)."""
+    p = Pic(w, h)
+    t = idx(o) / 4.0  # 0 flat ... 1 fully blown up
+    top = h * (0.78 - 0.62 * t)
+    ring = (h - 8 - top) * 0.5
+    p.ellipse(w / 2, h - 12, w / 2 - 8, 10, (0, 0, 0), alpha=40, line=False, shade=0, light=0)
+    p.rect(8, top, w - 8, h - 10, P.BUTTON_BLUE, radius=min(ring, 60))
+    if t > 0.2:
+        p.rect(30, top + ring * 0.45, w - 30, top + ring * 0.8, draw.lighter(P.BUTTON_BLUE, 0.45), radius=12,
+               line=False, shade=0)
+        for x in range(60, w - 40, 90):
+            p.circle(x, top + ring * 1.1, min(14, ring * 0.3), P.YELLOW, width=2)
+    else:
+        for x in range(40, w - 30, 60):
+            p.line([(x, top + 6), (x + 20, h - 16)], draw.darker(P.BUTTON_BLUE, 0.3), 3)  # wrinkles
+    p.rect(w - 46, top + 6, w - 28, top + 26, P.WHITE, radius=5)  # the valve
+    return p.image()
+
+
+@painter("tub_water")
+def tub_water(w, h, o):
+    p = Pic(w, h)
+    p.ellipse(w / 2, h * 0.35, w / 2 - 4, h * 0.3, P.WATER, line=draw.darker(P.WATER, 0.2), width=2, alpha=220)
+    for i in range(4):
+        p.ellipse(w * (0.2 + i * 0.2), h * 0.35, 22, 5, P.WHITE, line=False, shade=0, alpha=130)
+    return p.image()
+
+
+BOTTLE_COLOURS = {"pink": P.PINK, "purple": P.PURPLE, "red": P.RED, "oil": (200, 160, 40)}
+
+
+@painter("bottle")
+def bottle(w, h, o):
+    c = BOTTLE_COLOURS.get(o.get("colour"), P.PINK)
+    kind = o.get("kind", "gel")
+    p = Pic(w, h)
+    if kind == "syrup":
+        p.rect(w * 0.32, 4, w * 0.68, h * 0.2, P.WHITE, radius=4)
+        p.rect(w * 0.38, h * 0.18, w * 0.62, h * 0.3, draw.darker(c, 0.3), radius=3)
+        p.rect(w * 0.08, h * 0.28, w * 0.92, h - 4, draw.darker(c, 0.25), radius=w * 0.2)
+        p.rect(w * 0.16, h * 0.45, w * 0.84, h * 0.78, P.WHITE, radius=4)
+        p.rect(w * 0.42, h * 0.5, w * 0.58, h * 0.73, P.RED, line=False, shade=0)
+        p.rect(w * 0.26, h * 0.56, w * 0.74, h * 0.67, P.RED, line=False, shade=0)
+    else:
+        # a squeeze bottle; the foam bottle's second frame is squeezed and tipped
+        squeeze = kind == "foam" and o.get("n") == "2"
+        p.rect(w * 0.36, 4, w * 0.64, h * 0.18, P.WHITE, radius=4)
+        waist = 0.2 if squeeze else 0.08
+        p.poly([(w * 0.14, h * 0.2), (w * 0.86, h * 0.2), (w * (0.92 - waist), h * 0.55), (w * 0.92, h - 6),
+                (w * 0.08, h - 6), (w * (0.08 + waist), h * 0.55)], c)
+        p.rect(w * 0.24, h * 0.45, w * 0.76, h * 0.72, P.WHITE, radius=6, alpha=220)
+        p.circle(w * 0.5, h * 0.58, w * 0.12, draw.lighter(c, 0.3), width=1.5)
+    return p.image()
+
+
+@painter("squirt")
+def squirt(w, h, o):
+    """The gel on its way to the hair; anchored at its left, it grows out from the bottle."""
+    c = BOTTLE_COLOURS.get(o.get("colour"), P.PINK)
+    p = Pic(w, h)
+    p.stroke([(4, h * 0.8), (w * 0.4, h * 0.35), (w * 0.75, h * 0.3), (w - 10, h * 0.55)], c, h * 0.25)
+    return p.image()
+
+
+@painter("foam_cap")
+def foam_cap(w, h, o):
+    p = Pic(w, h)
+    for i in range(7):
+        x = w * (0.12 + i * 0.125)
+        p.circle(x, h * (0.55 - 0.2 * math.sin(i * 0.9)), h * 0.3, P.WHITE, line=(200, 190, 210), width=2)
+    return p.image()
+
+
+@painter("bubble")
+def bubble(w, h, o):
+    p = Pic(w, h)
+    r = min(w, h) / 2 - 3
+    p.circle(w / 2, h / 2, r, (200, 235, 255), line=(120, 170, 210), width=2, alpha=160, shade=0)
+    p.ellipse(w / 2 - r * 0.35, h / 2 - r * 0.35, r * 0.25, r * 0.18, P.WHITE, line=False, shade=0, light=0)
+    return p.image()
+
+
+@painter("foot_pump")
+def foot_pump(w, h, o):
+    """The foot pump: frame 2 is pressed down."""
+    p = Pic(w, h)
+    pressed = o.get("n") == "2"
+    p.ellipse(w * 0.55, h * 0.75, w * 0.4, h * 0.2, P.RED)
+    lid = h * (0.52 if pressed else 0.3)
+    p.poly([(w * 0.2, h * 0.7), (w * 0.9, lid), (w * 0.92, lid + 14), (w * 0.25, h * 0.74)], P.YELLOW)
+    p.stroke([(w * 0.15, h * 0.75), (w * 0.04, h * 0.9), (4, h - 6)], P.DARK, 6)
+    return p.image()
+
+
+@painter("bath_hose")
+def bath_hose(w, h, o):
+    """The hose from the left edge to its nozzle at the right, where the water starts."""
+    p = Pic(w, h)
+    p.stroke([(0, h * 0.75), (w * 0.3, h * 0.8), (w * 0.6, h * 0.55), (w * 0.85, h * 0.3), (w - 50, h * 0.22)],
+             P.GREEN, 16)
+    p.rect(w - 60, h * 0.12, w - 6, h * 0.32, P.YELLOW, radius=8)
+    return p.image()
+
+
+@painter("water_arc")
+def water_arc(w, h, o):
+    p = Pic(w, h)
+    shift = 10 if o.get("n") == "2" else 0
+    for i in range(3):
+        pts = [(6, 20 + i * 10), (w * 0.4, 10 + i * 12 + shift), (w * 0.75, h * 0.4 + i * 10), (w * 0.9, h - 16)]
+        p.line(pts, (130, 200, 245), 12 - i * 3, alpha=200)
+    for i in range(6):
+        p.circle(w * (0.6 + (i % 3) * 0.12), h * (0.7 + (i // 3) * 0.15) - shift, 6, P.WHITE, line=False, shade=0,
+                 alpha=200)
+    return p.image()
+
+
+@painter("drop")
+def drop(w, h, o):
+    c = BOTTLE_COLOURS.get(o.get("colour"), P.PURPLE)
+    p = Pic(w, h)
+    if flag(o, "flat"):
+        p.ellipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, c, shade=0.1)
+    else:
+        p.poly(draw.ellipse_points(w / 2, h * 0.62, w * 0.42, w * 0.42, 20, -20, 200) + [(w / 2, 3)], c)
+    return p.image()
+
+
+@painter("foam_heap")
+def foam_heap(w, h, o):
+    p = Pic(w, h)
+    for i, (dx, dy, r) in enumerate(((0.2, 0.65, 0.3), (0.45, 0.45, 0.38), (0.72, 0.6, 0.3), (0.5, 0.75, 0.28),
+                                     (0.3, 0.4, 0.22), (0.7, 0.35, 0.2))):
+        p.circle(w * dx, h * dy, h * r, P.WHITE, line=(190, 200, 225), width=2, shade=0.15)
+    return p.image()
+
+
+@painter("duck")
+def duck(w, h, o):
+    p = Pic(w, h)
+    p.ellipse(w * 0.5, h * 0.68, w * 0.42, h * 0.26, P.YELLOW)
+    p.circle(w * 0.68, h * 0.32, h * 0.24, P.YELLOW)
+    p.poly([(w * 0.84, h * 0.3), (w - 4, h * 0.36), (w * 0.84, h * 0.44)], P.ORANGE)
+    p.circle(w * 0.72, h * 0.26, h * 0.05, P.EYE, line=False, shade=0, light=0)
+    p.ellipse(w * 0.4, h * 0.62, w * 0.18, h * 0.1, draw.darker(P.YELLOW, 0.12), line=False, shade=0)
+    return p.image()
+
+
+TOWEL_COLOURS = {"yellow": P.YELLOW, "blue": P.BLUE, "green": P.GREEN, "pink": P.PINK}
+
+
+@painter("towel")
+def towel(w, h, o):
+    c = TOWEL_COLOURS.get(o.get("colour"), P.YELLOW)
+    p = Pic(w, h)
+    p.rect(6, 8, w - 6, h - 8, c, radius=14)
+    for y in (h * 0.3, h * 0.7):
+        p.rect(10, y - 5, w - 10, y + 5, P.WHITE, radius=3, alpha=200)
+    p.rect(w * 0.6, 8, w * 0.9, h * 0.45, draw.darker(c, 0.15), radius=10)  # a folded corner
+    return p.image()
+
+
+@painter("drops")
+def drops(w, h, o):
+    """Water drops on the boy after his bath, which the towel dries off."""
+    p = Pic(w, h)
+    for i in range(22):
+        x = (i * 53) % (w - 20) + 10
+        y = (i * 97) % (h - 24) + 12
+        p.poly(draw.ellipse_points(x, y + 4, 6, 6, 12, -20, 200) + [(x, y - 8)], (140, 205, 245), width=1.5)
+    return p.image()
+
+
+@painter("hanger")
+def hanger(w, h, o):
+    p = Pic(w, h)
+    p.stroke([(w * 0.5, h * 0.1), (w * 0.56, 10), (w * 0.6, h * 0.18), (w * 0.5, h * 0.35)], P.METAL_DARK, 4)
+    p.stroke([(10, h - 12), (w * 0.5, h * 0.35), (w - 10, h - 12), (10, h - 12)], P.WOOD, 9)
+    return p.image()
+
+
+@painter("hanger_clothes")
+def hanger_clothes(w, h, o):
+    """Fresh clothes on their hanger: the t-shirt above the shorts."""
+    p = Pic(w, h)
+    p.stroke([(w * 0.5, 14), (w * 0.53, 4)], P.METAL_DARK, 4)
+    p.stroke([(w * 0.15, h * 0.16), (w * 0.5, 12), (w * 0.85, h * 0.16)], P.WOOD, 7)
+    p.poly([(w * 0.3, h * 0.12), (w * 0.7, h * 0.12), (w * 0.95, h * 0.28), (w * 0.84, h * 0.38), (w * 0.74, h * 0.32),
+            (w * 0.74, h * 0.58), (w * 0.26, h * 0.58), (w * 0.26, h * 0.32), (w * 0.16, h * 0.38),
+            (w * 0.05, h * 0.28)], P.SHIRT)
+    p.circle(w * 0.6, h * 0.4, w * 0.06, P.YELLOW)
+    p.poly([(w * 0.24, h * 0.6), (w * 0.76, h * 0.6), (w * 0.8, h - 6), (w * 0.54, h - 6), (w * 0.5, h * 0.78),
+            (w * 0.46, h - 6), (w * 0.2, h - 6)], P.SHORTS)
+    return p.image()
+
+
+# -- shoe polish -------------------------------------------------------------------------------
+@painter("big_shoe")
+def big_shoe(w, h, o):
+    p = Pic(w, h)
+    p.poly([(w * 0.06, h * 0.82), (w * 0.08, h * 0.2), (w * 0.38, h * 0.08), (w * 0.5, h * 0.35), (w * 0.8, h * 0.5),
+            (w * 0.96, h * 0.68), (w * 0.96, h * 0.82)], P.RED)
+    p.rect(w * 0.03, h * 0.78, w * 0.98, h * 0.94, P.SHOE_SOLE, radius=10)
+    p.rect(w * 0.1, h * 0.12, w * 0.36, h * 0.22, P.WHITE, radius=6)
+    for i in range(3):
+        x = w * (0.38 + i * 0.08)
+        p.line([(x, h * (0.3 + i * 0.05)), (x + w * 0.08, h * (0.4 + i * 0.05))], P.WHITE, 5)
+    return p.image()
+
+
+@painter("mud_spot")
+def mud_spot(w, h, o):
+    c = (150, 140, 130) if o.get("colour") == "dust" else P.MUD
+    p = Pic(w, h)
+    k = idx(o)
+    for i in range(5):
+        a = (i * 72 + k * 33) * math.pi / 180
+        p.ellipse(w / 2 + math.cos(a) * w * 0.2, h / 2 + math.sin(a) * h * 0.18, w * 0.22, h * 0.24, c, line=False,
+                  shade=0, light=0, alpha=225)
+    p.ellipse(w / 2, h / 2, w * 0.3, h * 0.3, c, line=False, shade=0, light=0, alpha=235)
+    return p.image()
+
+
+@painter("polish_tin")
+def polish_tin(w, h, o):
+    p = Pic(w, h)
+    p.rect(4, h * 0.3, w - 4, h - 6, P.METAL, radius=10)
+    p.ellipse(w / 2, h * 0.32, w / 2 - 4, h * 0.18, P.DARK)
+    p.ellipse(w / 2, h * 0.32, w * 0.3, h * 0.1, (90, 60, 50), line=False, shade=0)
+    p.rect(10, h * 0.55, w - 10, h * 0.8, P.RED, radius=4, line=False)
+    return p.image()
+
+
+@painter("brush")
+def brush(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 6, w * 0.78, h * 0.52, P.WOOD, radius=14)
+    for i in range(14):
+        x = 14 + i * (w * 0.7 - 12) / 13
+        p.line([(x, h * 0.52), (x, h - 6)], P.DARK, 4)
+    p.rect(w * 0.7, h * 0.12, w - 4, h * 0.4, P.WOOD_DARK, radius=8)
+    return p.image()
+
+
+@painter("shine")
+def shine(w, h, o):
+    """The polish coat: glossy highlights in the shape of the shoe, faded in by the brush."""
+    p = Pic(w, h)
+    p.poly([(w * 0.08, h * 0.82), (w * 0.1, h * 0.22), (w * 0.38, h * 0.1), (w * 0.5, h * 0.36), (w * 0.8, h * 0.5),
+            (w * 0.95, h * 0.7), (w * 0.95, h * 0.82)], (120, 20, 20), line=False, shade=0, light=0, alpha=120)
+    for x, y, s in ((0.25, 0.3, 1), (0.6, 0.55, 0.8), (0.85, 0.68, 0.6)):
+        p.poly(star_points(w * x, h * y, 18 * s, 6 * s, 4), P.WHITE, line=False, shade=0, light=0)
+        p.ellipse(w * x - 20, h * y + 12, 26 * s, 6 * s, P.WHITE, line=False, shade=0, light=0, alpha=150)
+    return p.image()
+
+
+# -- doctor ------------------------------------------------------------------------------------
+@painter("drawer")
+def drawer(w, h, o):
+    p = Pic(w, h)
+    if o.get("part") == "back":
+        p.poly([(10, h - 8), (30, 6), (w - 30, 6), (w - 10, h - 8)], draw.darker(P.WOOD, 0.35))
+    else:
+        p.rect(4, 4, w - 4, h - 4, draw.lighter(P.WOOD, 0.15), radius=8)
+        p.rect(w / 2 - 24, h / 2 - 6, w / 2 + 24, h / 2 + 6, P.YELLOW, radius=5)
+    return p.image()
+
+
+@painter("magnifier")
+def magnifier(w, h, o):
+    p = Pic(w, h)
+    if flag(o, "small"):
+        p.stroke([(w * 0.5, h * 0.6), (w - 8, h - 10)], P.WOOD_DARK, 10)
+        p.circle(w * 0.32, h * 0.45, h * 0.36, (200, 230, 250), line=P.METAL_DARK, width=4, alpha=220)
+        return p.image()
+    r = min(w, h) * 0.4
+    cx, cy = w * 0.45, h * 0.45
+    p.stroke([(cx + r * 0.7, cy + r * 0.7), (w - 20, h - 20)], P.WOOD_DARK, 40)
+    p.circle(cx, cy, r + 18, P.METAL_DARK)
+    p.circle(cx, cy, r, (250, 228, 205), line=False, shade=0, light=0)  # skin, seen up close
+    p.ellipse(cx - r * 0.4, cy - r * 0.45, r * 0.3, r * 0.16, P.WHITE, line=False, shade=0, light=0, alpha=120)
+    return p.image()
+
+
+@painter("powder_puff")
+def powder_puff(w, h, o):
+    """The powder box and puff; the frames `cloud=1` puff out a white cloud."""
+    p = Pic(w, h)
+    p.ellipse(w * 0.5, h * 0.72, w * 0.42, h * 0.2, P.PINK)
+    p.ellipse(w * 0.5, h * 0.66, w * 0.34, h * 0.12, P.WHITE, line=False, shade=0)
+    p.ellipse(w * 0.5, h * 0.48, w * 0.3, h * 0.18, (255, 236, 245))
+    p.rect(w * 0.42, h * 0.22, w * 0.58, h * 0.38, P.PINK, radius=6)
+    if flag(o, "cloud"):
+        t = (idx(o) + 1) / 8.0
+        for i in range(5):
+            a = i * 1.3
+            p.circle(w * (0.5 + math.cos(a) * 0.3 * t), h * (0.3 - math.sin(a) * 0.15 * t), w * 0.1 * (1.2 - t * 0.5),
+                     P.WHITE, line=False, shade=0, alpha=int(230 * (1.1 - t * 0.6)))
+    elif o.get("n") == "2":
+        p.ellipse(w * 0.5, h * 0.3, w * 0.2, h * 0.08, P.WHITE, line=False, shade=0, alpha=200)
+    return p.image()
+
+
+@painter("rash")
+def rash(w, h, o):
+    p = Pic(w, h)
+    k = idx(o)
+    p.ellipse(w / 2, h / 2, w * 0.45, h * 0.42, (240, 150, 140), line=False, shade=0, light=0, alpha=200)
+    for i in range(7):
+        a = i * 0.9 + k
+        p.circle(w / 2 + math.cos(a) * w * 0.25, h / 2 + math.sin(a) * h * 0.22, min(w, h) * 0.08, (210, 80, 80),
+                 line=False, shade=0)
+    return p.image()
+
+
+GERM_COLOURS = (P.ORANGE, P.BLUE, P.YELLOW, P.GREEN, P.PURPLE)
+
+
+@painter("germ")
+def germ(w, h, o):
+    c = GERM_COLOURS[idx(o) % 5]
+    p = Pic(w, h)
+    cx, cy, r = w / 2, h / 2, min(w, h) * 0.32
+    for i in range(8):
+        a = i * math.pi / 4
+        x, y = cx + math.cos(a) * r * 1.3, cy + math.sin(a) * r * 1.3
+        p.line([(cx, cy), (x, y)], draw.darker(c, 0.3), 5)
+        p.circle(x, y, 5, c, width=2)
+    p.circle(cx, cy, r, c)
+    for sx in (-1, 1):
+        p.circle(cx + sx * r * 0.35, cy - r * 0.15, r * 0.22, P.WHITE, width=1.5, shade=0)
+        p.circle(cx + sx * r * 0.3, cy - r * 0.12, r * 0.1, P.EYE, line=False, shade=0, light=0)
+    p.line([(cx - r * 0.3, cy + r * 0.4), (cx, cy + r * 0.3), (cx + r * 0.3, cy + r * 0.4)], P.DARK, 3)
+    return p.image()
+
+
+@painter("spoon")
+def spoon(w, h, o):
+    p = Pic(w, h)
+    p.stroke([(w * 0.3, h / 2), (w - 8, h * 0.45)], P.METAL, 8)
+    p.ellipse(w * 0.17, h / 2, w * 0.15, h * 0.38, P.METAL)
+    return p.image()
+
+
+def tipped(upright, angle, w, h, stream=None):
+    """A container turned by `angle` degrees in a w x h picture, with its pouring stream
+    (colour, width, from, to) once it leans far enough."""
+    out = Pic(w, h).image()
+    turned = upright.rotate(angle, expand=True, resample=3)
+    turned.thumbnail((w, h))
+    out.alpha_composite(turned, ((w - turned.width) // 2, (h - turned.height) // 2))
+    if stream and angle > 30:
+        colour, width, a, b = stream
+        p = Pic(w, h)
+        p.line([(w * a[0], h * a[1]), (w * b[0], h * b[1])], colour, width)
+        out.alpha_composite(p.image())
+    return out
+
+
+@painter("pour_bottle")
+def pour_bottle(w, h, o):
+    """The syrup bottle tipping over the spoon (frames 1 to 5)."""
+    t = (idx(o) + 1) / float(o.get("count", 5))
+    upright = bottle(int(w * 0.6), h, {"colour": o.get("colour", "red"), "kind": "syrup"})
+    return tipped(upright, 70 * t, w, h, (P.RED, 6, (0.15, 0.6), (0.12, 0.96)))
+
+
+@painter("glass")
+def glass(w, h, o):
+    p = Pic(w, h)
+    if flag(o, "juice"):
+        p.poly([(w * 0.25, h * 0.3), (w * 0.75, h * 0.3), (w * 0.7, h - 8), (w * 0.3, h - 8)], P.ORANGE)
+        p.line([(w * 0.6, h * 0.32), (w * 0.78, 8)], P.PINK, 6)
+        p.circle(w * 0.3, h * 0.3, w * 0.14, P.ORANGE, width=2)
+    p.poly([(w * 0.12, 6), (w * 0.88, 6), (w * 0.78, h - 6), (w * 0.22, h - 6)], (220, 240, 255), alpha=110,
+           line=(120, 150, 180), width=3)
+    return p.image()
+
+
+@painter("juice_fill")
+def juice_fill(w, h, o):
+    p = Pic(w, h)
+    p.poly([(w * 0.1, h * 0.1), (w * 0.9, h * 0.1), (w * 0.8, h - 4), (w * 0.2, h - 4)], P.ORANGE, alpha=230,
+           line=False)
+    p.ellipse(w / 2, h * 0.1, w * 0.4, h * 0.05, draw.lighter(P.ORANGE, 0.4), line=False, shade=0)
+    return p.image()
+
+
+@painter("jug")
+def jug(w, h, o):
+    p = Pic(w, h)
+    p.stroke([(w * 0.72, h * 0.3), (w - 10, h * 0.4), (w - 14, h * 0.7), (w * 0.72, h * 0.75)], (220, 240, 255), 12)
+    p.poly([(w * 0.1, 8), (w * 0.7, 8), (w * 0.8, h - 6), (w * 0.12, h - 6), (w * 0.02, h * 0.1)],
+           (220, 240, 255), alpha=130, line=(120, 150, 180), width=3)
+    p.poly([(w * 0.12, h * 0.3), (w * 0.74, h * 0.3), (w * 0.8, h - 8), (w * 0.13, h - 8)], P.ORANGE, line=False,
+           alpha=220)
+    p.circle(w * 0.4, h * 0.6, w * 0.1, draw.lighter(P.ORANGE, 0.3), line=False, shade=0)
+    return p.image()
+
+
+@painter("pour_jug")
+def pour_jug(w, h, o):
+    """The juice jug tipping over the glass (frames 1 to 10)."""
+    t = (idx(o) + 1) / float(o.get("count", 10))
+    angle = 60 * math.sin(min(1.0, t * 1.3) * math.pi / 2)
+    return tipped(jug(int(w * 0.8), h, {}), angle, w, h, (P.ORANGE, 8, (0.16, 0.45), (0.14, 0.98)))
+
+
+@painter("straw")
+def straw(w, h, o):
+    p = Pic(w, h)
+    p.stroke([(w * 0.5, h - 6), (w * 0.5, h * 0.25), (w * 0.85, 10)], P.WHITE, 10)
+    for y in range(int(h * 0.3), int(h - 10), 22):
+        p.line([(w * 0.5 - 5, y), (w * 0.5 + 5, y + 8)], P.RED, 4)
+    return p.image()
+
+
+@painter("orange")
+def orange(w, h, o):
+    p = Pic(w, h)
+    r = min(w, h) / 2 - 4
+    if flag(o, "slice"):
+        p.poly(draw.ellipse_points(w / 2, h * 0.35, r, r, 24, 0, 180), P.ORANGE)
+        p.poly(draw.ellipse_points(w / 2, h * 0.35, r * 0.8, r * 0.8, 24, 0, 180), P.YELLOW, line=False)
+        for a in (30, 70, 110, 150):
+            x = w / 2 + math.cos(math.radians(a)) * r * 0.78
+            y = h * 0.35 + math.sin(math.radians(a)) * r * 0.78
+            p.line([(w / 2, h * 0.35), (x, y)], P.ORANGE, 2)
+    else:
+        p.circle(w / 2, h / 2, r, P.ORANGE)
+        p.ellipse(w * 0.6, h * 0.16, 10, 6, P.GREEN)
+    return p.image()
+
+
+# -- cycle -------------------------------------------------------------------------------------
+@painter("hose_coil")
+def hose_coil(w, h, o):
+    p = Pic(w, h)
+    p.rect(w * 0.35, 6, w * 0.65, 34, P.METAL_DARK, radius=6)
+    for i in range(4):
+        p.ellipse(w / 2, h * 0.55, w * (0.45 - i * 0.07), h * (0.3 - i * 0.04), (0, 0, 0), alpha=0,
+                  line=P.GREEN, width=9, shade=0, light=0)
+    if o.get("n") == "2":
+        p.stroke([(w * 0.1, h * 0.6), (6, h - 8)], P.GREEN, 9)  # the end pulled down to the nozzle
+    return p.image()
+
+
+@painter("rope")
+def rope(w, h, o):
+    p = Pic(w, h)
+    p.stroke([(4, h / 2), (w * 0.5, h * 0.7), (w - 4, h / 2)], (200, 170, 110), 6)
+    return p.image()
+
+
+@painter("tyre")
+def tyre(w, h, o):
+    p = Pic(w, h)
+    r = min(w, h) / 2 - 5
+    cx, cy = w / 2, h / 2
+    if flag(o, "flat"):
+        sag = 0.25 if o.get("n") == "1" else 0.12
+        pts = draw.ellipse_points(cx, cy, r, r, 40, 180, 360) + [(cx + r * 1.04, cy + r * (1 - sag)),
+                                                                  (cx - r * 1.04, cy + r * (1 - sag))]
+        p.poly(pts, (60, 60, 66))
+        p.ellipse(cx, cy, r * 0.78, r * (0.78 - sag), (0, 0, 0), alpha=0, line=(40, 40, 44), width=3)
+    else:
+        p.circle(cx, cy, r, (60, 60, 66))
+        p.circle(cx, cy, r * 0.78, (0, 0, 0), alpha=0, line=(40, 40, 44), width=3)
+    return p.image()
+
+
+CYCLE_K = 1.0
+
+
+def cycle_geometry(w, h):
+    """Wheel centres and frame joints of the bicycle, in the 560 x 380 picture."""
+    rear, front = (w / 2 - 178, h / 2 + 114), (w / 2 + 169, h / 2 + 114)
+    crank = (w / 2 - 10, h / 2 + 110)
+    seat = (w / 2 + 60, h / 2 - 66)
+    head = (w / 2 + 120, h / 2 - 40)
+    return rear, front, crank, seat, head
+
+
+@painter("cycle")
+def cycle(w, h, o):
+    """The bicycle in layers that line up: frame, handlebar, chain, spokes, and overlays."""
+    p = Pic(w, h)
+    rear, front, crank, seat, head = cycle_geometry(w, h)
+    layer = o.get("layer")
+    seat_post = (seat[0] - 30, seat[1] + 40)
+    if layer in ("frame", "colour"):
+        c = P.BLUE if layer == "frame" else RAINBOW[(idx(o) * 2 + 1) % 8]
+        alpha = 255 if layer == "frame" else 235
+        tubes = [(rear, crank), (crank, seat_post), (seat_post, rear), (seat_post, head), (crank, head),
+                 (head, front)]
+        for a, b in tubes:
+            p.line([a, b], draw.outline_of(c), 18, alpha=alpha)
+            p.line([a, b], c, 12, alpha=alpha)
+        if layer == "frame":
+            p.stroke([seat_post, (seat[0] - 26, seat[1] + 8)], P.METAL_DARK, 8)
+            p.ellipse(seat[0] - 20, seat[1], 46, 14, P.DARK)  # the saddle
+            p.rect(rear[0] - 60, rear[1] - 118, rear[0] + 40, rear[1] - 104, P.METAL_DARK, radius=4)  # carrier
+    elif layer == "pattern":
+        k = idx(o)
+        for i, (a, b) in enumerate([(rear, crank), (crank, seat_post), (crank, head), (seat_post, head)]):
+            for t in (0.25, 0.5, 0.75):
+                x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+                c = RAINBOW[(k + i + int(t * 4)) % 8]
+                if k % 3 == 0:
+                    p.poly(star_points(x, y, 10, 4), c, width=1.5)
+                elif k % 3 == 1:
+                    p.circle(x, y, 7, c, width=1.5)
+                else:
+                    p.poly([(x, y - 9), (x + 8, y), (x, y + 9), (x - 8, y)], c, width=1.5)
+    elif layer == "handlebar":
+        p.stroke([head, (head[0] - 14, head[1] - 50), (head[0] + 30, head[1] - 60)], P.METAL_DARK, 9)
+        p.rect(head[0] + 18, head[1] - 70, head[0] + 54, head[1] - 52, P.DARK, radius=8)
+    elif layer == "chain":
+        broken = o.get("n") == "1"
+        pts = [(rear[0], rear[1] - 22), (crank[0], crank[1] - 30), (crank[0], crank[1] + 30), (rear[0], rear[1] + 22)]
+        p.circle(crank[0], crank[1], 32, P.METAL, width=3)
+        for i, (a, b) in enumerate(zip(pts, pts[1:] + pts[:1])):
+            if broken and i == 0:
+                p.line([a, (a[0] + (b[0] - a[0]) * 0.35, a[1] + (b[1] - a[1]) * 0.35 + 18)], P.DARK, 6)
+                continue
+            p.line([a, b], P.DARK, 6)
+    elif layer == "spokes":
+        for c in (rear, front):
+            for a in range(0, 180, 30):
+                pts = draw.rotate_points([(c[0] - 70, c[1]), (c[0] + 70, c[1])], c[0], c[1], a)
+                p.line(pts, P.METAL, 3)
+            p.circle(c[0], c[1], 12, P.METAL_DARK)
+    elif layer == "dust":
+        for i in range(26):
+            x = (i * 131) % (w - 80) + 40
+            y = (i * 71) % (h - 80) + 40
+            p.ellipse(x, y, 26, 16, P.MUD, line=False, shade=0, light=0, alpha=190)
+    elif layer == "water":
+        for i in range(30):
+            x = (i * 113) % (w - 40) + 20
+            y = (i * 67) % (h - 40) + 20
+            p.poly(draw.ellipse_points(x, y + 4, 6, 6, 12, -20, 200) + [(x, y - 8)], (140, 205, 245), width=1.5)
+    return p.image()
+
+
+@painter("crack")
+def crack(w, h, o):
+    p = Pic(w, h)
+    s = 2.0 if flag(o, "big") else 1.0
+    pts = [(6, h * 0.5), (w * 0.25, h * 0.3), (w * 0.4, h * 0.65), (w * 0.6, h * 0.35), (w * 0.78, h * 0.6),
+           (w - 6, h * 0.45)]
+    p.line(pts, (30, 20, 20), 3 * s)
+    return p.image()
+
+
+@painter("faucet")
+def faucet(w, h, o):
+    p = Pic(w, h)
+    p.rect(4, h * 0.3, w * 0.3, h * 0.7, P.METAL, radius=6)
+    p.stroke([(w * 0.28, h * 0.45), (w * 0.75, h * 0.45), (w * 0.8, h * 0.8)], P.METAL, 16)
+    turned = o.get("n") == "2"
+    x0 = w * 0.5
+    pts = [(x0 - 22, h * 0.2), (x0 + 22, h * 0.2)] if not turned else [(x0, h * 0.05), (x0, h * 0.35)]
+    p.stroke(pts, P.RED, 9)
+    if turned:
+        p.line([(w * 0.8, h * 0.82), (w * 0.8, h - 2)], P.WATER, 5)
+    return p.image()
+
+
+@painter("spray_gun")
+def spray_gun(w, h, o):
+    """A hose that comes up from the floor to a spray nozzle at its top left."""
+    p = Pic(w, h)
+    p.stroke([(w * 0.6, h), (w * 0.62, h * 0.5), (w * 0.5, h * 0.2), (w * 0.35, 40)], P.GREEN, 16)
+    p.rect(w * 0.12, 14, w * 0.45, 56, P.YELLOW, radius=10)
+    return p.image()
+
+
+@painter("spray")
+def spray(w, h, o):
+    p = Pic(w, h)
+    shift = 8 if o.get("n") == "2" else 0
+    for i in range(6):
+        a = math.radians(200 + i * 14 + shift / 2)
+        pts = [(w - 10, h - 10), (w - 10 + math.cos(a) * w * 0.9, h - 10 + math.sin(a) * h * 0.9)]
+        p.line(pts, (140, 205, 245), 7, alpha=190)
+    for i in range(10):
+        p.circle((i * 37 + shift) % (w - 20) + 10, (i * 53) % (h - 40) + 10, 4, P.WHITE, line=False, shade=0,
+                 alpha=200)
+    return p.image()
+
+
+@painter("trolley")
+def trolley(w, h, o):
+    p = Pic(w, h)
+    p.poly([(10, h * 0.2), (w - 10, h * 0.2), (w - 30, h * 0.72), (30, h * 0.72)], P.RED)
+    for x in (w * 0.25, w * 0.75):
+        p.circle(x, h * 0.8, h * 0.16, (60, 60, 66))
+        p.circle(x, h * 0.8, h * 0.06, P.METAL)
+    p.stroke([(6, h * 0.4), (-2 + 8, h * 0.5)], P.METAL_DARK, 5)
+    return p.image()
+
+
+@painter("toy")
+def toy(w, h, o):
+    """Five things the carrier can hold: a teddy, a ball, a flower pot, a kite and a gift."""
+    k = idx(o) % 5
+    p = Pic(w, h)
+    if k == 0:
+        for sx in (-1, 1):
+            p.circle(w / 2 + sx * w * 0.24, h * 0.2, w * 0.12, P.BROWN)
+        p.circle(w / 2, h * 0.34, w * 0.26, P.BROWN)
+        p.ellipse(w / 2, h * 0.74, w * 0.3, h * 0.24, P.BROWN)
+        p.ellipse(w / 2, h * 0.42, w * 0.1, h * 0.07, draw.lighter(P.BROWN, 0.4))
+        for sx in (-1, 1):
+            p.circle(w / 2 + sx * w * 0.1, h * 0.3, 3, P.EYE, line=False, shade=0, light=0)
+    elif k == 1:
+        return ball(w, h, {"colours": "yellow,red,blue"})
+    elif k == 2:
+        for dx, c in ((-0.2, P.PINK), (0, P.YELLOW), (0.2, P.PURPLE)):
+            p.line([(w / 2, h * 0.55), (w * (0.5 + dx), h * 0.2)], P.GRASS_DARK, 3)
+            p.circle(w * (0.5 + dx), h * 0.18, w * 0.1, c)
+        p.poly([(w * 0.25, h * 0.55), (w * 0.75, h * 0.55), (w * 0.66, h - 6), (w * 0.34, h - 6)], P.ORANGE)
+    elif k == 3:
+        p.poly([(w / 2, 6), (w - 10, h * 0.4), (w / 2, h * 0.8), (10, h * 0.4)], P.RED)
+        p.line([(w / 2, 6), (w / 2, h * 0.8)], P.YELLOW, 3)
+        p.line([(10, h * 0.4), (w - 10, h * 0.4)], P.YELLOW, 3)
+        p.line([(w / 2, h * 0.8), (w * 0.4, h - 4)], P.DARK, 2)
+    else:
+        p.rect(10, h * 0.35, w - 10, h - 8, P.PURPLE, radius=6)
+        p.rect(w / 2 - 8, h * 0.35, w / 2 + 8, h - 8, P.YELLOW, line=False)
+        p.ellipse(w / 2 - 14, h * 0.28, 16, 10, P.YELLOW)
+        p.ellipse(w / 2 + 14, h * 0.28, 16, 10, P.YELLOW)
+    return p.image()
+
+
+@painter("chain")
+def chain(w, h, o):
+    """The chain close-up: two gaps (frame 1), one gap (frame 2), mended (frame 3)."""
+    p = Pic(w, h)
+    n = int(o.get("n") or 1)
+    p.circle(w * 0.2, h / 2, h * 0.38, P.METAL)
+    p.circle(w * 0.8, h / 2, h * 0.28, P.METAL)
+    for c, r in (((w * 0.2, h / 2), h * 0.38), ((w * 0.8, h / 2), h * 0.28)):
+        for a in range(0, 360, 30):
+            x, y = c[0] + math.cos(math.radians(a)) * r, c[1] + math.sin(math.radians(a)) * r
+            p.circle(x, y, 6, P.METAL_DARK, line=False, shade=0)
+    gaps = {1: (0.45, 0.62), 2: (0.62,), 3: ()}[min(3, max(1, n))]
+    for y in (h * 0.12, h * 0.88):
+        x = w * 0.2
+        while x < w * 0.8:
+            t = x / w
+            if y < h / 2 and any(abs(t - g) < 0.06 for g in gaps):
+                x += 30
+                continue
+            p.ellipse(x + 14, y, 16, 9, P.DARK)
+            x += 30
+    return p.image()
+
+
+@painter("chain_link")
+def chain_link(w, h, o):
+    p = Pic(w, h)
+    for x in (w * 0.3, w * 0.7):
+        p.ellipse(x, h / 2, w * 0.25, h * 0.3, (0, 0, 0), alpha=0, line=P.DARK, width=6, shade=0, light=0)
+    return p.image()
+
+
+@painter("seat")
+def seat(w, h, o):
+    p = Pic(w, h)
+    p.poly([(10, h * 0.4), (w * 0.3, h * 0.15), (w * 0.7, h * 0.2), (w - 10, h * 0.38), (w * 0.85, h * 0.7),
+            (w * 0.2, h * 0.75)], P.DARK)
+    p.rect(w * 0.45, h * 0.7, w * 0.55, h - 6, P.METAL_DARK, radius=4)
+    return p.image()
+
+
+@painter("cream")
+def cream(w, h, o):
+    p = Pic(w, h)
+    p.stroke([(10, h * 0.6), (w * 0.3, h * 0.4), (w * 0.6, h * 0.55), (w - 10, h * 0.4)], P.WHITE, h * 0.35)
+    return p.image()
+
+
+@painter("tube")
+def tube(w, h, o):
+    """The repair cream tube: frame 2 is squeezed."""
+    p = Pic(w, h)
+    squeezed = o.get("n") == "2"
+    p.poly([(10, h * 0.2), (w * 0.75, h * (0.3 if squeezed else 0.15)), (w * 0.75, h * (0.7 if squeezed else 0.85)),
+            (10, h * 0.8)], P.TEAL)
+    p.rect(w * 0.75, h * 0.35, w - 8, h * 0.65, P.WHITE, radius=5)
+    if squeezed:
+        p.ellipse(w - 6, h / 2, 10, 8, P.WHITE, line=False, shade=0)
+    return p.image()
+
+
+@painter("clock")
+def clock(w, h, o):
+    """A kitchen timer; frame k shows k twelfths of the dial gone round."""
+    p = Pic(w, h)
+    k = int(o.get("n") or 0)
+    cx, cy, r = w / 2, h / 2 + 6, min(w, h) / 2 - 12
+    p.rect(cx - 12, 4, cx + 12, 20, P.RED, radius=4)
+    p.circle(cx, cy, r, P.RED)
+    p.circle(cx, cy, r * 0.82, P.WHITE, shade=0.05)
+    if k:
+        pts = [(cx, cy)] + draw.ellipse_points(cx, cy, r * 0.8, r * 0.8, max(2, k * 3), -90, -90 + k * 30)
+        p.poly(pts, draw.lighter(P.GREEN, 0.3), line=False, shade=0, light=0)
+    for i in range(12):
+        a = math.radians(i * 30 - 90)
+        p.circle(cx + math.cos(a) * r * 0.68, cy + math.sin(a) * r * 0.68, 3, P.DARK, line=False, shade=0, light=0)
+    a = math.radians(k * 30 - 90)
+    p.line([(cx, cy), (cx + math.cos(a) * r * 0.6, cy + math.sin(a) * r * 0.6)], P.DARK, 4)
+    return p.image()
+
+
+@painter("oil_can")
+def oil_can(w, h, o):
+    p = Pic(w, h)
+    base = Pic(80, 140)
+    base.rect(8, 60, 72, 134, (220, 180, 50), radius=10)
+    base.poly([(30, 62), (50, 62), (44, 8), (36, 8)], P.METAL_DARK)
+    base.rect(16, 84, 64, 112, P.RED, radius=4)
+    im = base.image()
+    if flag(o, "tilted"):
+        im = im.rotate(50, expand=True, resample=3)
+    im.thumbnail((w, h))
+    out = p.image()
+    out.alpha_composite(im, ((w - im.width) // 2, (h - im.height) // 2))
+    return out
+
+
+@painter("floor_pump")
+def floor_pump(w, h, o):
+    """A floor pump; `use=1` frames press the handle down (frame 2)."""
+    p = Pic(w, h)
+    down = flag(o, "use") and o.get("n") == "2"
+    cx = w / 2
+    p.rect(cx - 40, h - 20, cx + 40, h - 6, P.DARK, radius=5)
+    p.rect(cx - 16, h * 0.35, cx + 16, h - 18, P.RED, radius=8)
+    top = h * (0.32 if down else 0.1)
+    p.rect(cx - 4, top, cx + 4, h * 0.4, P.METAL, radius=3)
+    p.rect(cx - 36, top - 8, cx + 36, top + 8, P.DARK, radius=6)
+    p.stroke([(cx + 16, h * 0.8), (w - 8, h * 0.7), (w - 12, h * 0.5)], P.DARK, 5)
+    return p.image()
+
+
+# -- homework ----------------------------------------------------------------------------------
+@painter("tv")
+def tv(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 6, w - 6, h - 26, P.DARK, radius=12)
+    bright = o.get("n") == "2"
+    screen = (150, 220, 250) if bright else (110, 180, 230)
+    p.rect(18, 18, w - 18, h - 38, screen, radius=6, shade=0)
+    p.circle(w * (0.4 if bright else 0.55), h * 0.4, 16, P.YELLOW, line=False)
+    p.poly([(18, h - 44), (w * 0.4, h * 0.5), (w - 18, h - 44)], P.GRASS, line=False)
+    p.rect(w / 2 - 30, h - 24, w / 2 + 30, h - 8, P.DARK, radius=4)
+    return p.image()
+
+
+@painter("desk")
+def desk(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 10, w - 6, 60, P.WOOD, radius=10)
+    p.rect(20, 60, 200, h - 6, P.WOOD_DARK, radius=6)
+    p.rect(30, 80, 190, 150, draw.lighter(P.WOOD, 0.1), radius=5)
+    p.circle(110, 115, 6, P.YELLOW)
+    p.rect(w - 60, 60, w - 30, h - 6, P.WOOD_DARK, radius=6)
+    p.rect(w * 0.6, -4 + 10, w * 0.6 + 30, 14, P.BLUE, radius=3)
+    return p.image()
+
+
+@painter("school_book")
+def school_book(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 6, w - 6, h - 6, P.BLUE, radius=8)
+    p.rect(6, 6, 22, h - 6, draw.darker(P.BLUE, 0.25), radius=5)
+    p.rect(w * 0.35, h * 0.3, w * 0.8, h * 0.5, P.WHITE, radius=4)
+    p.poly(star_points(w * 0.58, h * 0.72, 10, 4), P.YELLOW)
+    return p.image()
+
+
+@painter("open_book")
+def open_book(w, h, o):
+    p = Pic(w, h)
+    p.rect(10, 20, w - 10, h - 10, P.BLUE, radius=30)
+    for x0, x1 in ((30, w / 2 - 4), (w / 2 + 4, w - 30)):
+        p.rect(x0, 34, x1, h - 30, P.WHITE, radius=16, shade=0.08)
+        for y in range(80, h - 60, 40):
+            p.line([(x0 + 30, y), (x1 - 30, y)], (200, 220, 240), 2)
+    p.line([(w / 2, 34), (w / 2, h - 30)], draw.darker(P.BLUE, 0.2), 6)
+    return p.image()
+
+
+@painter("activity")
+def activity(w, h, o):
+    """The two choices in the open book: the colouring page and the family tree."""
+    p = Pic(w, h)
+    p.rect(6, 6, w - 6, h - 6, P.WHITE, radius=20)
+    if o.get("kind") == "colour":
+        flower_drawing(p, w / 2, h * 0.45, min(w, h) * 0.35, coloured=True)
+        for i, c in enumerate((P.RED, P.YELLOW, P.BLUE, P.GREEN)):
+            p.rect(30 + i * 62, h - 70, 70 + i * 62, h - 30, c, radius=6)
+    else:
+        tree_drawing(p, w / 2, h * 0.5, min(w, h) * 0.42)
+    return p.image()
+
+
+def flower_drawing(p, cx, cy, r, coloured):
+    line = P.DARK
+    fills = (P.PINK, P.YELLOW, P.SKY, P.GREEN) if coloured else (P.WHITE,) * 4
+    p.stroke([(cx, cy + r * 0.2), (cx, cy + r * 1.3)], fills[3] if coloured else P.WHITE, r * 0.08, line=line)
+    for a in range(0, 360, 60):
+        x, y = cx + math.cos(math.radians(a)) * r * 0.45, cy + math.sin(math.radians(a)) * r * 0.45
+        p.circle(x, y, r * 0.3, fills[0], line=line, width=3, shade=0.1 if coloured else 0, light=0)
+    p.circle(cx, cy, r * 0.25, fills[1], line=line, width=3, shade=0, light=0)
+
+
+def tree_drawing(p, cx, cy, r, photos=True):
+    p.rect(cx - r * 0.12, cy, cx + r * 0.12, cy + r * 1.1, P.BROWN, radius=8)
+    for dx, dy, s in ((-0.5, -0.2, 0.55), (0.5, -0.2, 0.55), (0, -0.6, 0.65), (0, -0.05, 0.5)):
+        p.circle(cx + dx * r, cy + dy * r, s * r, P.GREEN, shade=0.15)
+    if photos:
+        for dx, dy in ((-0.5, -0.3), (0.5, -0.3), (0, -0.7), (0, -0.05)):
+            p.rect(cx + dx * r - 14, cy + dy * r - 16, cx + dx * r + 14, cy + dy * r + 16, P.YELLOW, radius=4)
+
+
+@painter("page")
+def page(w, h, o):
+    p = Pic(w, h)
+    p.rect(4, 4, w - 4, h - 4, P.WHITE, radius=16, shade=0.03, light=0)
+    return p.image()
+
+
+@painter("colouring")
+def colouring(w, h, o):
+    """The black line drawing over the paint: a flower, a sun and a butterfly."""
+    from PIL import Image, ImageDraw
+
+    k = 2
+    im = Image.new("RGBA", (w * k, h * k), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    black = (30, 24, 24, 255)
+    lw = 5 * k
+
+    def circle(cx, cy, r):
+        d.ellipse([(cx - r) * k, (cy - r) * k, (cx + r) * k, (cy + r) * k], outline=black, width=lw)
+
+    cx, cy, r = w * 0.4, h * 0.45, min(w, h) * 0.22
+    for a in range(0, 360, 60):
+        circle(cx + math.cos(math.radians(a)) * r * 0.6, cy + math.sin(math.radians(a)) * r * 0.6, r * 0.42)
+    circle(cx, cy, r * 0.35)
+    d.line([(cx * k, (cy + r) * k), (cx * k, (h - 40) * k)], fill=black, width=lw)
+    d.ellipse([(cx + 10) * k, (h - 150) * k, (cx + 90) * k, (h - 110) * k], outline=black, width=lw)
+    circle(w * 0.82, h * 0.2, 45)
+    for a in range(0, 360, 45):
+        x0, y0 = w * 0.82 + math.cos(math.radians(a)) * 55, h * 0.2 + math.sin(math.radians(a)) * 55
+        x1, y1 = w * 0.82 + math.cos(math.radians(a)) * 75, h * 0.2 + math.sin(math.radians(a)) * 75
+        d.line([(x0 * k, y0 * k), (x1 * k, y1 * k)], fill=black, width=lw)
+    bx, by = w * 0.78, h * 0.62
+    for sx in (-1, 1):
+        d.ellipse([(bx + sx * 10 - 35 + sx * 20) * k, (by - 40) * k, (bx + sx * 10 + 35 + sx * 20) * k, by * k],
+                  outline=black, width=lw)
+        d.ellipse([(bx + sx * 8 - 25 + sx * 14) * k, by * k, (bx + sx * 8 + 25 + sx * 14) * k, (by + 40) * k],
+                  outline=black, width=lw)
+    d.line([(bx * k, (by - 40) * k), (bx * k, (by + 40) * k)], fill=black, width=lw * 2)
+    d.rectangle([6 * k, 6 * k, (w - 6) * k, (h - 6) * k], outline=black, width=lw)
+    return im.resize((w, h), Image.LANCZOS)
+
+
+@painter("palette_panel")
+def palette_panel(w, h, o):
+    """The panel behind the twelve colour swatches (two columns, in the swatches' places)."""
+    p = Pic(w, h)
+    p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=24)
+    p.rect(14, 14, w - 14, h - 14, P.CREAM, radius=16)
+    colours = [(0, 0, 0), (185, 40, 248), (0, 83, 248), (0, 163, 250), (0, 131, 53), (39, 232, 65),
+               (255, 0, 152), (195, 0, 14), (255, 0, 11), (255, 104, 30), (255, 213, 61), (255, 255, 255)]
+    ys = (579, 507, 430, 356, 282, 206)
+    # the panel is centred at design (90, 396); swatch x 37 and 137
+    for i, c in enumerate(colours):
+        x = (37 if i < 6 else 137) - 90 + w / 2
+        y = h / 2 - (ys[i % 6] - 396)
+        p.circle(x, y, 28, c)
+    return p.image()
+
+
+@painter("family_tree")
+def family_tree(w, h, o):
+    """The big tree of the family page; the frame slots sit on its branches."""
+    p = Pic(w, h)
+    cx = w / 2
+    p.poly([(cx - 40, h - 10), (cx - 26, h * 0.45), (cx + 26, h * 0.45), (cx + 40, h - 10)], P.BROWN)
+    for dx, dy, r in ((-0.3, 0.45, 0.22), (0.3, 0.45, 0.22), (0, 0.25, 0.26), (-0.12, 0.5, 0.2), (0.18, 0.3, 0.2),
+                      (-0.38, 0.25, 0.15), (0.4, 0.22, 0.16)):
+        p.circle(cx + dx * w, dy * h, r * w, P.GREEN, shade=0.2)
+    return p.image()
+
+
+@painter("photo")
+def photo(w, h, o):
+    """A framed family photo: frame k shows one of the family (by the tree's slots)."""
+    p = Pic(w, h)
+    k = idx(o)
+    frame_col = (P.YELLOW, P.ORANGE, P.PINK, P.TEAL, P.PURPLE, P.RED, P.BLUE)[k % 7]
+    p.rect(3, 3, w - 3, h - 3, frame_col, radius=10)
+    p.rect(12, 12, w - 12, h - 12, P.SKY, radius=4, shade=0)
+    hair = (P.GREY, P.GREY, P.HAIR_BOY, P.HAIR_MOM, P.HAIR_BOY, P.HAIR_BOY, P.YELLOW)[k % 7]
+    body = (P.BLUE, P.PURPLE, P.TEAL, P.DRESS, P.ORANGE, P.SHIRT, P.PINK)[k % 7]
+    cx = w / 2
+    p.rect(cx - 24, h * 0.62, cx + 24, h - 12, body, radius=12, width=2)
+    p.circle(cx, h * 0.45, 20, P.SKIN, width=2)
+    p.poly(draw.ellipse_points(cx, h * 0.43, 22, 20, 16, 180, 360), hair, width=2)
+    if k == 3:
+        p.circle(cx, h * 0.22, 9, hair, width=2)  # the mother's bun
+    for sx in (-1, 1):
+        p.circle(cx + sx * 7, h * 0.46, 2.2, P.EYE, line=False, shade=0, light=0)
+    p.line([(cx - 6, h * 0.53), (cx, h * 0.55), (cx + 6, h * 0.53)], P.MOUTH, 1.6)
+    return p.image()
+
+
+# -- robot -------------------------------------------------------------------------------------
+@painter("chest_plate")
+def chest_plate(w, h, o):
+    p = Pic(w, h)
+    p.rect(4, 4, w - 4, h - 4, P.METAL, radius=12)
+    for x, y in ((14, 14), (w - 14, 14), (14, h - 14), (w - 14, h - 14)):
+        p.circle(x, y, 5, P.METAL_DARK)
+    p.rect(w * 0.3, h * 0.35, w * 0.7, h * 0.65, P.TEAL, radius=6)
+    return p.image()
+
+
+@painter("horn")
+@shadowed
+def horn(w, h, o):
+    p = Pic(w, h)
+    p.poly([(w * 0.2, h - 6), (w * 0.6, h - 6), (w * 0.5, 8)], P.YELLOW)
+    p.circle(w * 0.5, 10, 7, P.RED)
+    im = p.image()
+    return im.rotate(60, expand=False) if flag(o, "dropped") else im
+
+
+@painter("robot_hand")
+@shadowed
+def robot_hand(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, h * 0.3, w * 0.6, h * 0.7, P.METAL, radius=8)
+    p.poly([(w * 0.6, h * 0.2), (w - 6, h * 0.15), (w * 0.8, h * 0.45), (w - 6, h * 0.85), (w * 0.6, h * 0.8)],
+           P.METAL_DARK)
+    im = p.image()
+    return im.rotate(-30, expand=False) if flag(o, "dropped") else im
+
+
+@painter("robot_leg")
+def robot_leg(w, h, o):
+    p = Pic(w, h)
+    if flag(o, "bent"):
+        p.stroke([(w * 0.4, 8), (w * 0.75, h * 0.45), (w * 0.35, h * 0.75)], P.METAL, 22)
+    else:
+        p.rect(w * 0.3, 6, w * 0.7, h * 0.78, P.METAL, radius=10)
+        p.circle(w / 2, h * 0.4, 9, P.METAL_DARK)
+    p.rect(w * 0.12, h * 0.78, w * 0.88, h - 4, P.RED, radius=8)
+    return p.image()
+
+
+@painter("hammer")
+def hammer(w, h, o):
+    """A hammer; frame 1 raised, frame 2 striking (it tips down to the left)."""
+    p = Pic(w, h)
+    base = Pic(130, 100)
+    base.stroke([(70, 34), (118, 92)], P.WOOD, 14)
+    base.rect(14, 12, 90, 46, P.METAL_DARK, radius=6)
+    im = base.image()
+    if o.get("n") == "2":
+        im = im.rotate(25, resample=3)
+    im = im.resize((w, h))
+    out = p.image()
+    out.alpha_composite(im)
+    return out
+
+
+@painter("board_door")
+def board_door(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 6, w - 6, h - 6, P.METAL_DARK, radius=16)
+    p.rect(18, 18, w - 18, h - 18, P.METAL, radius=10)
+    if o.get("kind") == "board":
+        for i in range(4):
+            p.line([(40, 50 + i * 40), (w - 40, 50 + i * 40)], P.GREEN, 5)
+        p.rect(w / 2 - 30, h / 2 - 20, w / 2 + 30, h / 2 + 20, P.DARK, radius=4)
+    else:
+        for i in range(2):
+            p.rect(50 + i * 80, 50, 100 + i * 80, h - 50, P.YELLOW, radius=8)
+            p.rect(62 + i * 80, 40, 88 + i * 80, 52, P.METAL_DARK, radius=3)
+    return p.image()
+
+
+@painter("cover_plate")
+def cover_plate(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 6, w - 6, h - 6, P.METAL, radius=24)
+    for x, y in ((30, 30), (w - 30, 30), (30, h - 30), (w - 30, h - 30)):
+        p.circle(x, y, 10, P.METAL_DARK)
+        p.line([(x - 6, y), (x + 6, y)], P.DARK, 2)
+    p.rect(w * 0.35, h * 0.4, w * 0.65, h * 0.6, P.TEAL, radius=8)
+    return p.image()
+
+
+@painter("circuit")
+def circuit(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 6, w - 6, h - 6, (60, 150, 90), radius=18)
+    for i in range(7):
+        y = 40 + i * (h - 80) / 6
+        p.line([(30, y), (w * 0.3, y), (w * 0.35, y + 20), (w - 30, y + 20)], (200, 180, 90), 4)
+    for x, y in ((w * 0.25, h * 0.3), (w * 0.6, h * 0.7), (w * 0.75, h * 0.35)):
+        p.rect(x - 40, y - 24, x + 40, y + 24, P.DARK, radius=4)
+        for i in range(4):
+            p.line([(x - 30 + i * 20, y - 24), (x - 30 + i * 20, y - 34)], P.METAL, 3)
+    return p.image()
+
+
+@painter("bulb")
+def bulb(w, h, o):
+    p = Pic(w, h)
+    broken = flag(o, "broken")
+    glass_c = (150, 150, 150) if broken else (255, 236, 120)
+    p.circle(w / 2, h * 0.38, w * 0.38, glass_c, alpha=235)
+    p.rect(w * 0.3, h * 0.66, w * 0.7, h - 6, P.METAL, radius=4)
+    for y in (h * 0.74, h * 0.84):
+        p.line([(w * 0.3, y), (w * 0.7, y)], P.METAL_DARK, 2)
+    if broken:
+        p.line([(w * 0.35, h * 0.2), (w * 0.5, h * 0.4), (w * 0.42, h * 0.55)], P.DARK, 3)
+    else:
+        p.line([(w * 0.4, h * 0.5), (w * 0.45, h * 0.35), (w * 0.55, h * 0.35), (w * 0.6, h * 0.5)], P.ORANGE, 2.5)
+    return p.image()
+
+
+@painter("wire")
+def wire(w, h, o):
+    c = P.BLUE if o.get("colour") == "blue" else P.RED
+    p = Pic(w, h)
+    if o.get("n") == "2":
+        p.stroke([(6, h / 2), (w * 0.5, h * 0.4), (w - 6, h / 2)], c, 10)
+        p.rect(w * 0.44, h * 0.25, w * 0.56, h * 0.55, P.DARK, radius=3)
+    else:
+        p.stroke([(6, h / 2), (w * 0.4, h * 0.35)], c, 10)
+        p.stroke([(w * 0.6, h * 0.65), (w - 6, h / 2)], c, 10)
+        p.line([(w * 0.44, h * 0.4), (w * 0.52, h * 0.28)], P.YELLOW, 3)
+        p.line([(w * 0.5, h * 0.5), (w * 0.6, h * 0.4)], P.YELLOW, 3)
+    return p.image()
+
+
+@painter("battery_box")
+def battery_box(w, h, o):
+    p = Pic(w, h)
+    p.rect(6, 6, w - 6, h - 6, P.METAL_DARK, radius=20)
+    p.rect(20, 20, w - 20, h - 20, (70, 70, 80), radius=12)
+    for x in (w * 0.62, w * 0.86):  # the two cell bays, where the cells sit
+        p.rect(x - 56, 36, x + 56, h - 36, (50, 50, 58), radius=10)
+    return p.image()
+
+
+@painter("cell")
+def cell(w, h, o):
+    p = Pic(w, h)
+    empty = flag(o, "empty")
+    body = (150, 150, 150) if empty else (P.GREEN if o.get("n") == "1" else P.ORANGE)
+    p.rect(w * 0.38, 4, w * 0.62, 18, P.METAL, radius=3)
+    p.rect(6, 14, w - 6, h - 6, body, radius=14)
+    p.rect(6, 14, w - 6, h * 0.3, P.DARK, radius=12, alpha=200)
+    p.text(w / 2, h * 0.22, "+", 22, fill=P.WHITE, width=2)
+    if empty:
+        p.line([(w * 0.3, h * 0.55), (w * 0.7, h * 0.75)], P.DARK, 4)
+    else:
+        p.poly([(w * 0.55, h * 0.42), (w * 0.35, h * 0.62), (w * 0.5, h * 0.62), (w * 0.42, h * 0.82),
+                (w * 0.66, h * 0.56), (w * 0.5, h * 0.56)], P.YELLOW)
+    return p.image()
+
+
+# -- playground --------------------------------------------------------------------------------
+@painter("weld_spot")
+def weld_spot(w, h, o):
+    p = Pic(w, h)
+    p.circle(w / 2, h / 2, w * 0.42, (255, 200, 80), alpha=220)
+    p.circle(w / 2, h / 2, w * 0.2, P.WHITE, line=False, shade=0)
+    return p.image()
+
+
+@painter("welder")
+def welder(w, h, o):
+    """The welding torch, nozzle to the left (the flame comes out there)."""
+    p = Pic(w, h)
+    p.rect(w * 0.35, h * 0.3, w - 10, h * 0.62, P.ORANGE, radius=14)
+    p.rect(w * 0.6, h * 0.55, w * 0.75, h - 8, P.DARK, radius=6)
+    p.poly([(w * 0.36, h * 0.36), (8, h * 0.42), (8, h * 0.52), (w * 0.36, h * 0.56)], P.METAL)
+    return p.image()
+
+
+@painter("flame")
+def flame(w, h, o):
+    p = Pic(w, h)
+    p.poly([(w * 0.9, h * 0.5), (w * 0.45, h * 0.15), (6, h * 0.5), (w * 0.45, h * 0.85)], P.ORANGE)
+    p.poly([(w * 0.9, h * 0.5), (w * 0.55, h * 0.32), (w * 0.25, h * 0.5), (w * 0.55, h * 0.68)], P.YELLOW,
+           line=False)
+    return p.image()
+
+
+@painter("swing_seat")
+@shadowed
+def swing_seat(w, h, o):
+    p = Pic(w, h)
+    p.rect(8, h * 0.3, w - 8, h * 0.7, P.RED, radius=10)
+    return p.image()
+
+
+# Swing, slide and tent pieces: (target in design points, size, drawing). The pieces of a
+# build overlap where they join, and each is drawn so that together they make the ride.
+def _leg(p, w, h, lean):
+    top = (w / 2 + lean * w * 0.3, 8)
+    bottom = (w / 2 - lean * w * 0.3, h - 8)
+    p.stroke([top, bottom], P.BLUE, 20)
+    p.rect(bottom[0] - 20, h - 22, bottom[0] + 20, h - 6, P.METAL_DARK, radius=4)
+
+
+def _bar(p, w, h):
+    p.rect(8, h * 0.3, w - 8, h * 0.7, P.RED, radius=14)
+    for x in (w * 0.1, w * 0.9):
+        p.circle(x, h / 2, 9, P.YELLOW)
+
+
+def _rope(p, w, h):
+    for y in range(8, int(h) - 8, 16):
+        p.ellipse(w / 2, y + 8, w * 0.3, 9, (200, 170, 110), width=2, shade=0)
+
+
+def _seat(p, w, h):
+    p.rect(8, h * 0.25, w - 8, h * 0.75, P.RED, radius=12)
+    p.line([(20, h / 2), (w - 20, h / 2)], P.YELLOW, 3)
+
+
+SWING_PARTS = {
+    1: ((364, 356), (110, 520), lambda p, w, h: _leg(p, w, h, 1)),
+    2: ((867, 356), (110, 520), lambda p, w, h: _leg(p, w, h, -1)),
+    3: ((839, 388), (100, 480), lambda p, w, h: _leg(p, w, h, -0.6)),
+    4: ((392, 387), (100, 480), lambda p, w, h: _leg(p, w, h, 0.6)),
+    5: ((617, 625), (600, 90), _bar),
+    6: ((531, 436), (24, 360), _rope),
+    7: ((704, 438), (24, 360), _rope),
+    8: ((618, 242), (220, 50), _seat),
+}
+
+
+def _rail(p, w, h):
+    p.stroke([(w * 0.15, 10), (w * 0.85, h - 10)], P.YELLOW, 16)
+
+
+def _platform(p, w, h):
+    p.rect(6, h * 0.2, w - 6, h * 0.8, P.GREEN, radius=10)
+
+
+def _rung(p, w, h):
+    p.rect(6, h * 0.2, w - 6, h * 0.8, P.WOOD, radius=8)
+
+
+def _chute(p, w, h, k):
+    pts = [(10, h - 10), (w - 10, 10), (w - 10, 10 + h * 0.35), (10 + w * 0.25, h - 10)] if k < 3 else \
+        [(10, h * 0.55), (w - 10, 10), (w - 10, 10 + h * 0.3), (w * 0.35, h - 10), (10, h - 10)]
+    p.poly(pts, P.ORANGE)
+    p.line([(20, h - 20), (w - 20, 20)], draw.lighter(P.ORANGE, 0.4), 4)
+
+
+SLIDE_PARTS = {
+    1: ((778, 400), (180, 400), _rail),
+    2: ((717, 412), (180, 400), _rail),
+    3: ((691, 573), (200, 60), _platform),
+    4: ((740, 544), (110, 26), _rung),
+    5: ((770, 489), (110, 26), _rung),
+    6: ((798, 430), (110, 26), _rung),
+    7: ((813, 368), (110, 26), _rung),
+    8: ((822, 301), (110, 26), _rung),
+    9: ((825, 235), (110, 26), _rung),
+    10: ((612, 496), (180, 110), lambda p, w, h: _chute(p, w, h, 1)),
+    11: ((539, 330), (200, 200), lambda p, w, h: _chute(p, w, h, 2)),
+    12: ((431, 174), (260, 160), lambda p, w, h: _chute(p, w, h, 3)),
+}
+
+
+def _mat(p, w, h):
+    p.rect(6, h * 0.2, w - 6, h - 6, P.GRASS_DARK, radius=16)
+
+
+def _canopy(p, w, h):
+    p.poly([(w / 2, 8), (w - 8, h - 8), (8, h - 8)], P.ORANGE)
+    for i in range(1, 4):
+        x = w * i / 4
+        p.line([(w / 2, 14), (x, h - 12)], draw.darker(P.ORANGE, 0.2), 3)
+
+
+def _back_wall(p, w, h):
+    p.poly([(w / 2, 8), (w - 8, h - 8), (8, h - 8)], P.YELLOW)
+
+
+def _ridge(p, w, h):
+    p.rect(8, h * 0.55, w - 8, h * 0.8, P.RED, radius=10)
+    p.line([(w / 2, h * 0.55), (w / 2, 8)], P.DARK, 5)
+    p.poly([(w / 2, 8), (w / 2 + 60, 26), (w / 2, 44)], P.PINK)
+
+
+def _arch(p, w, h):
+    p.poly(draw.ellipse_points(w / 2, h - 6, w / 2 - 8, h - 14, 30, 180, 360), P.PURPLE)
+    p.poly(draw.ellipse_points(w / 2, h - 6, w * 0.3, h * 0.7, 30, 180, 360), (60, 40, 50), line=False)
+
+
+def _flap(p, w, h):
+    p.poly([(w / 2, 8), (w - 8, h - 8), (w / 2, h * 0.8)], P.PINK)
+
+
+TENT_PARTS = {
+    1: ((513, 186), (520, 110), _mat),
+    2: ((513, 411), (420, 360), _back_wall),
+    3: ((513, 363), (600, 420), _canopy),
+    4: ((513, 546), (480, 150), _ridge),
+    5: ((513, 253), (400, 200), _arch),
+    6: ((513, 412), (260, 300), _flap),
+}
+
+
+def build_piece(table, o):
+    k = int(o.get("n"))
+    _, (w, h), fn = table[k]
+    p = Pic(w, h)
+    fn(p, w, h)
+    im = p.image()
+    return draw.silhouette(im, alpha=120) if flag(o, "shadow") else im
+
+
+@painter("swing_part")
+def swing_part(w, h, o):
+    return build_piece(SWING_PARTS, o)
+
+
+@painter("slide_part")
+def slide_part(w, h, o):
+    return build_piece(SLIDE_PARTS, o)
+
+
+@painter("tent_part")
+def tent_part(w, h, o):
+    return build_piece(TENT_PARTS, o)
+
+
+def assembled(table, w, h, order=None):
+    """The finished ride: every piece pasted at its target, scaled into a w x h picture."""
+    xs, ys = [], []
+    for (x, y), (pw, ph), _ in table.values():
+        xs += [x - pw / 2, x + pw / 2]
+        ys += [y - ph / 2, y + ph / 2]
+    x0, y1 = min(xs), max(ys)
+    bw, bh = max(xs) - x0, y1 - min(ys)
+    from PIL import Image
+
+    canvas = Image.new("RGBA", (int(bw), int(bh)), (0, 0, 0, 0))
+    for k in order or sorted(table):
+        (x, y), (pw, ph), fn = table[k]
+        p = Pic(pw, ph)
+        fn(p, pw, ph)
+        canvas.alpha_composite(p.image(), (int(x - pw / 2 - x0), int(y1 - (y + ph / 2))))
+    canvas.thumbnail((w, h), Image.LANCZOS)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.alpha_composite(canvas, ((w - canvas.width) // 2, (h - canvas.height) // 2))
+    return out
+
+
+@painter("swing_set")
+def swing_set(w, h, o):
+    return assembled(SWING_PARTS, w, h, [4, 3, 1, 2, 6, 7, 8, 5])
+
+
+@painter("slide_set")
+def slide_set(w, h, o):
+    return assembled(SLIDE_PARTS, w, h, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
+
+
+@painter("tent_set")
+def tent_set(w, h, o):
+    return assembled(TENT_PARTS, w, h, [1, 2, 3, 4, 5, 6])
+
+
+@painter("nail_hole")
+def nail_hole(w, h, o):
+    p = Pic(w, h)
+    p.circle(w / 2, h / 2, w * 0.3, P.DARK)
+    return p.image()
+
+
+@painter("nail")
+def nail(w, h, o):
+    """A nail going in: frame 1 standing, 2 half in, 3 driven home."""
+    p = Pic(w, h)
+    k = int(o.get("n") or 1)
+    top = 6 + (k - 1) * h * 0.28
+    p.rect(w * 0.15, top, w * 0.85, top + 10, P.METAL_DARK, radius=3)
+    p.poly([(w * 0.4, top + 10), (w * 0.6, top + 10), (w * 0.52, h - 4), (w * 0.48, h - 4)], P.METAL)
+    return p.image()
+
+
+@painter("dog_in_tent")
+def dog_in_tent(w, h, o):
+    from . import figures
+
+    return figures.dog_picture(w, h, lying=True)

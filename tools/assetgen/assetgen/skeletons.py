@@ -1,0 +1,477 @@
+"""The 25 skeletons of the game, each with the animations the scenes set on it.
+
+Where a skeleton stands in for a sprite (the walking boy that becomes the boy in clothes,
+the talking mother that the running mother hands over to), the scenes place the skeleton by
+the top-left corner of its art: the origin is that corner and the figure lies to the right
+and below it (x >= 0, y <= 0). The rides, the dog and the tree stand on their origin; a level
+icon's card is centred where the level screen puts the icon's grey picture.
+
+Durations are data seconds; the scenes play most of them slowed down (time scale 0.1 makes a
+0.3 s breath last 3 s), so each duration is chosen for the time scale its scene uses.
+"""
+
+import math
+
+from . import characters as C
+from . import draw
+from . import figures as F
+from . import palette as P
+from . import props
+from .draw import Pic
+from .registry import painter
+from .rig import Skeleton, grow, move, rot
+
+BUILDERS = {}
+
+
+def skeleton(name):
+    def register(fn):
+        BUILDERS[name] = fn
+        return fn
+
+    return register
+
+
+def build(name):
+    sk = BUILDERS[name](Skeleton(name))
+    return sk
+
+
+def top_left(sk):
+    """Moves the root so that the setup pose's art starts at the origin and lies below right."""
+    x0, y0, x1, y1 = sk.bounds()
+    root = sk.bones[0]
+    root.x -= x0
+    root.y -= y1
+    return sk
+
+
+def stand_on(sk):
+    """Moves the root so that the art stands on the origin, centred on it."""
+    x0, y0, x1, y1 = sk.bounds()
+    root = sk.bones[0]
+    root.x -= (x0 + x1) / 2
+    root.y -= y0
+    return sk
+
+
+def region_slot(sk, name, bone, image, x=0.0, y=0.0, rotation=0.0, extra=None):
+    return sk.slot(name, bone, image, x, y, rotation, extra)
+
+
+# -- the boy -----------------------------------------------------------------------------------
+def boy(sk, k, outfit, walk_name, breathe_name, walk_time=0.5, breathe_time=0.25, **kw):
+    sk.bone("root")
+    C.add_boy(sk, k, 0, 0, outfit, **kw)
+    sk.animation(walk_name, walk_time, C.walk(walk_time, stride=28, arm=24, bob=8 * k))
+    sk.animation(breathe_name, breathe_time, C.breathe(breathe_time, depth=9 * k, arms=4))
+    return top_left(sk)
+
+
+@skeleton("boy")
+def _boy(sk):
+    return boy(sk, 1.9, "muddy", "boy-walking", "boy-brething")
+
+
+@skeleton("boy-walk-2")
+def _boy_walk_2(sk):
+    return boy(sk, 0.85, "clothes", "cleaning-view-boy-walk", "cleaning-view-boy-brething", walk_time=0.6)
+
+
+@skeleton("boy-itching")
+def _boy_itching(sk):
+    sk.bone("root")
+    C.add_boy(sk, 1.1, 0, 0, "clothes")
+    d = 0.3
+    sk.animation("boy-itching", d, {
+        "arm_front": rot(d, -150, -120, -150, -120),
+        "arm_back": rot(d, 30, 45, 30, 45),
+        "torso": rot(d, 0, 4, 0, -4),
+        "head": rot(d, 0, -6, 0, 6),
+        "hip": move(d, (0, 0), (0, 4), (0, 0), (0, 4)),
+    }, {"mouth": {"attachment": [(0, "mouth_open"), (d / 2, "mouth")]}})
+    return top_left(sk)
+
+
+@skeleton("doctor-view-boy")
+def _doctor_view_boy(sk):
+    """The boy sitting on a stool while he is treated; the sitting pose is the setup pose,
+    so that a cleared track leaves him seated."""
+    sk.bone("root")
+    stool = Pic(200, 120)
+    stool.rect(10, 10, 190, 40, P.WOOD, radius=10)
+    for x in (30, 150):
+        stool.rect(x, 38, x + 20, 116, P.WOOD_DARK, radius=5)
+    sk.bone("stool", "root", 40, 60)
+    region_slot(sk, "stool", "stool", stool.image())
+    C.add_boy(sk, 0.9, 0, 96, "clothes")
+    for b in sk.bones:
+        if b.name in ("leg_front", "leg_back"):
+            b.rotation += 88
+        elif b.name == "hip":
+            b.y -= 54
+    d = 0.3
+    sk.animation("doctor-view-boy-brething", d, C.breathe(d, depth=7, arms=4))
+    return top_left(sk)
+
+
+@skeleton("bathtub")
+def _bathtub(sk):
+    """The boy sitting in his tub: head, body and arms above a heap of foam and the rim."""
+    sk.bone("root")
+    k = 0.95
+    C.add_boy(sk, k, 220, 0, "bare", wet=True)
+    # hide the legs: the boy sits in the water
+    sk.slots = [s for s in sk.slots if s.name not in ("leg_front", "leg_back", "pelvis")]
+    foam = Pic(440, 130)
+    for i in range(9):
+        foam.circle(30 + i * 48, 70 - 18 * math.sin(i * 1.3), 44, P.FOAM, line=(190, 205, 230), width=2, shade=0.1)
+    sk.bone("foam", "root", 220, 140 * k)
+    region_slot(sk, "foam", "foam", foam.image())
+    ball_im = props.ball(70, 70, {"colours": "red,white,blue"})
+    duck_im = props.duck(80, 72, {})
+    sk.bone("toy", "arm_front", 120 * k, 0)
+    region_slot(sk, "toy", "toy", None, extra={"ball": (ball_im, 0, 0), "duck": (duck_im, 0, 0)})
+    d = 0.3
+    splash = {"arm_front": rot(d, -40, -70, -40, -70), "arm_back": rot(d, 40, 70, 40, 70),
+              "head": rot(d, 0, 4, 0, -4), "torso": move(d, (0, 0), (5, 0), (0, 0), (5, 0))}
+    sk.animation("bathtub-normal", d, splash)
+    sk.animation("bathtub-ball", d, {"arm_front": rot(d, -150, -170, -150), "arm_back": rot(d, 150, 170, 150),
+                                     "head": rot(d, 0, 6, 0)},
+                 {"toy": {"attachment": [(0, "ball")]}})
+    sk.animation("bathtub-toy", d, {"arm_front": rot(d, -90, -110, -90), "arm_back": rot(d, 60, 40, 60),
+                                    "head": rot(d, 0, -6, 0)},
+                 {"toy": {"attachment": [(0, "duck")]}})
+    return top_left(sk)
+
+
+@skeleton("homework-view-boy")
+def _homework_view_boy(sk):
+    """The boy at his desk (the desk is a sprite in front of him), writing."""
+    sk.bone("root")
+    C.add_boy(sk, 1.0, 0, 0, "clothes")
+    for b in sk.bones:
+        if b.name == "arm_front":
+            b.rotation = 120
+    d = 0.3
+    sk.animation("animation", d, {"arm_front": rot(d, 0, 8, -4, 6), "head": rot(d, -6, -10, -6, -8),
+                                  "torso": rot(d, -4, -5, -4)})
+    return top_left(sk)
+
+
+@skeleton("robot-view-boy")
+def _robot_view_boy(sk):
+    sk.bone("root")
+    C.add_boy(sk, 1.0, 0, 0, "clothes")
+    d = 0.1
+    sk.animation("animation", d, C.merge({"head": rot(d, 0, 3, 0, -3), "arm_front": rot(d, -10, -30, -10, -30)},
+                                         {}), C.talk(d, 2))
+    return top_left(sk)
+
+
+@skeleton("main-screen-boy")
+def _main_screen_boy(sk):
+    """The boy driving his red toy car."""
+    sk.bone("root")
+    sk.bone("car", "root", 0, 60)
+    car = Pic(420, 200)
+    car.poly([(20, 150), (30, 80), (120, 60), (170, 10), (300, 10), (340, 60), (400, 80), (410, 150)], P.RED)
+    car.rect(190, 24, 290, 66, P.SKY, radius=8)
+    car.circle(390, 100, 14, P.YELLOW)
+    region_slot(sk, "car_back", "car", None)
+    C.add_boy(sk, 0.7, -10, 40, "clothes", parent="car")
+    # only his top shows above the car door
+    for s in sk.slots:
+        if s.name in ("leg_front", "leg_back"):
+            s.attachment = None
+    region_slot(sk, "car", "car", car.image(), 0, 40)
+    wheel = Pic(100, 100)
+    wheel.circle(50, 50, 46, (50, 50, 56))
+    wheel.circle(50, 50, 20, P.METAL)
+    wheel.line([(50, 30), (50, 70)], P.METAL_DARK, 6)
+    for name, x in (("wheel_back", -130), ("wheel_front", 130)):
+        sk.bone(name, "root", x, 40)
+        region_slot(sk, name, name, wheel.image())
+    for b in sk.bones:
+        if b.name == "arm_front":
+            b.rotation = 120
+    d = 0.3
+    spin = {"rotate": [(0, 0), (d / 2, -180), (d, -360)]}
+    sk.animation("main-screen-car", d, {"car": move(d, (0, 0), (0, 8), (0, 0), (0, 5)), "wheel_back": spin,
+                                        "wheel_front": spin, "head": rot(d, 0, 5, 0, -3)})
+    return top_left(sk)
+
+
+# -- the mother --------------------------------------------------------------------------------
+def mother(sk, k, anims):
+    sk.bone("root")
+    C.add_mother(sk, k, 0, 0)
+    for name, (kind, d) in anims.items():
+        if kind == "breathe":
+            sk.animation(name, d, C.breathe(d, depth=8 * k, arms=4))
+        elif kind == "talk":
+            gesture = {"arm_front": rot(d, 0, -40, -20, -45, 0), "head": rot(d, 0, 4, 0, -4, 0)}
+            sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k, arms=0), gesture), C.talk(d, max(3, int(d * 20))))
+        elif kind == "wave":
+            sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k), {"arm_front": rot(d, -150, -120, -150, -120)}))
+    return top_left(sk)
+
+
+@skeleton("mother-talking")
+def _mother_talking(sk):
+    return mother(sk, 0.79, {"mother-talking": ("talk", 1.0), "mother-brething": ("breathe", 0.25)})
+
+
+@skeleton("doctor-view-mother")
+def _doctor_view_mother(sk):
+    return mother(sk, 0.79, {"doctor-view-mother-brething": ("breathe", 0.3),
+                             "doctor-view-mother-talking": ("talk", 0.28)})
+
+
+@skeleton("main-screen-mother")
+def _main_screen_mother(sk):
+    return mother(sk, 0.85, {"main-screen-mother": ("wave", 0.3)})
+
+
+@skeleton("mother-sitting")
+def _mother_sitting(sk):
+    sk.bone("root")
+    C.add_mother(sk, 0.6, 0, 0)
+    for b in sk.bones:
+        if b.name in ("leg_front", "leg_back"):
+            b.rotation += 85
+        if b.name == "hip":
+            b.y -= 60
+        if b.name == "arm_front":
+            b.rotation -= 40
+    d = 0.3
+    sk.animation("animation", d, C.merge(C.breathe(d, depth=5), {"head": rot(d, 0, 4, 0, -2)}))
+    return top_left(sk)
+
+
+# -- the bookshelf that the boy knocks over ----------------------------------------------------
+@skeleton("bool-self")
+def _bool_self(sk):
+    sk.bone("root")
+    w, h = 211, 316
+    shelf = props.bookshelf(w, h, {"books": "none"})
+    sk.bone("shelf", "root", w / 2, -h / 2)
+    region_slot(sk, "shelf", "shelf", shelf)
+    d = 0.2
+    bones = {}
+    for i in range(4):
+        bx, by = 40 + i * 45, -100 - (i % 2) * 75
+        book_im = props.book(34, 80, {"index": str(i)})
+        name = "book%d" % i
+        sk.bone(name, "root", bx, by)
+        region_slot(sk, name, name, book_im)
+        fall = -(h + by) + 30  # down to the floor below the shelf
+        bones[name] = {"translate": [(0, 0, 0), (d * 0.6, 20 * (i - 1.5), fall), (d, 20 * (i - 1.5), fall)],
+                       "rotate": [(0, 0), (d * 0.6, 90 + i * 20), (d, 90 + i * 20)]}
+    bones["shelf"] = rot(d, 0, -3, 0, 2)
+    sk.animation("animation", d, bones)
+    return top_left(sk)
+
+
+# -- the robot ---------------------------------------------------------------------------------
+@skeleton("robot")
+def _robot(sk):
+    sk.bone("root")
+    F.add_robot(sk, 1.0, 0, 0)
+    d = 0.1
+    sk.animation("animation", d, {"head": rot(d, 0, 4, 0, -4), "arm_r": rot(d, 0, -30, 0, -30)},
+                 {"mouth": {"attachment": [(0, "mouth_lit"), (d / 4, "mouth"), (d / 2, "mouth_lit"),
+                                           (3 * d / 4, "mouth")]}})
+    return top_left(sk)
+
+
+# -- the playground ----------------------------------------------------------------------------
+@skeleton("dog_walk_ani")
+def _dog_walk(sk):
+    sk.bone("root")
+    F.add_dog(sk, 3.0)
+    d = 0.5
+    sk.animation("walk", d, {"leg_fl": rot(d, 25, -25), "leg_br": rot(d, 25, -25), "leg_fr": rot(d, -25, 25),
+                             "leg_bl": rot(d, -25, 25), "tail": rot(d, 15, -15), "head": rot(d, 0, 5, 0, -5),
+                             "body": move(d, (0, 0), (0, 10), (0, 0), (0, 10))})
+    return stand_on(sk)
+
+
+@skeleton("tree_ani")
+def _tree_ani(sk):
+    """A little tree in a tub with the puppy peeking out behind it; it sways."""
+    sk.bone("root")
+    tub = Pic(360, 220)
+    tub.poly([(20, 20), (340, 20), (300, 210), (60, 210)], P.ORANGE)
+    trunk = Pic(90, 420)
+    trunk.rect(20, 0, 70, 420, P.BROWN, radius=16)
+    crown = Pic(640, 560)
+    for dx, dy, r in ((200, 300, 190), (440, 300, 190), (320, 190, 220), (320, 380, 200)):
+        crown.circle(dx, dy, r, P.GREEN, shade=0.2)
+    for x, y, c in ((220, 260, P.RED), (420, 230, P.RED), (330, 380, P.RED), (260, 420, P.RED)):
+        crown.circle(x, y, 24, c)
+    puppy = F.dog_picture(300, 220)
+    sk.bone("tub", "root", 0, 110)
+    sk.bone("trunk", "tub", 0, 300)
+    sk.bone("crown", "trunk", 0, 420)
+    sk.bone("puppy", "root", 200, 240)
+    region_slot(sk, "puppy", "puppy", puppy)
+    region_slot(sk, "trunk", "trunk", trunk.image())
+    region_slot(sk, "tub", "tub", tub.image())
+    region_slot(sk, "crown", "crown", crown.image())
+    d = 0.4
+    sk.animation("Normal_animation", d, {"trunk": rot(d, 0, 3, 0, -3), "crown": rot(d, 0, 3, 0, -3),
+                                         "puppy": move(d, (0, 0), (0, 30), (0, 0))})
+    return stand_on(sk)
+
+
+@skeleton("swing")
+def _swing(sk):
+    """The built swing with the boy on it, swinging from the top bar."""
+    sk.bone("root")
+    frame = props.assembled({k: v for k, v in props.SWING_PARTS.items() if k in (1, 2, 3, 4, 5)}, 600, 560,
+                            [4, 3, 1, 2, 5])
+    sk.bone("frame", "root", 0, 280)
+    region_slot(sk, "frame", "frame", frame)
+    sk.bone("pivot", "root", 0, 520, -90)
+    ropes = Pic(200, 380)
+    for x in (20, 180):
+        ropes.line([(x, 0), (x, 360)], (200, 170, 110), 8)
+    ropes.rect(0, 350, 200, 380, P.RED, radius=10)
+    region_slot(sk, "ropes", "pivot", ropes.image(), 190, 0, 90)
+    sk.bone("rider", "pivot", 330, 0, 90)
+    C.add_boy(sk, 0.62, 0, 0, "clothes", parent="rider")
+    for b in sk.bones:
+        if b.name == "hip" and b.parent == "rider":
+            b.rotation = 180
+            b.x, b.y = 0, -60
+    for b in sk.bones:
+        if b.name in ("leg_front", "leg_back"):
+            b.rotation += 70
+        if b.name in ("arm_front", "arm_back"):
+            b.rotation += 150
+    d = 0.4
+    sk.animation("animation", d, {"pivot": {"rotate": [(0, -28), (d / 2, 28), (d, -28)]}},
+                 C.talk(d, 2))
+    return stand_on(sk)
+
+
+@skeleton("slider")
+def _slider(sk):
+    """The built slide with the boy sliding down its chute."""
+    sk.bone("root")
+    slide = props.assembled(props.SLIDE_PARTS, 520, 560, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
+    sk.bone("slide", "root", 0, 280)
+    region_slot(sk, "slide", "slide", slide)
+    sk.bone("rider", "root", 0, 0)
+    C.add_boy(sk, 0.5, 0, 0, "clothes", parent="rider")
+    for b in sk.bones:
+        if b.name in ("leg_front", "leg_back"):
+            b.rotation += 80
+        if b.name in ("arm_front", "arm_back"):
+            b.rotation -= 120
+    d = 0.6
+    # from the top of the chute (upper right) down to its foot (lower left), then back up
+    path = [(0, 60, 330), (d * 0.7, -200, 20), (d * 0.85, -200, 20), (d, 60, 330)]
+    sk.animation("animation", d, {"rider": {"translate": path, "rotate": [(0, 30), (d * 0.7, 30), (d, 30)]}},
+                 C.talk(d, 3))
+    return stand_on(sk)
+
+
+# -- the level icons ---------------------------------------------------------------------------
+ICON_W, ICON_H = 220, 250
+# where each card's centre lies from the icon's origin (the level screen's grey pictures)
+ICON_CENTRES = {
+    "level-screen-bath-view": (1, 157),
+    "level-screen-cleaning-view": (2, 165),
+    "level-screen-doctor-view": (8, 170),
+    "level-screen-cycle-repair-view": (10, 184),
+    "level-screen-homework-view": (-13, 180),
+    "level-screen-robot-repaire-view": (8, 173),
+    "level-screen-playground-view": (6, 166),
+}
+ICON_LEVEL = {name: i + 1 for i, name in enumerate(ICON_CENTRES)}
+ICON_COLOURS = (P.SKY, P.PINK, (196, 236, 206), P.YELLOW, P.ORANGE, P.PURPLE, P.GREEN)
+
+
+def icon_card(level):
+    p = Pic(ICON_W, ICON_H)
+    c = ICON_COLOURS[level - 1]
+    p.rect(6, 6, ICON_W - 6, ICON_H - 6, P.WOOD, radius=30, shade=0.2)
+    p.rect(18, 18, ICON_W - 18, ICON_H - 18, draw.lighter(c, 0.35), radius=22, shade=0.05)
+    p.circle(ICON_W - 34, 34, 24, P.BUTTON)
+    p.text(ICON_W - 34, 34, str(level), 28, width=2)
+    return p.image()
+
+
+def icon_picture(level):
+    """The scene a level card shows, painted from the level's own objects."""
+    w, h = ICON_W - 50, ICON_H - 90
+    from PIL import Image
+
+    im = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+
+    def put(pic, x, y):
+        im.alpha_composite(pic, (int(x), int(y)))
+
+    if level == 1:
+        put(props.bathtub(w, int(h * 0.55), {"index": "4"}), 0, h * 0.45)
+        put(props.foam_heap(int(w * 0.6), int(h * 0.35), {}), w * 0.2, h * 0.3)
+        put(props.duck(60, 54, {}), w * 0.62, h * 0.18)
+    elif level == 2:
+        put(props.mop(70, 120, {}), w * 0.05, h * 0.2)
+        put(props.pillow(90, 66, {"colour": "orange"}), w * 0.42, h * 0.55)
+        put(props.vase(46, 84, {}), w * 0.6, h * 0.05)
+    elif level == 3:
+        put(props.bottle(60, 100, {"colour": "red", "kind": "syrup"}), w * 0.08, h * 0.3)
+        put(props.germ(70, 70, {"index": "1"}), w * 0.5, h * 0.15)
+        put(props.spoon(100, 30, {}), w * 0.4, h * 0.7)
+    elif level == 4:
+        bike = Image.new("RGBA", (560, 380), (0, 0, 0, 0))
+        for layer in ("frame", "spokes", "handlebar", "chain"):
+            bike.alpha_composite(props.cycle(560, 380, {"layer": layer, "n": "2"}))
+        bike.alpha_composite(props.tyre(200, 200, {}), (96, 204 - 100 + 54))
+        bike.alpha_composite(props.tyre(200, 200, {}), (443, 204 - 100 + 54))
+        bike.thumbnail((w, h))
+        put(bike, (w - bike.width) / 2, (h - bike.height) / 2)
+    elif level == 5:
+        put(props.school_book(110, 70, {}), w * 0.05, h * 0.55)
+        put(props.photo(70, 78, {"index": "3"}), w * 0.55, h * 0.1)
+        put(props.photo(60, 66, {"index": "5"}), w * 0.2, h * 0.05)
+    elif level == 6:
+        robot = F.robot_sprite(110, 150, {})
+        put(robot, (w - 110) / 2, h - 150)
+    else:
+        put(props.swing_set(w, h, {}), 0, 0)
+    return im
+
+
+def level_icon(sk, name):
+    level = ICON_LEVEL[name]
+    cx, cy = ICON_CENTRES[name]
+    sk.bone("root")
+    sk.bone("card", "root", cx, cy)
+    region_slot(sk, "card", "card", icon_card(level))
+    sk.bone("picture", "card", 0, -16)
+    region_slot(sk, "picture", "picture", icon_picture(level))
+    d = 0.3
+    sk.animation("animation", d, {
+        "card": grow(d, (1, 1), (1.02, 1.02)),
+        "picture": {**rot(d, 0, 2, 0, -2), **move(d, (0, 0), (0, 4), (0, 0), (0, 2))},
+    })
+    return sk
+
+
+for _name in ICON_CENTRES:
+    BUILDERS[_name] = (lambda n: lambda sk: level_icon(sk, n))(_name)
+
+
+@painter("grey_icon")
+def grey_icon(w, h, o):
+    """The locked level's cover: its icon's setup pose in grey, the same size and place."""
+    level = int(o.get("n"))
+    name = [n for n, lv in ICON_LEVEL.items() if lv == level][0]
+    sk = build(name)
+    im, _ = sk.render(None, 0, 1.0)
+    return draw.greyscale(im)
+

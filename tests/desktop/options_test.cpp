@@ -1,0 +1,82 @@
+// The executable's flags: values read, defaults kept, and bad flags named in the error.
+#include "platform/desktop/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace desktop {
+namespace {
+
+std::optional<Options> parse(std::vector<const char*> args, std::string* error) {
+  args.insert(args.begin(), "pebblewick");
+  return parseOptions(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(DesktopOptions, ReadsEveryFlag) {
+  std::string error;
+  auto o = parse({"--headless", "--script",        "s.txt",     "--trace",
+                  "-",          "--seed",          "42",        "--settings",
+                  "set.json",   "--window",        "1920x1080", "--scene",
+                  "robot_view", "--next-level",    "5",         "--ads",
+                  "none",       "--banner-height", "90",        "--banner-delay",
+                  "0.5",        "--icon-ad",       "no",        "--interstitial-seconds",
+                  "0",          "--frames",        "600",       "--assets",
+                  "/tmp/pack",  "--check-assets"},
+                 &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_TRUE(o->checkAssets);
+  EXPECT_EQ(o->script, "s.txt");
+  EXPECT_EQ(o->trace, "-");
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_EQ(o->settings, "set.json");
+  EXPECT_EQ(o->windowW, 1920);
+  EXPECT_EQ(o->windowH, 1080);
+  EXPECT_EQ(o->scene, "robot_view");
+  EXPECT_EQ(o->nextLevel, 5);
+  EXPECT_FALSE(o->adsSim);
+  EXPECT_EQ(o->ads.bannerHeight, 90);
+  EXPECT_EQ(o->ads.bannerDelay, 0.5);
+  EXPECT_FALSE(o->ads.iconAdLoaded);
+  EXPECT_EQ(o->ads.interstitialSeconds, 0);
+  EXPECT_EQ(o->frames, 600u);
+  EXPECT_EQ(o->assets, "/tmp/pack");
+
+  auto d = parse({}, &error);
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->headless);
+  EXPECT_EQ(d->windowW, 1024);
+  EXPECT_EQ(d->windowH, 768);
+  EXPECT_TRUE(d->adsSim);
+  EXPECT_EQ(d->ads.bannerHeight, 50);
+  EXPECT_EQ(d->ads.bannerDelay, 2);
+  EXPECT_TRUE(d->ads.iconAdLoaded);
+  EXPECT_EQ(d->ads.interstitialSeconds, 3);
+}
+
+TEST(DesktopOptions, BadFlagsAreNamed) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--window", "1024"}, "--window: bad value \"1024\""},
+      {{"--window", "0x768"}, "--window: bad value"},
+      {{"--seed", "-1"}, "--seed: bad value"},
+      {{"--ads", "real"}, "--ads: bad value \"real\""},
+      {{"--icon-ad", "maybe"}, "--icon-ad: bad value"},
+      {{"--banner-delay", "-2"}, "--banner-delay: bad value"},
+      {{"--script"}, "--script: needs a value"},
+      {{"--fullscreen", "1"}, "--fullscreen: unknown flag"},
+      {{"level.txt"}, "level.txt: unknown flag"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+}  // namespace
+}  // namespace desktop

@@ -1,0 +1,106 @@
+// End to end: the pebblewick executable run headless on small scripts. It must start the game,
+// write a trace that reads back, give the same trace byte for byte on a second run, and stop
+// with the documented exit statuses. Skipped when the executable has not been built.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+#ifdef PEBBLEWICK_EXE
+const char* kExe = PEBBLEWICK_EXE;
+#else
+const char* kExe = "";
+#endif
+
+class PebblewickRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "pebblewick is not built";
+    dir =
+        std::filesystem::path(::testing::TempDir()) /
+        ("pw_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::string file(const std::string& name, const std::string& text = {}) {
+    std::string p = (dir / name).string();
+    if (!text.empty()) std::ofstream(p) << text;
+    return p;
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs the executable with the flags; returns its exit status, its standard error in *err.
+  int run(const std::string& flags, std::string* err = nullptr, bool headless = true) {
+    std::string errFile = file("stderr.txt");
+    std::string cmd = std::string(headless ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY ") + kExe +
+                      (headless ? " --headless" : "") + " --settings " + file("settings.json") +
+                      " " + flags + " 2>" + errFile + " >/dev/null";
+    int rc = std::system(cmd.c_str());
+    if (err) *err = read(errFile);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(PebblewickRun, ScriptedRunTracesTheLaunchTheSameEveryTime) {
+  std::string script = file("tiny.txt",
+                            "# the title screen comes first\n"
+                            "until lodingscreen 1\n"
+                            "wait 0.5\n"
+                            "tap 512 384\n"
+                            "dump\n");
+  std::string a = file("a.jsonl"), b = file("b.jsonl");
+  ASSERT_EQ(run("--script " + script + " --trace " + a), 0);
+  ASSERT_EQ(run("--script " + script + " --trace " + b), 0);
+  std::string trace = read(a);
+  EXPECT_EQ(trace, read(b));
+
+  std::istringstream in(trace);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_FALSE(lines.empty());
+  bool sawTitle = false, sawMusic = false, sawDump = false;
+  for (const auto& j : lines) {
+    sawTitle |= j["ev"] == "scene" && j["name"] == "lodingscreen";
+    sawMusic |= j["ev"] == "music" && j["op"] == "play";
+    sawDump |= j["ev"] == "dump" && !j["nodes"].empty();
+  }
+  EXPECT_TRUE(sawTitle);
+  EXPECT_TRUE(sawMusic);
+  EXPECT_TRUE(sawDump);
+  EXPECT_EQ(lines.back()["ev"], "exit");
+  EXPECT_EQ(lines.back()["status"], 0);
+}
+
+TEST_F(PebblewickRun, ExitStatuses) {
+  std::string err;
+  EXPECT_EQ(run("--script " + file("bad.txt", "wait 1\ntap 1\n"), &err), 2);
+  EXPECT_NE(err.find("bad.txt:2: wrong number of arguments"), std::string::npos) << err;
+  EXPECT_EQ(run("--script " + file("late.txt", "until no_such_view 0.1\n"), &err), 1);
+  EXPECT_NE(err.find("late.txt:1: until no_such_view"), std::string::npos) << err;
+  EXPECT_EQ(run("--window 1024by768", &err), 2);
+  EXPECT_EQ(run("--scene no_such_view", &err), 2);
+  EXPECT_NE(err.find("no_such_view"), std::string::npos) << err;
+  EXPECT_EQ(run("--frames 3"), 0);
+  // A window with nowhere to open it.
+  EXPECT_EQ(run("--frames 3", &err, false), 3);
+  EXPECT_NE(err.find("no display: run with --headless, or under xvfb-run"), std::string::npos)
+      << err;
+}
+
+}  // namespace

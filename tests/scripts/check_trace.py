@@ -102,28 +102,28 @@ def main():
         return 1
     events = read_trace(args.trace)
 
-    failures = 0
+    failures = []
     last, position = None, 0
     for number, kind, fields in expects:
         found = next((i for i in range(position, len(events))
                       if matches(events[i], kind, fields)), None)
         if found is None:
             wanted = " ".join([kind] + [f"{k}={v}" for k, v in fields.items()])
-            print(f"{args.script}:{number}: expected '{wanted}' after {describe(last)}")
-            failures += 1
+            failures.append(f"{args.script}:{number}: expected '{wanted}' after {describe(last)}")
             break
         last, position = events[found], found + 1
 
     ends = [e for e in events if e.get("ev") == "exit"]
     status = ends[-1].get("status") if ends else None
     if run.returncode != 0 or status != 0:
+        failures.append(f"{args.script}: the run ended with exit {run.returncode} "
+                        f"({describe(ends[-1] if ends else None)})")
+    if failures:
         print(run.stdout[-4000:])
-        print(f"{args.script}: the run ended with exit {run.returncode} "
-              f"({describe(ends[-1] if ends else None)})")
-        failures += 1
-    if failures == 0:
-        print(f"{args.script}: {len(expects)} expectations met in {len(events)} trace lines")
-    return 1 if failures else 0
+        print("\n".join(failures))
+        return 1
+    print(f"{args.script}: {len(expects)} expectations met in {len(events)} trace lines")
+    return 0
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -46,6 +47,18 @@ bool isBackKey(SDL_Keycode k) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = kNoDisplay;
+    return nullptr;
+  }
+  // With no display SDL falls back to drivers that draw nowhere; a window nobody can see is no
+  // window, unless someone chose such a driver on purpose through SDL_VIDEODRIVER.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                 std::strcmp(driver, "evdev") == 0);
+  if (invisible && !(chosen && *chosen)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     *error = kNoDisplay;
     return nullptr;
   }

@@ -1,6 +1,8 @@
-// A button widget from normal, pressed and disabled pictures ("" for none). It swallows every
-// touch that begins on its box (while it is visible and enabled) and reports began, moved, ended
-// and cancelled to its callback.
+// A button widget from normal, pressed and disabled pictures ("" for none). It claims every touch
+// that begins on its box while it and its parents are visible and it is enabled, swallows it (so
+// nothing drawn below sees it) unless told otherwise, shows the pressed picture while the finger
+// is on it, and reports began, moved, ended (released on the box) and cancelled (released off
+// the box, or the touch was cancelled) to its callback.
 #pragma once
 
 #include <functional>
@@ -16,15 +18,20 @@ using ButtonCallback = std::function<void(Button* sender, TouchEventType type)>;
 
 class Button : public Node {
  public:
+  // The content size is the normal picture's.
   static Button* create(const std::string& normal, const std::string& pressed = "",
                         const std::string& disabled = "");
   const char* typeName() const override { return "button"; }
   void addTouchEventListener(ButtonCallback cb) { callback_ = std::move(cb); }
-  void setEnabled(bool e) { enabled_ = e; }
+  // A disabled button claims no touches and shows its disabled picture (the normal one if none).
+  void setEnabled(bool e);
   bool isEnabled() const { return enabled_; }
-  void setSwallowTouches(bool s) { swallow_ = s; }
+  void setSwallowTouches(bool s);
+  bool isSwallowingTouches() const { return swallow_; }
   bool isHighlighted() const { return pressed_; }
-  const std::string& normalImage() const { return normal_; }
+  const std::string& normalImage() const { return normalName_; }
+  // The picture drawn now: disabled, pressed or normal.
+  const ImagePtr& currentImage() const;
   void draw(RenderContext& ctx, const DrawState& st) override;
 
  protected:
@@ -32,8 +39,13 @@ class Button : public Node {
 
  private:
   bool hit(Vec2 world) const;
-  std::string normal_, pressed_image_, disabled_;
+  void listen();
+  void report(TouchEventType type);
+
+  std::string normalName_;
+  ImagePtr normal_, pressed_image_, disabled_;
   ButtonCallback callback_;
+  int listener_ = 0;
   bool enabled_ = true, swallow_ = true, pressed_ = false;
 };
 

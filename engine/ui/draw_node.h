@@ -1,6 +1,7 @@
 // Round paint dots of a radius and an RGBA colour, drawn in the order added, and clear. Built for
-// hundreds of thousands of dots: they are baked into a texture as they come, so drawing costs the
-// same whatever their number.
+// hundreds of thousands of dots: each is rasterised as it comes into a picture covering the
+// node's area (its content size, or the window when it has none), and the node draws that one
+// picture, so drawing costs the same whatever the number of dots. Paint outside the area is cut.
 #pragma once
 
 #include "engine/scene/node.h"
@@ -11,9 +12,14 @@ class DrawNode : public Node {
  public:
   static DrawNode* create();
   const char* typeName() const override { return "draw"; }
+  // centre and radius in node space; the colour's components are 0..1, straight alpha.
   void drawDot(Vec2 center, float radius, Color4F color);
+  // Forgets every dot. The area is measured again at the next dot.
   void clear();
   size_t dotCount() const;
+  // The node-space rectangle the dots are kept in (empty before the first dot).
+  Rect canvasRect() const;
+  // The node's colour and opacity tint the paint.
   void draw(RenderContext& ctx, const DrawState& st) override;
 
  protected:

@@ -25,6 +25,13 @@ struct RecordingContext : RenderContext {
   }
 };
 
+// The running scene drawn once.
+inline RecordingContext drawnFrame() {
+  RecordingContext ctx;
+  Director::instance().drawScene(ctx);
+  return ctx;
+}
+
 class TestDataTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -41,12 +48,7 @@ class TestDataTest : public EngineTest {
     Assets::clearProblems();
     setLogQuiet(false);
   }
-  // The running scene drawn once.
-  static RecordingContext drawn() {
-    RecordingContext ctx;
-    director().drawScene(ctx);
-    return ctx;
-  }
+  static RecordingContext drawn() { return drawnFrame(); }
   // True when a reported problem names `file` and says `what`.
   static bool reported(const std::string& file, const std::string& what) {
     for (const std::string& p : Assets::problems())

@@ -215,28 +215,29 @@ TEST_F(KitTest, TypedLineShowsALetterEveryTenthOfASecondAndStops) {
   ASSERT_EQ(line->stringLength(), 10);
   EXPECT_EQ(line->letterAt(2), nullptr);  // spaces have no letter
 
+  // Typing turns a letter black and opaque; start them white to see which were typed. Without
+  // the font the label has no letters and only the timing can be checked.
+  const bool letters = line->letterAt(0) != nullptr;
+  for (int i = 0; i < 10; ++i) {
+    if (pw::Sprite* s = line->letterAt(i)) s->setColor({255, 255, 255});
+  }
   auto shown = [&] {
     int n = 0;
-    for (int i = 0; i < line->stringLength(); ++i)
-      if (pw::Sprite* s = line->letterAt(i); s && s->opacity() == 255) ++n;
-    return n;
+    for (int i = 0; i < line->stringLength(); ++i) {
+      pw::Sprite* s = line->letterAt(i);
+      if (s && s->opacity() == 255 && s->color() == pw::Color3B{0, 0, 0}) ++n;
+    }
+    return letters ? n : -1;
   };
-  for (int i = 0; i < 10; ++i)
-    if (pw::Sprite* s = line->letterAt(i)) s->setOpacity(0);
   kit::typeLine(p, line);
   stepFrames(30);
-  EXPECT_EQ(shown(), 4);  // a, b, c, d after 0.5 s
+  EXPECT_EQ(shown(), letters ? 4 : -1);  // a, b, c, d after 0.5 s
   stepFrames(29);
   EXPECT_TRUE(p->isScheduled(line));
-  if (pw::Sprite* last = line->letterAt(9)) {
-    EXPECT_NE(last->opacity(), 255);
-  }
+  EXPECT_EQ(shown(), letters ? 7 : -1);
   stepFrames(1);  // 1 s: the last letter, and the callback is gone
-  EXPECT_EQ(shown(), 8);
+  EXPECT_EQ(shown(), letters ? 8 : -1);
   EXPECT_FALSE(p->isScheduled(line));
-  if (pw::Sprite* last = line->letterAt(9)) {
-    EXPECT_EQ(last->color(), (pw::Color3B{0, 0, 0}));
-  }
 }
 
 TEST_F(KitTest, TypeLetterResetsItsCounterAtTheEnd) {

@@ -30,14 +30,19 @@ pw::Layer* exitPopupLayer() {
   return Exit_PopUp_Ad_View::create();
 }
 
+// One row a line, so that adding a scene is a one-line change.
+// clang-format off
 const SceneRow kScenes[] = {
-    {"Exit_PopUp_Ad_View", nullptr, &exitPopupLayer}, {"lodingscreen", &lodingscreen::createScene},
-    {"main_screen", &main_screen::createScene},       {"level_screen", &level_screen::createScene},
+    {"Exit_PopUp_Ad_View", nullptr, &exitPopupLayer},
+    {"lodingscreen", &lodingscreen::createScene},
+    {"main_screen", &main_screen::createScene},
+    {"level_screen", &level_screen::createScene},
     {"Loading_AD", &Loading_AD::createScene},
     {"home_outside_view", &home_outside_view::createScene},
     {"room_view", &room_view::createScene},
     {"bath_room_view", &bath_room_view::createScene},
 };
+// clang-format on
 
 const SceneRow* findRow(std::string_view name) {
   for (const auto& row : kScenes)

@@ -175,15 +175,25 @@ void traceInput(TraceWriter* trace) {
       [trace](KeyCode, bool toGame) { trace->key("back", toGame); });
 }
 
+RunSession::RunSession(std::ostream* trace) {
+  if (trace) trace_.emplace(*trace);
+  traceInput(this->trace());
+}
+
+RunSession::~RunSession() {
+  traceInput(nullptr);
+}
+
+int RunSession::close(int status, const std::string& reason) {
+  if (!closed_ && trace_) trace_->exit(status, reason);
+  closed_ = true;
+  return status;
+}
+
 RunResult runHeadless(const HeadlessOptions& options) {
-  std::optional<TraceWriter> trace;
-  if (options.trace) trace.emplace(*options.trace);
-  TraceWriter* tw = trace ? &*trace : nullptr;
-  SceneTracker scenes;
-  traceInput(tw);
+  RunSession session(options.trace);
   auto close = [&](int status, std::string reason) {
-    if (tw) tw->exit(status, reason);
-    traceInput(nullptr);
+    session.close(status, reason);
     return RunResult{status, std::move(reason)};
   };
   int launched = options.launch ? options.launch() : kExitLaunchFailed;
@@ -191,7 +201,8 @@ RunResult runHeadless(const HeadlessOptions& options) {
 
   Director& d = director();
   std::optional<ScriptRunner> runner;
-  if (options.script) runner.emplace(*options.script, options.hooks, scenes, tw);
+  if (options.script)
+    runner.emplace(*options.script, options.hooks, session.scenes(), session.trace());
   for (;;) {
     if (d.hasEnded()) return close(kExitOk, "end");
     if (options.maxFrames && d.frame() >= options.maxFrames) return close(kExitOk, "frames");

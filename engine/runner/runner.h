@@ -68,6 +68,23 @@ class ScriptRunner {
 // Sends the touches and keys that reach the InputRouter to the trace (null stops it).
 void traceInput(TraceWriter* trace);
 
+// What every run has, in a window or headless: the trace if one was asked for (hearing the engine
+// and the input from construction on), the scene tracker, and the closing line.
+class RunSession {
+ public:
+  explicit RunSession(std::ostream* trace);
+  ~RunSession();
+  TraceWriter* trace() { return trace_ ? &*trace_ : nullptr; }
+  SceneTracker& scenes() { return scenes_; }
+  // Writes the trace's exit line (once) and returns status.
+  int close(int status, const std::string& reason);
+
+ private:
+  std::optional<TraceWriter> trace_;
+  SceneTracker scenes_;
+  bool closed_ = false;
+};
+
 struct HeadlessOptions {
   const Script* script = nullptr;  // none: run maxFrames frames
   uint64_t maxFrames = 0;          // 0: no limit (without a script: the launch only)

@@ -64,33 +64,36 @@ struct TraceTarget {
   }
 };
 
+// The entry hook and the application's context attributes, asked before any window exists.
+pw::Application* startGame() {
+  pebblewick_entry_hook();
+  pw::Application* app = pebblewick_application();
+  if (!app) {
+    std::cerr << "pebblewick: the entry hook made no application\n";
+    return nullptr;
+  }
+  app->initGLContextAttrs();
+  return app;
+}
+
 int runWindow(const desktop::Options& o, const Script* script, std::ostream* traceOut) {
+  RunSession session(traceOut);
+  if (!startGame()) return session.close(kExitLaunchFailed, "launch");
   std::string error;
   auto window = pw::SdlWindow::open("Pebblewick", o.windowW, o.windowH, &error);
   if (!window) {
     std::cerr << "pebblewick: " << error << "\n";
-    return kExitNoDisplay;
+    return session.close(kExitNoDisplay, "error");
   }
   if (auto mixer = pw::SdlMixerBackend::open()) pw::Audio::setBackend(std::move(mixer));
-
-  std::optional<TraceWriter> trace;
-  if (traceOut) trace.emplace(*traceOut);
-  TraceWriter* tw = trace ? &*trace : nullptr;
-  SceneTracker scenes;
-  traceInput(tw);
-  auto close = [&](int status, const std::string& reason) {
-    if (tw) tw->exit(status, reason);
-    traceInput(nullptr);
-    return status;
-  };
-  if (int status = launch(o); status != kExitOk) return close(status, "launch");
+  if (int status = launch(o); status != kExitOk) return session.close(status, "launch");
 
   RunnerHooks hooks;
   hooks.screenshot = [&](const std::string& file, std::string* err) {
     return window->screenshot(file, err);
   };
   std::optional<ScriptRunner> runner;
-  if (script) runner.emplace(*script, hooks, scenes, tw);
+  if (script) runner.emplace(*script, hooks, session.scenes(), session.trace());
   pw::Director& d = pw::Director::instance();
   bool capped = false;
   window->run([&] {
@@ -100,9 +103,9 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
     }
     return !runner || runner->beforeFrame();
   });
-  if (capped) return close(kExitOk, "frames");
-  if (runner && !d.hasEnded()) return close(runner->status(), runner->reason());
-  return close(kExitOk, "end");
+  if (capped) return session.close(kExitOk, "frames");
+  if (runner && !d.hasEnded()) return session.close(runner->status(), runner->reason());
+  return session.close(kExitOk, "end");
 }
 
 }  // namespace
@@ -148,19 +151,12 @@ int main(int argc, char** argv) {
   desktop::registerDumpFields();
   if (o.nextLevel) next_level = *o.nextLevel;
 
-  pebblewick_entry_hook();
-  pw::Application* app = pebblewick_application();
-  if (!app) {
-    std::cerr << "pebblewick: the entry hook made no application\n";
-    return kExitLaunchFailed;
-  }
-  app->initGLContextAttrs();
-
   if (!o.headless && !o.checkAssets) return runWindow(o, script ? &*script : nullptr, trace.stream);
 
   g_headlessWindow = pw::Size(static_cast<float>(o.windowW), static_cast<float>(o.windowH));
   pw::Director::setViewFactory(&headlessView);
   if (o.checkAssets) {
+    if (!startGame()) return kExitLaunchFailed;
     if (int status = launch(o); status != kExitOk) return status;
     return desktop::checkAssets();
   }
@@ -171,6 +167,7 @@ int main(int argc, char** argv) {
   h.hooks.screenshot = [](const std::string& file, std::string* err) {
     return pw::renderSceneToPng(file, err);
   };
-  h.launch = [&] { return launch(o); };
+  // The entry hook runs inside the run, so that its log line is the trace's first.
+  h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
   return runHeadless(h).status;
 }

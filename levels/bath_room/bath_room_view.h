@@ -1,9 +1,7 @@
-// The bath room, level 1's last scene. The boy walks in; the player undresses him, shampoos and
-// showers him, fills the tub (four pump strokes, then the hose), pours foam, plays ball and duck
-// with him in the tub, dries him with the towel and dresses him from the hanger. One state
-// machine over `step` (BathStep) drives the touches; timed sequences end in `boy_action`(n), the
-// step routines, which open the next step. The finish sets `next_level` = 1 and shows the next
-// button, which leads to the loading screen.
+// The bath room, level 1's last scene: undress, shampoo, shower, fill the tub, foam, ball, duck,
+// towel and clothes. Touches act only in the `step` (BathStep) they are written for; timed
+// sequences end in `boy_action`(n), which opens the next step. The finish sets `next_level` = 1
+// and shows the next button, which leads to the loading screen.
 #pragma once
 
 #include <array>

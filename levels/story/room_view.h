@@ -1,8 +1,7 @@
-// The muddy room story, level 1's second scene. The boy walks in leaving shoe prints, the mother
-// runs to him and scolds him (typed and spoken), then the player taps the bookshelf, the lamp and
-// the two pillows in turn; the boy runs to each and knocks it about with the mother after him.
-// After the fourth tap the closing plays by itself and the bath room follows. Entering the scene
-// unlocks level 2. `room_state` says which tap is awaited (RoomState below).
+// The muddy room story, level 1's second scene: the boy walks in, the mother scolds him, then the
+// player taps the bookshelf, the lamp and the two pillows in turn (`room_state` says which is
+// awaited) and the boy knocks each about with the mother after him. After the fourth tap the
+// closing plays by itself and the bath room follows. Entering the scene unlocks level 2.
 #pragma once
 
 #include <array>

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libpng-dev libpugixml-dev nlohmann-json3-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pil espeak-ng sox libsox-fmt-mp3 lame fonts-liberation
+  python3 python3-pil espeak-ng sox libsox-fmt-mp3 lame fonts-liberation fonts-liberation2
   xvfb xauth
 )
 missing=()

@@ -1,7 +1,456 @@
-"""Size and placement rules that the game's hit tests put on the pictures (filled in below)."""
+"""What the game's hit tests ask of the pictures' sizes, as a table that is checked against a
+generated pack (tests/assets runs `check`).
 
-VOICE_LIMITS = {}
+Each rule is a row: the kind of test, the pictures with their design positions and scales as
+the scenes place them, and `why`: the scene, its step and the numbers the rule comes from. A
+box is the picture's size times its scale around its anchor point (the centre unless given):
+
+- covers_all / covers_any: the box at that place contains all / at least one of the points
+  (a drop that must succeed when the piece is over its place);
+- clear: the box at that place contains none of the points (a piece at home is not dropped);
+- apart / meets: two boxes do not / do intersect;
+- same_size: pictures that swap on one sprite (frames, texture changes) keep one size;
+- size: min and max width and height;
+- icon: a level icon skeleton's setup-pose box, its grey cover and its sparkle point;
+- voice: the longest a spoken clip may last before the scene's next line or music change.
+"""
+
+import json
+import math
+import os
+import subprocess
+
+FULL = (1024, 1024, 768, 768)
+
+
+def at(name, x, y, scale=1.0, anchor=(0.5, 0.5)):
+    return (name, (x, y), scale, anchor)
+
+
+RULES = [
+    # -- the kit: HUD, story panel, icon-ad frame, backgrounds --------------------------------
+    ("size", "trans-bg.png", FULL, "the popup dimmer covers the 1024 x 768 design space"),
+    ("size", "Exit_trans-bg.png", FULL, "the exit popup's dimmer covers the window and catches every touch"),
+    ("apart", at("level-btn.png", 984, 573, 0.6), at("more-games-btn.png", 984, 484, 0.6),
+     "bath room HUD: level button (984, 573) and more-games button (984, 484) at 0.6"),
+    ("apart", at("more-games-btn.png", 984, 484, 0.6), at("next-btn.png", 984, 395, 0.6),
+     "bath room HUD: more-games (984, 484) and next (984, 395) at 0.6"),
+    ("apart", at("level-btn.png", 51, 43, 0.6), at("next-btn.png", 51, 138, 0.6),
+     "level HUD: level button (51, 43) and next button (51, 138) at 0.6"),
+    ("apart", at("yes.png", 907, 618), at("no.png", 907, 487),
+     "exit popup: Yes (907, 618) and No (907, 487) unscaled"),
+    ("apart", at("no.png", 907, 487), at("more-games-btn.png", 907, 357),
+     "exit popup: No (907, 487) and More (907, 357) unscaled"),
+    ("covers_all", at("story-panel.png", 517, 47), [(140, 0), (940, 80)],
+     "story labels 800 x 80 at (540, 40) lie on the risen panel at (517, 47)"),
+    ("covers_all", at("Frame_.png", 77, 89), [(27, 49), (127, 149)],
+     "icon-ad frame at F = (77, 89) around the 100 x 100 icon at (77, 99)"),
+    ("size", "pointer-hand.png", (60, 160, 60, 160), "the hint hand pulses between 0.4 and 0.8 over small targets"),
+    ("size", "progress-bar-up.png", (20, 64, 300, 410), "the meter fill at (20, 198), anchor (0.1, 0), inside its back at (40, 387)"),
+    ("covers_all", at("progress-bar-back.png", 40, 387), [(20, 198), (20, 570)],
+     "the meter back at (40, 387) holds the fill growing up from (20, 198)"),
+    # -- title, main menu, loading ---------------------------------------------------------------
+    ("apart", at("Loading_Screen_play_button.png", 674, 136), at("Loading_Screen_More_Games_Button.png", 900, 136),
+     "title: play (674, 136) and more games (900, 136) after they slide up"),
+    ("size", "Loading_Screen_Portrait_Pic.png", (200, 700, 200, 638),
+     "title picture anchored (0, 0.5) at (1, 319) stays inside the window"),
+    ("apart", at("Loading_Screen_Portrait_Tittle.png", 763, 446), at("Loading_Screen_play_button.png", 674, 136),
+     "title: logo (763, 446) above the play button (674, 136)"),
+    ("apart", at("play-btn.png", 813, 101), at("more-games-btn.png", 980, 43, 0.6),
+     "main menu: play lands at (813, 101), more games at (980, 43) at 0.6"),
+    ("size", "main-screen-ball.png", (30, 128, 30, 128), "main menu: the ball at (396, 64) jumps in view"),
+    ("covers_all", at("progress-back-loading.png", 512, 65), [(213, 90), (811, 50)],
+     "loading: the bar fills from (213, 90), anchor (0, 1), inside its frame at (512, 65)"),
+    ("covers_all", at("progress-up-loading.png", 213, 90, 1.0, (0, 1)), [(220, 60), (800, 60)],
+     "loading: the bar runs from x 213 well past the middle of its frame"),
+    ("apart", at("Loading_img.png", 484, 121), at("loading-1.png", 599, 110),
+     "loading: caption (484, 121) beside the animated figure (599, 110)"),
+    ("same_size", ["loading-%d.png" % i for i in range(1, 31)], "loading: the 30 frames play on one sprite"),
+    # -- level 1: the muddy room ----------------------------------------------------------------
+    ("apart", at("book-self-1.png", 283, 407), at("lamp.png", 439, 428),
+     "room story: taps on the bookshelf (283, 407) and the lamp (439, 428) are told apart"),
+    ("apart", at("lamp.png", 439, 428), at("pillow-1.png", 571, 392),
+     "room story: the lamp (439, 428) and the first pillow (571, 392)"),
+    ("apart", at("pillow-1.png", 571, 392), at("pillow-2.png", 698, 386),
+     "room story: the two pillows (571, 392) and (698, 386) are separate taps"),
+    ("same_size", ["book-self-1.png", "book-self-2.png"], "room story: the shelf's picture swaps to the emptied one"),
+    ("same_size", ["boy-run-1.png", "boy-run-2.png"], "room story: boy run frames"),
+    ("same_size", ["mom-run-1.png", "mom-run-2.png"], "room story: mother run frames"),
+    # -- level 1: the bath room -----------------------------------------------------------------
+    ("covers_all", at("hanger-cloth.png", 530, 189), [(530, 256), (530, 122)],
+     "bath room step 24: the clothes held at about (530, 189) cover (530, 256) and (530, 122)"),
+    ("clear", at("hanger-cloth.png", 177, 188), [(530, 256), (530, 122)],
+     "bath room step 24: the clothes on the hanger at (177, 188) are not yet on the boy"),
+    ("meets", at("gel-bottle-1.png", 359, 483), at("gel-applied.png", 447, 490),
+     "bath room step 3: the bottle over the hair (it is set at (359, 483)) meets the gel at (447, 490)"),
+    ("apart", at("gel-bottle-1.png", 273, 475), at("gel-applied.png", 447, 490),
+     "bath room step 3: the bottle at home (273, 475) does not meet the gel at (447, 490)"),
+    ("apart", at("towel.png", 164, 158), at("shower-water.png", 484, 256),
+     "bath room step 21: the towel at home (164, 158) is off the drops at (484, 256)"),
+    ("meets", at("towel.png", 484, 256), at("shower-water.png", 484, 256),
+     "bath room step 21: the towel over the boy meets the drops"),
+    ("same_size", ["boy-in-cloth.png", "boy-without-cloth.png"], "bath room step 0: the boy's picture swaps"),
+    ("same_size", ["bath-view-character-1.png", "bath-view-character-2.png"], "bath room: shampoo frames"),
+    ("same_size", ["boy-bathing-bathview-boy-dancing_%d.png" % i for i in (0, 3, 6, 10, 11, 12, 13, 15, 17, 20)],
+     "bath room: dancing frames"),
+    ("same_size", ["boy-bathing-bathview-boy-brethimg_%d.png" % i for i in range(31)], "bath room: breathing frames"),
+    ("same_size", ["bathtub-0%d.png" % i for i in range(1, 6)], "bath room: the tub blows up frame by frame"),
+    ("same_size", ["air-pump-1.png", "air-pump-2.png"], "bath room: pump frames"),
+    ("same_size", ["water-hose-water-1.png", "water-hose-water-2.png"], "bath room: hose water frames"),
+    ("same_size", ["bath-foam-1.png", "bath-foam-2.png"], "bath room: foam bottle frames"),
+    ("size", "bathtub-01.png", (300, 560, 120, 270), "bath room: the tub at (565, 135) stands on the floor in view"),
+    ("size", "hanger-cloth.png", (120, 500, 150, 300), "bath room step 24: tall enough for both test points"),
+    # -- level 2: room cleaning -----------------------------------------------------------------
+    ("size", "room-cleaning-book-self.png", (418, 426, 628, 636),
+     "room cleaning: book slots (551, 594), (411, 351), (388, 478) are the shadows at (251, 525), (110, 283), "
+     "(87, 410) of the shelf at (512, 384): its lower left corner is (301, 68)"),
+    ("covers_any", at("bookself-obb-2.png", 551, 594), [(511, 598), (561, 624)], "room cleaning: book 2 in its slot"),
+    ("covers_any", at("bookself-obb-4.png", 411, 351), [(381, 382), (416, 327)], "room cleaning: book 4 in its slot"),
+    ("covers_any", at("bookself-obb-3.png", 388, 478), [(359, 500), (398, 459)], "room cleaning: book 3 in its slot"),
+    ("clear", at("bookself-obb-2.png", 614, 151), [(511, 598), (561, 624)], "room cleaning: book 2 at home"),
+    ("clear", at("bookself-obb-4.png", 516, 169), [(381, 382), (416, 327)], "room cleaning: book 4 at home"),
+    ("clear", at("bookself-obb-3.png", 403, 160), [(359, 500), (398, 459)], "room cleaning: book 3 at home"),
+    ("same_size", ["bookself-obb-2.png", "bookself-obb-2-shadow.png"], "room cleaning: book 2 fills shadow 2"),
+    ("same_size", ["bookself-obb-3.png", "bookself-obb-1-shadow.png"], "room cleaning: book 3 fills shadow 1"),
+    ("same_size", ["bookself-obb-4.png", "bookself-obb-3-shadow.png"], "room cleaning: book 4 fills shadow 3"),
+    ("covers_any", at("pillow-1.png", 571, 392), [(562, 406), (585, 381)], "room cleaning step 19: pillow 1 in place"),
+    ("clear", at("pillow-1.png", 520, 302), [(562, 406), (585, 381)], "room cleaning step 19: pillow 1 at home"),
+    ("covers_any", at("pillow-2.png", 698, 386), [(676, 404), (698, 386)], "room cleaning step 22: pillow 2 in place"),
+    ("clear", at("pillow-2.png", 800, 314), [(676, 404), (698, 386)], "room cleaning step 22: pillow 2 at home"),
+    ("clear", at("lamp-up.png", 758, 224), [(397, 655), (537, 663)], "room cleaning: the new lamp top at home"),
+    ("apart", at("polish-brush.png", 585, 216), at("polish-dirt.png", 495, 414),
+     "room cleaning step 14: the brush at (585, 216) is off the shoe's coat at (495, 414)"),
+    ("apart", at("polish-towel.png", 805, 210), at("shoe-dust-4.png", 640, 463),
+     "room cleaning step 11: the towel at (805, 210) is off the dust at (640, 463)"),
+    ("same_size", ["mop-1.png", "mop-2.png"], "room cleaning step 1: mop frames"),
+    ("same_size", ["popup-lamp-wire-1.png", "popup-lamp-wire-2.png"], "room cleaning: the wire's picture swaps"),
+    # -- level 3: doctor ------------------------------------------------------------------------
+    ("covers_all", at("drawer-magnifying-glass.png", 517, 267), [(505, 270), (529, 264)],
+     "doctor step 4: the glass over the rash covers (505, 270) and (529, 264)"),
+    ("clear", at("drawer-magnifying-glass.png", 224, 226), [(505, 270), (529, 264)], "doctor step 4: glass at home"),
+    ("apart", at("powder-1.png", 265, 277, 0.3), at("tinea-2.png", 455, 405, 0.5),
+     "doctor step 9: the powder in its drawer (265, 277) at 0.3 is off the rash (455, 405) at 0.5"),
+    ("apart", at("powder-1.png", 891, 442), at("tinea-3.png", 675, 398),
+     "doctor step 12: the puff at home (891, 442) is off spot 3 at (675, 398)"),
+    ("apart", at("syrup-bottle.png", 369, 302), at("spoon.png", 510, 271),
+     "doctor step 17: the bottle (369, 302) does not meet the spoon (510, 271) before it is moved"),
+    ("covers_all", at("spoon.png", 561, 426), [(505, 408), (520, 415)],
+     "doctor step 20: the spoon at the mouth (it is set at (561, 426)) covers (505, 408) and (520, 415)"),
+    ("clear", at("spoon.png", 510, 271), [(505, 408), (520, 415)], "doctor step 20: the spoon at home"),
+    ("apart", at("juice-jug.png", 761, 332), at("glass.png", 285, 244), "doctor step 25: the jug at home"),
+    ("clear", at("straw-use.png", 640, 244), [(350, 333), (355, 316)], "doctor step 28: the straw at home"),
+    ("clear", at("orange.png", 640, 244), [(211, 316), (212, 331)], "doctor step 30: the orange at home"),
+    ("covers_all", at("magnifying-glass.png", 528, 327),
+     [(400, 377), (574, 496), (682, 377), (552, 247), (542, 385)], "doctor: the five germs sit in the lens"),
+    ("covers_all", at("magnifying-glass.png", 528, 327), [(394, 382), (511, 519), (675, 398), (526, 229)],
+     "doctor: the four skin spots sit in the lens"),
+    ("same_size", ["powder-1.png", "powder-2.png"] + ["powder-Ani-%d.png" % i for i in range(1, 9)],
+     "doctor: puff frames"),
+    ("same_size", ["syrup-bottle-Ani-%d.png" % i for i in range(1, 6)], "doctor: syrup frames"),
+    ("same_size", ["juice-jug-Ani-%d.png" % i for i in range(1, 11)], "doctor: jug frames"),
+    ("same_size", ["orange.png", "orange-use.png"], "doctor step 30: the orange's picture swaps"),
+    # -- level 4: cycle -------------------------------------------------------------------------
+    ("same_size", ["cycle.png", "stearing.png", "cycle-chain-1.png", "cycle-chain-2.png", "tyres-disk.png",
+                   "dust.png"] + ["color-%d.png" % i for i in range(1, 6)] + ["pattern-%d.png" % i for i in range(1, 6)],
+     "cycle: the bicycle's layers lie on each other"),
+    ("same_size", ["puncture-tyre-1.png", "puncture-tyre-2.png", "tyre.png"], "cycle: tyre frames"),
+    ("meets", at("CloseNormal.png", 400, 288), at("dust.png", 552, 316),
+     "cycle step 3: the probe 30 left of and 250 above the nozzle (x 430) meets the dust"),
+    ("meets", at("CloseNormal.png", 689, 288), at("dust.png", 552, 316),
+     "cycle step 3: the probe with the nozzle at x 719 meets the dust"),
+    ("apart", at("chain-part.png", 246, 122), at("popup-chain-1.png", 514, 448), "cycle: chain link 1 at home"),
+    ("apart", at("chain-part.png", 416, 122), at("popup-chain-1.png", 514, 448), "cycle: chain link 2 at home"),
+    ("clear", at("tube-1.png", 179, 237), [(373, 447), (332, 430), (520, 524), (518, 489)], "cycle: tube at home"),
+    ("clear", at("oil-bottle.png", 810, 228), [(617, 214), (650, 210), (286, 243), (315, 223)],
+     "cycle: oil bottle at home"),
+    ("apart", at("pattern-btn.png", 66, 524), at("color-btn.png", 66, 366), "cycle: decoration buttons"),
+    ("apart", at("color-btn.png", 66, 366), at("trolly-btn.png", 66, 208), "cycle: decoration buttons"),
+    ("same_size", ["clock-%d.png" % i for i in range(13)], "cycle: clock frames"),
+    ("same_size", ["pump-use-1.png", "pump-use-2.png"], "cycle: pump frames"),
+    ("same_size", ["faucet-1.png", "faucet-2.png"], "cycle: the faucet's picture swaps"),
+    # -- level 5: homework ----------------------------------------------------------------------
+    ("apart", at("CloseNormal.png", 37, 579), at("CloseNormal.png", 37, 507), "homework: swatches 1 and 2 apart"),
+    ("apart", at("CloseNormal.png", 37, 356), at("CloseNormal.png", 137, 356), "homework: swatches 4 and 10 apart"),
+    ("covers_all", at("color-panel.png", 90, 396), [(37, 579), (137, 206)], "homework: the panel holds the swatches"),
+    ("same_size", ["white-part.png", "outline.png"], "homework: the outline lies on the page"),
+    ("covers_all", at("tree.png", 573, 387), [(584, 571), (717, 487), (419, 522), (328, 374), (816, 366), (629, 290),
+                                           (452, 277)], "homework: the seven slots sit on the tree"),
+    ("clear", at("tree.png", 105, 433, 0.2), [(550, 428), (607, 423), (566, 369)], "homework: small tree at home"),
+    ("covers_all", at("frame-panel.png", 105, 394), [(105, 605), (105, 178)], "homework: frame homes in the panel"),
+    ("covers_any", at("frame-1.png", 584, 571), [(602, 586), (600, 546)], "homework: frame 1 on its slot"),
+    ("covers_any", at("frame-2.png", 717, 487), [(735, 510), (740, 466)], "homework: frame 2 on its slot"),
+    ("covers_any", at("frame-3.png", 419, 522), [(446, 558), (441, 499)], "homework: frame 3 on its slot"),
+    ("covers_any", at("frame-4.png", 328, 374), [(363, 421), (342, 358)], "homework: frame 4 on its slot"),
+    ("covers_any", at("frame-5.png", 816, 366), [(847, 392), (846, 344)], "homework: frame 5 on its slot"),
+    ("covers_any", at("frame-6.png", 629, 290), [(659, 314), (657, 270)], "homework: frame 6 on its slot"),
+    ("covers_any", at("frame-7.png", 452, 277), [(484, 301), (485, 256)], "homework: frame 7 on its slot"),
+    ("apart", at("frame-1.png", 105, 605), at("frame-2.png", 105, 462), "homework: frames 1 and 2 at home"),
+    ("same_size", ["tv-scr-1.png", "tv-scr-2.png"], "homework: tv frames"),
+    ("apart", at("reset-btn.png", 901, 610, 0.6), at("next-btn.png", 901, 518, 0.6),
+     "homework: reset (901, 610) and back (901, 518) at 0.6"),
+    ("apart", at("done-btn.png", 901, 420, 0.6), at("next-btn.png", 896, 328, 0.6),
+     "homework: done (901, 420) and next (896, 328) at 0.6"),
+    # -- level 6: robot -------------------------------------------------------------------------
+    ("covers_any", at("left-horn.png", 427, 458), [(441, 454), (449, 409)], "robot: the horn on its shadow"),
+    ("clear", at("left-horn.png", 274, 223), [(441, 454), (449, 409)], "robot: the horn at home"),
+    ("covers_any", at("robot-hand.png", 625, 235), [(600, 280), (620, 223)], "robot: the hand on its shadow"),
+    ("clear", at("robot-hand.png", 773, 132), [(600, 280), (620, 223)], "robot: the hand at home"),
+    ("covers_any", at("obb1-2.png", 662, 274), [(587, 273), (743, 250)], "robot: new bulb 1 (set at (662, 274))"),
+    ("covers_any", at("obb2-2.png", 496, 566), [(444, 597), (438, 537)], "robot: new bulb 2 (set at (496, 566))"),
+    ("clear", at("obb1-2.png", 512, 66), [(587, 273), (743, 250)], "robot: new bulb 1 on the tray"),
+    ("covers_any", at("cell-1.png", 563, 417), [(526, 549), (525, 312)], "robot: fresh cell 1 in its bay"),
+    ("covers_any", at("cell-2.png", 435, 417), [(408, 547), (385, 290)], "robot: fresh cell 2 in its bay"),
+    ("clear", at("cell-1.png", 827, 393), [(526, 549), (525, 312), (408, 547), (385, 290)],
+     "robot: a fresh cell at home (827, 393)"),
+    ("apart", at("robot_towel.png", 850, 369), at("cell-circuit-dust-3.png", 502, 506), "robot: towel at home"),
+    ("same_size", ["obb1-1.png", "obb1-2.png", "obb2-1.png", "obb2-2.png"], "robot: bulbs"),
+    ("same_size", ["blue-wire-1.png", "blue-wire-2.png"], "robot: the blue wire's picture swaps"),
+    ("same_size", ["red-wire-1.png", "red-wire-2.png"], "robot: the red wire's picture swaps"),
+    ("same_size", ["robot-hammer-1.png", "robot-hammer-2.png"], "robot: hammer frames"),
+    # -- level 7: playground --------------------------------------------------------------------
+] + [
+    ("apart", at("swing-part-%d.png" % k, *home), at("swing-part-%d-shadow.png" % k, *target),
+     "playground swing: part %d waiting at %s does not meet its outline at %s" % (k, home, target))
+    for k, home, target in ((1, (170, 340), (364, 356)), (2, (170, 340), (867, 356)), (3, (170, 340), (839, 388)),
+                            (4, (170, 340), (392, 387)), (6, (170, 340), (531, 436)), (7, (170, 340), (704, 438)))
+] + [
+    ("covers_any", at("swing-part-5.png", 617, 625), [(521, 660), (709, 657)], "playground swing: the top bar"),
+    ("clear", at("swing-part-5.png", 568, 42), [(521, 660), (709, 657)], "playground swing: the top bar waiting"),
+    ("covers_any", at("swing-part-8.png", 618, 242), [(686, 253), (678, 228)], "playground swing: the seat"),
+    ("clear", at("swing-part-8.png", 232, 172), [(686, 253), (678, 228)], "playground swing: the seat waiting"),
+    ("covers_all", at("slider-part-1.png", 778, 400), [(806, 484), (851, 328)], "playground slide: part 1"),
+    ("covers_all", at("slider-part-2.png", 717, 412), [(756, 472), (796, 291)], "playground slide: part 2"),
+    ("covers_all", at("slider-part-3.png", 691, 573), [(673, 577), (716, 565)], "playground slide: part 3"),
+    ("covers_any", at("slider-part-10.png", 612, 496), [(676, 536), (620, 475)], "playground slide: part 10"),
+    ("covers_any", at("slider-part-11.png", 539, 330), [(612, 415), (579, 271)], "playground slide: part 11"),
+    ("covers_any", at("slider-part-12.png", 431, 174), [(559, 190), (515, 128), (445, 87)],
+     "playground slide: part 12"),
+] + [
+    ("clear", at("slider-part-%d.png" % k, 263, 369), pts, "playground slide: part %d waiting at (263, 369)" % k)
+    for k, pts in ((1, [(806, 484), (851, 328)]), (2, [(756, 472), (796, 291)]), (10, [(676, 536), (620, 475)]),
+                   (11, [(612, 415), (579, 271)]), (12, [(559, 190), (515, 128), (445, 87)]))
+] + [
+    ("apart", at("slider-part-%d.png" % k, 263, 309), at("slider-part-%d-shadow.png" % k, *target),
+     "playground slide: part %d waiting at (263, 369) - 60 px does not meet its outline" % k)
+    for k, target in ((4, (740, 544)), (5, (770, 489)), (6, (798, 430)), (7, (813, 368)), (8, (822, 301)),
+                      (9, (825, 235)))
+] + [
+    ("covers_any", at("tent-part-%d.png" % k, x, y, 0.5), pts,
+     "playground tent: part %d, dragged at half size, over its place (%d, %d)" % (k, x, y))
+    for k, (x, y), pts in ((1, (513, 186), [(596, 160), (559, 175)]), (2, (513, 411), [(570, 331), (502, 370)]),
+                           (3, (513, 363), [(612, 481), (650, 390)]), (4, (513, 546), [(634, 588), (624, 514)]),
+                           (5, (513, 253), [(606, 291), (549, 355)]), (6, (513, 412), [(537, 411), (512, 400)]))
+] + [
+    ("clear", at("tent-part-3.png", 158, 385, 0.5), [(612, 481), (650, 390)], "playground tent: part 3 waiting"),
+    ("clear", at("tent-part-4.png", 158, 385, 0.5), [(634, 588), (624, 514)], "playground tent: part 4 waiting"),
+    ("covers_any", at("tent-pillow.png", 502, 202, 0.7), [(573, 224), (514, 188)], "playground tent: the pillow"),
+    ("clear", at("tent-pillow.png", 173, 94, 0.7), [(573, 224), (514, 188)], "playground tent: the pillow waiting"),
+    ("covers_any", at("nail-1.png", 633, 416), [(622, 415), (627, 410)], "playground slide: nail 1 in its hole"),
+    ("covers_any", at("nail-1.png", 583, 204), [(577, 201), (568, 205)], "playground slide: nail 2 in its hole"),
+    ("clear", at("nail-1.png", 813, 54), [(622, 415), (627, 410), (577, 201), (568, 205)],
+     "playground slide: a nail waiting at (813, 54)"),
+    ("same_size", ["nail-1.png", "nail-2.png", "nail-3.png"], "playground slide: nail frames"),
+    ("same_size", ["hammer-1.png", "hammer-2.png"], "playground slide: hammer frames"),
+] + [
+    ("size", bg, FULL, "backgrounds fill the design space")
+    for bg in ("Loding_Screen_Landscape_Bg.png", "main-screen-bg.png", "level-screen-bg.png", "loading-screen-bg.png",
+               "bathview-home-outside-bg.png", "bathview-room-bg.png", "bathview-room-bg-part.png",
+               "bathview-bathroom-bg.png", "doctor-view-bg.png", "cycle-repaire-bg.png", "homework-view-bg-1.png",
+               "homework-view-bg-2.png", "robot-repaire-view-bg-1.png", "robot-repaire-view-bg-2.png",
+               "playground-view-bg.png")
+] + [
+    # level icons: (skeleton, origin, grey cover and its place, tap sparkle); level 1 has no cover
+    ("icon", "level-screen-bath-view", (160, 350), None, (161, 507), "level screen: level 1"),
+    ("icon", "level-screen-cleaning-view", (515, 331), ("Grey_Scale_Img_Lv_2.png", (517, 496)), (525, 480),
+     "level screen: level 2"),
+    ("icon", "level-screen-doctor-view", (853, 319), ("Grey_Scale_Img_Lv_3.png", (861, 489)), (875, 486),
+     "level screen: level 3"),
+    ("icon", "level-screen-cycle-repair-view", (126, -15), ("Grey_Scale_Img_Lv_4.png", (136, 169)), (116, 161),
+     "level screen: level 4"),
+    ("icon", "level-screen-homework-view", (396, -15), ("Grey_Scale_Img_Lv_5.png", (383, 165)), (379, 165),
+     "level screen: level 5"),
+    ("icon", "level-screen-robot-repaire-view", (635, -15), ("Grey_Scale_Img_Lv_6.png", (643, 158)), (632, 147),
+     "level screen: level 6"),
+    ("icon", "level-screen-playground-view", (891, -10), ("Grey_Scale_Img_Lv_7.png", (897, 156)), (890, 163),
+     "level screen: level 7"),
+]
+
+# Spoken lines end before the next line starts or the music is restarted (seconds).
+VOICE_LIMITS = {
+    "stop_stop.mp3": 5.9,  # muddy room: spoken at 4.1 s, the music restarts at 10.1 s
+    "bath_view_.mp3": 4.9,  # muddy room: 0.1 s after the fourth tap's 2.4 s, the music restarts at 7.5 s
+    "cleaning_room.mp3": 6.8,  # room cleaning: 3.1 s to 10 s
+    "doctor_view_boy_.mp3": 6.8,  # doctor: 1.1 s to the mother's line at 8.1 s
+    "doctor_view_mommy_.mp3": 3.8,  # doctor: 8.1 s to the music at 12 s
+    "cycle_view.mp3": 4.8,  # cycle: 4.1 s to 9 s
+    "cycle_decoration.mp3": 7.8,  # cycle: 2.1 s to 10 s after the tyres are done
+    "homeworkview_.mp3": 7.0,  # homework: 1.9 s to 9 s
+    "afterrepairingbaby1.mp3": 2.7,  # robot story: 1.2 s to the robot's line at 4.1 s
+    "robot1.mp3": 2.8,  # 4.1 s to 7.1 s
+    "afterrepairingbaby2.mp3": 9.3,  # 7.1 s to 16.6 s
+    "robot2.mp3": 4.3,  # 16.6 s to 21.1 s
+    "robot3.mp3": 2.9,  # 21.1 s to the music at 24.1 s
+}
+PRAISE_LIMIT = 2.5
 
 
 def voice_limits():
-    return dict(VOICE_LIMITS)
+    from manifest import voices
+
+    limits = dict(VOICE_LIMITS)
+    for name, speaker, _ in voices():
+        if speaker == "praise":
+            limits[name] = PRAISE_LIMIT
+    return limits
+
+
+# -- checking ----------------------------------------------------------------------------------
+def box(pack, spec):
+    name, (x, y), scale, (ax, ay) = spec
+    w, h = pack.size(name)
+    w, h = w * scale, h * scale
+    return (x - ax * w, y - ay * h, x + (1 - ax) * w, y + (1 - ay) * h)
+
+
+def contains(b, p):
+    return b[0] <= p[0] <= b[2] and b[1] <= p[1] <= b[3]
+
+
+def intersects(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+class Pack:
+    """Reads picture sizes (and skeleton poses) from a generated pack."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self._sizes = {}
+
+    def size(self, name):
+        if name not in self._sizes:
+            from PIL import Image
+
+            with Image.open(os.path.join(self.folder, name)) as im:
+                self._sizes[name] = im.size
+        return self._sizes[name]
+
+    def skeleton_box(self, name):
+        with open(os.path.join(self.folder, name + ".json")) as f:
+            return setup_bounds(json.load(f))
+
+
+def setup_bounds(doc):
+    """The box of a Spine skeleton's setup pose: every region's corners through its bone."""
+    world = {}
+    for b in doc["bones"]:
+        a = math.radians(b.get("rotation", 0))
+        sx, sy = b.get("scaleX", 1), b.get("scaleY", 1)
+        local = (math.cos(a) * sx, -math.sin(a) * sy, b.get("x", 0), math.sin(a) * sx, math.cos(a) * sy, b.get("y", 0))
+        world[b["name"]] = mul(world[b["parent"]], local) if "parent" in b else local
+    skins = doc["skins"]
+    default = skins["default"] if isinstance(skins, dict) else next(s for s in skins if s["name"] == "default")["attachments"]
+    xs, ys = [], []
+    for slot in doc["slots"]:
+        att = slot.get("attachment")
+        if not att:
+            continue
+        r = default[slot["name"]][att]
+        a = math.radians(r.get("rotation", 0))
+        m = mul(world[slot["bone"]], (math.cos(a) * r.get("scaleX", 1), -math.sin(a) * r.get("scaleY", 1), r.get("x", 0),
+                                      math.sin(a) * r.get("scaleX", 1), math.cos(a) * r.get("scaleY", 1), r.get("y", 0)))
+        hw, hh = r["width"] / 2.0, r["height"] / 2.0
+        for cx, cy in ((-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh)):
+            xs.append(m[0] * cx + m[1] * cy + m[2])
+            ys.append(m[3] * cx + m[4] * cy + m[5])
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def mul(p, q):
+    a, b, c, d, e, f = p
+    g, h, i, j, k, l = q
+    return (a * g + b * j, a * h + b * k, a * i + b * l + c, d * g + e * j, d * h + e * k, d * i + e * l + f)
+
+
+def mp3_seconds(path):
+    out = subprocess.run(["soxi", "-D", path], check=True, capture_output=True, text=True).stdout
+    return float(out.strip())
+
+
+def check_rule(pack, rule):
+    """None when the rule holds, else what is wrong."""
+    kind = rule[0]
+    why = rule[-1]
+    if kind in ("covers_all", "covers_any", "clear"):
+        b = box(pack, rule[1])
+        inside = [contains(b, p) for p in rule[2]]
+        ok = all(inside) if kind == "covers_all" else any(inside) if kind == "covers_any" else not any(inside)
+        return None if ok else "%s: box %s vs points %s (%s)" % (rule[1][0], fmt(b), rule[2], why)
+    if kind in ("apart", "meets"):
+        a, b = box(pack, rule[1]), box(pack, rule[2])
+        ok = intersects(a, b) == (kind == "meets")
+        return None if ok else "%s %s and %s %s should %s (%s)" % (rule[1][0], fmt(a), rule[2][0], fmt(b),
+                                                                   "meet" if kind == "meets" else "not meet", why)
+    if kind == "same_size":
+        sizes = {n: pack.size(n) for n in rule[1]}
+        return None if len(set(sizes.values())) == 1 else "sizes differ: %s (%s)" % (sizes, why)
+    if kind == "size":
+        w, h = pack.size(rule[1])
+        lo_w, hi_w, lo_h, hi_h = rule[2]
+        ok = lo_w <= w <= hi_w and lo_h <= h <= hi_h
+        return None if ok else "%s is %dx%d, wanted w %d..%d h %d..%d (%s)" % (rule[1], w, h, lo_w, hi_w, lo_h, hi_h, why)
+    if kind == "icon":
+        _, skel, (ox, oy), grey, sparkle, _ = rule
+        x0, y0, x1, y1 = pack.skeleton_box(skel)
+        b = (ox + x0, oy + y0, ox + x1, oy + y1)
+        if not contains(b, sparkle):
+            return "%s: pose box %s misses its sparkle %s (%s)" % (skel, fmt(b), sparkle, why)
+        if grey:
+            gb = box(pack, at(grey[0], *grey[1]))
+            if max(abs(u - v) for u, v in zip(b, gb)) > 3:
+                return "%s: grey cover %s does not lie on the icon %s (%s)" % (grey[0], fmt(gb), fmt(b), why)
+        return None
+    raise ValueError("unknown rule kind %r" % kind)
+
+
+def icon_overlaps(pack):
+    """Icons must not overlap: a tap would open two levels at once."""
+    boxes = []
+    for rule in RULES:
+        if rule[0] == "icon":
+            x0, y0, x1, y1 = pack.skeleton_box(rule[1])
+            ox, oy = rule[2]
+            boxes.append((rule[1], (ox + x0, oy + y0, ox + x1, oy + y1)))
+    faults = []
+    for i, (a, ba) in enumerate(boxes):
+        for b, bb in boxes[i + 1:]:
+            if intersects(ba, bb):
+                faults.append("level icons %s %s and %s %s overlap" % (a, fmt(ba), b, fmt(bb)))
+    return faults
+
+
+def fmt(b):
+    return "(%.0f, %.0f)-(%.0f, %.0f)" % tuple(b)
+
+
+def check(folder):
+    """Every fault of the pack against the table, as readable lines (empty when all hold)."""
+    pack = Pack(folder)
+    faults = [f for f in (check_rule(pack, r) for r in RULES) if f]
+    faults += icon_overlaps(pack)
+    for name, longest in voice_limits().items():
+        seconds = mp3_seconds(os.path.join(folder, name))
+        if seconds > longest + 0.15:  # the encoder pads a frame or two
+            faults.append("%s lasts %.2f s, longer than the %.1f s before the next line" % (name, seconds, longest))
+    return faults
+
+
+if __name__ == "__main__":
+    import sys
+
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    problems = check(sys.argv[1])
+    for p in problems:
+        print(p)
+    print("%d rules, %d faults" % (len(RULES), len(problems)))
+    sys.exit(1 if problems else 0)

@@ -24,8 +24,12 @@ import constraints  # noqa: E402
 import manifest  # noqa: E402
 from assetgen import figures, particles, props, registry, scenes, skeletons, sounds, ui  # noqa: E402,F401
 
-FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
-FONT_LICENCE = "/usr/share/doc/fonts-liberation/copyright"
+# Liberation Sans 2 (SIL OFL) is metric-compatible with Arial; the older GPL release of
+# fonts-liberation stands in where fonts-liberation2 is not installed.
+FONTS = [("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "/usr/share/doc/fonts-liberation2/copyright"),
+         ("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "/usr/share/doc/fonts-liberation/copyright")]
+FONT, FONT_LICENCE = next((f, c) for f, c in FONTS if os.path.exists(f)) if any(os.path.exists(f) for f, _ in FONTS) \
+    else FONTS[0]
 
 
 def tasks():

@@ -237,13 +237,13 @@ popup-cell-circuit.png             | 240 260 | board_door  | kind=battery
 robot-popup-part.png               | 520 320 | cover_plate |
 circuit-board.png                  | 700 500 | circuit     |
 robot-frame-panel.png              | 400 110 | panel       | kind=tray
-obb{1..2}-1.png                    | 70 90   | bulb        | broken=1
-obb{1..2}-2.png                    | 70 90   | bulb        |
+obb{1..2}-1.png                    | 180 110  | bulb        | broken=1
+obb{1..2}-2.png                    | 180 110  | bulb        |
 blue-wire-{1..2}.png               | 140 60  | wire        | colour=blue
 red-wire-{1..2}.png                | 140 60  | wire        | colour=red
 cell-circuit.png                   | 520 340 | battery_box |
-empty-cell-{1..2}.png              | 100 210 | cell        | empty=1
-cell-{1..2}.png                    | 100 210 | cell        |
+empty-cell-{1..2}.png              | 100 270 | cell        | empty=1
+cell-{1..2}.png                    | 100 270 | cell        |
 cell-circuit-dust-{1..4}.png       | 120 100 | mud_spot    | colour=dust
 robot_towel.png                    | 130 100 | towel       | colour=pink
 

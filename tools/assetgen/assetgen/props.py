@@ -1323,17 +1323,25 @@ def circuit(w, h, o):
 
 @painter("bulb")
 def bulb(w, h, o):
+    """A bulb on its holder board, whose two contact tabs reach out left and right."""
     p = Pic(w, h)
     broken = flag(o, "broken")
     glass_c = (150, 150, 150) if broken else (255, 236, 120)
-    p.circle(w / 2, h * 0.38, w * 0.38, glass_c, alpha=235)
-    p.rect(w * 0.3, h * 0.66, w * 0.7, h - 6, P.METAL, radius=4)
-    for y in (h * 0.74, h * 0.84):
-        p.line([(w * 0.3, y), (w * 0.7, y)], P.METAL_DARK, 2)
+    p.rect(6, h * 0.62, w - 6, h * 0.84, (60, 150, 90), radius=10)
+    for x in (22, w - 22):
+        p.circle(x, h * 0.73, 8, P.METAL)
+    cx, r = w / 2, h * 0.3
+    p.rect(cx - r * 0.55, h * 0.5, cx + r * 0.55, h * 0.8, P.METAL, radius=4)
+    p.circle(cx, h * 0.34, r, glass_c, alpha=235)
     if broken:
-        p.line([(w * 0.35, h * 0.2), (w * 0.5, h * 0.4), (w * 0.42, h * 0.55)], P.DARK, 3)
+        p.line([(cx - r * 0.4, h * 0.18), (cx, h * 0.36), (cx - r * 0.2, h * 0.5)], P.DARK, 3)
     else:
-        p.line([(w * 0.4, h * 0.5), (w * 0.45, h * 0.35), (w * 0.55, h * 0.35), (w * 0.6, h * 0.5)], P.ORANGE, 2.5)
+        p.line([(cx - r * 0.3, h * 0.44), (cx - r * 0.2, h * 0.3), (cx + r * 0.2, h * 0.3), (cx + r * 0.3, h * 0.44)],
+               P.ORANGE, 2.5)
+        for a in range(-150, -20, 30):
+            pts = [(cx + math.cos(math.radians(a)) * r * 1.25, h * 0.34 + math.sin(math.radians(a)) * r * 1.25),
+                   (cx + math.cos(math.radians(a)) * r * 1.55, h * 0.34 + math.sin(math.radians(a)) * r * 1.55)]
+            p.line(pts, P.YELLOW, 3)
     return p.image()
 
 

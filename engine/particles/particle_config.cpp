@@ -24,7 +24,7 @@ class Reader {
     const PlistValue* v = d_.get(key);
     if (!v) return;
     if (auto* n = std::get_if<double>(v)) {
-      if (std::isfinite(*n)) {
+      if (std::fabs(*n) < 1e30) {
         out = static_cast<float>(*n);
         return;
       }

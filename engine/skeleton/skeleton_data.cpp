@@ -54,7 +54,9 @@ float number(const json& obj, const char* key, float fallback, const std::string
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return fallback;
   if (!it->is_number()) throw Malformed{where + ": \"" + key + "\" should be a number"};
-  return it->get<float>();
+  const double v = it->get<double>();
+  if (!(std::fabs(v) < 1e30)) throw Malformed{where + ": \"" + key + "\" is out of range"};
+  return static_cast<float>(v);
 }
 
 std::string text(const json& obj, const char* key, const std::string& where) {
@@ -107,9 +109,15 @@ Curve curve(const json& key, const std::string& where) {
     if (it->size() != 4 ||
         !std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); }))
       throw Malformed{where + ": a bezier curve needs four numbers"};
-    c.cx1 = (*it)[0], c.cy1 = (*it)[1], c.cx2 = (*it)[2], c.cy2 = (*it)[3];
+    const json& a = *it;
+    auto at = [&](size_t i) {
+      const double v = a[i].get<double>();
+      if (!(std::fabs(v) < 1e30)) throw Malformed{where + ": a bezier value is out of range"};
+      return static_cast<float>(v);
+    };
+    c.cx1 = at(0), c.cy1 = at(1), c.cx2 = at(2), c.cy2 = at(3);
   } else if (it->is_number()) {
-    c.cx1 = it->get<float>();
+    c.cx1 = number(key, "curve", 0, where);
     c.cy1 = number(key, "c2", 0, where);
     c.cx2 = number(key, "c3", 1, where);
     c.cy2 = number(key, "c4", 1, where);

@@ -72,62 +72,66 @@ class BunnyScene {
   std::string error_;
 };
 
-void BM_Bunnymark(benchmark::State& state) {
+// Runs frame() for the warm-up, then once per measured iteration, in a fresh headless context
+// that makeFrame(renderer) sets up; skips when there is no GL.
+template <class MakeFrame>
+void timeFrames(benchmark::State& state, MakeFrame makeFrame) {
   std::string error;
   auto gl = pw::HeadlessGl::create(kWidth, kHeight, &error);
   if (!gl) {
     state.SkipWithError(("no headless GL: " + error).c_str());
     return;
   }
+  pw::GlRenderer& r = gl->renderer();
+  auto frame = makeFrame(r);
+  auto drawn = [&] {
+    frame();
+    glFinish();
+  };
+  for (int i = 0; i < bunnymark::kWarmup; ++i) drawn();
+  for (auto _ : state) drawn();
+  state.counters["draw_calls"] = r.drawCalls();
+}
+
+void BM_Bunnymark(benchmark::State& state) {
   BunnyScene scene(static_cast<int>(state.range(0)));
   if (!scene.ok()) {
     state.SkipWithError(scene.error().c_str());
     return;
   }
-  pw::GlRenderer& r = gl->renderer();
-  auto frame = [&] {
-    scene.step();
-    r.beginFrame(pw::Size(kWidth, kHeight), pw::Size(kWidth, kHeight));
-    pw::Director::instance().drawScene(r);
-    r.endFrame();
-    glFinish();
-  };
-  for (int i = 0; i < bunnymark::kWarmup; ++i) frame();
-  for (auto _ : state) frame();
-  state.counters["draw_calls"] = r.drawCalls();
+  timeFrames(state, [&](pw::GlRenderer& r) {
+    return [&] {
+      scene.step();
+      r.beginFrame(pw::Size(kWidth, kHeight), pw::Size(kWidth, kHeight));
+      pw::Director::instance().drawScene(r);
+      r.endFrame();
+    };
+  });
 }
 
 // The floor for the numbers above: the same bunnies' quads written straight into one array and
 // handed to the renderer in one call, with no nodes, no walk and no per-sprite batching.
 void BM_OneCallQuads(benchmark::State& state) {
-  std::string error;
-  auto gl = pw::HeadlessGl::create(kWidth, kHeight, &error);
-  if (!gl) {
-    state.SkipWithError(("no headless GL: " + error).c_str());
-    return;
-  }
   auto n = static_cast<size_t>(state.range(0));
   auto bunnies = bunnymark::makeBunnies(static_cast<int>(n));
   pw::ImagePtr img = pw::Image::fromPixels("bunny", kSize, kSize, bunnymark::bunnyPixels());
   std::vector<pw::Vertex> quads(n * 4);
-  pw::GlRenderer& r = gl->renderer();
-  auto frame = [&] {
-    bunnymark::move(bunnies);
-    for (size_t i = 0; i < n; ++i) {
-      const auto& b = bunnies[i];
-      pw::Vertex* v = &quads[i * 4];
-      v[0] = {b.x, b.y, 0, 1, {}};
-      v[1] = {b.x + kSize, b.y, 1, 1, {}};
-      v[2] = {b.x, b.y + kSize, 0, 0, {}};
-      v[3] = {b.x + kSize, b.y + kSize, 1, 0, {}};
-    }
-    r.beginFrame(pw::Size(kWidth, kHeight), pw::Size(kWidth, kHeight));
-    r.drawQuads(*img, quads.data(), n, pw::Blend::Alpha);
-    r.endFrame();
-    glFinish();
-  };
-  for (int i = 0; i < bunnymark::kWarmup; ++i) frame();
-  for (auto _ : state) frame();
+  timeFrames(state, [&](pw::GlRenderer& r) {
+    return [&] {
+      bunnymark::move(bunnies);
+      for (size_t i = 0; i < n; ++i) {
+        const auto& b = bunnies[i];
+        pw::Vertex* v = &quads[i * 4];
+        v[0] = {b.x, b.y, 0, 1, {}};
+        v[1] = {b.x + kSize, b.y, 1, 1, {}};
+        v[2] = {b.x, b.y + kSize, 0, 0, {}};
+        v[3] = {b.x + kSize, b.y + kSize, 1, 0, {}};
+      }
+      r.beginFrame(pw::Size(kWidth, kHeight), pw::Size(kWidth, kHeight));
+      r.drawQuads(*img, quads.data(), n, pw::Blend::Alpha);
+      r.endFrame();
+    };
+  });
 }
 
 void BM_BunnymarkCpu(benchmark::State& state) {
@@ -143,22 +147,12 @@ void BM_BunnymarkCpu(benchmark::State& state) {
 }
 
 // The mean over 300 frames after 60 of warm-up, like the windowed bunnymark.
-BENCHMARK(BM_Bunnymark)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(50000)
-    ->Iterations(bunnymark::kMeasured)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_OneCallQuads)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(50000)
-    ->Iterations(bunnymark::kMeasured)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void frameTimes(benchmark::internal::Benchmark* b) {
+  for (int n : {1000, 5000, 20000, 50000}) b->Arg(n);
+  b->Iterations(bunnymark::kMeasured)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_Bunnymark)->Apply(frameTimes);
+BENCHMARK(BM_OneCallQuads)->Apply(frameTimes);
 BENCHMARK(BM_BunnymarkCpu)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

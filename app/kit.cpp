@@ -12,6 +12,7 @@
 #include "engine/core/observer.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_system.h"
+#include "engine/skeleton/skeleton_node.h"
 #include "engine/storage/settings.h"
 #include "engine/text/label.h"
 #include "engine/ui/progress_bar.h"
@@ -354,16 +355,57 @@ void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces) {
   for (pw::Node* n : pieces) n->runAction(pw::scaleTo(1.0f, 0));
 }
 
+namespace {
+pw::Sprite* buildRow(pw::Node* parent, const LayoutRow& row, pw::Vec2 at, pw::Vec2 scale) {
+  pw::Sprite* s = pw::Sprite::create(row.image);
+  s->setAnchorPoint(row.start.anchor);
+  s->setPosition(at);
+  s->setScale(scale.x, scale.y);
+  s->setOpacity(row.start.opacity);
+  s->setVisible(row.start.visible);
+  s->setRotation(row.start.rotation);
+  s->setFlippedX(row.start.flipX);
+  parent->addChild(s, row.z);
+  if (row.member) *row.member = s;
+  return s;
+}
+}  // namespace
+
 void buildLayout(pw::Node* parent, const ActivityMembers& m, std::span<const LayoutRow> rows) {
   float u = uniform(m);
-  for (const LayoutRow& row : rows) {
-    pw::Sprite* s = addSprite(parent, m, row.image, row.at, row.k * u, row.z);
-    s->setOpacity(row.start.opacity);
-    s->setVisible(row.start.visible);
-    s->setRotation(row.start.rotation);
-    s->setFlippedX(row.start.flipX);
-    if (row.member) *row.member = s;
+  for (const LayoutRow& row : rows)
+    buildRow(parent, row, design(m, row.at), {row.k * u, row.k * u});
+}
+
+void buildLayout(pw::Node* parent, std::span<const LayoutRow> rows, float fx, float fy) {
+  for (const LayoutRow& row : rows)
+    buildRow(parent, row, {fx * row.at.x, fy * row.at.y}, {fx * row.k, fy * row.k});
+}
+
+void buildSkeletons(pw::Node* parent, const ActivityMembers& m, std::span<const SkeletonRow> rows) {
+  float u = uniform(m);
+  for (const SkeletonRow& row : rows) {
+    std::string base = row.files;
+    auto* skeleton = pw::SkeletonNode::create(base + ".json",
+                                              row.atlas ? row.atlas : base + ".atlas", row.k * u);
+    skeleton->setPosition(design(m, row.at));
+    skeleton->setTimeScale(row.timeScale);
+    if (row.animation) skeleton->setAnimation(0, row.animation, true);
+    skeleton->setVisible(row.visible);
+    parent->addChild(skeleton, row.z);
+    if (row.member) *row.member = skeleton;
   }
+}
+
+void switchAnimation(pw::SkeletonNode* skeleton, const char* animation, float timeScale) {
+  skeleton->clearTracks();
+  skeleton->setToSetupPose();
+  skeleton->setTimeScale(timeScale);
+  skeleton->setAnimation(0, animation, true);
+}
+
+void switchAnimation(pw::SkeletonNode* skeleton, const char* animation) {
+  switchAnimation(skeleton, animation, skeleton->timeScale());
 }
 
 }  // namespace kit

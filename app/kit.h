@@ -19,6 +19,7 @@ namespace pw {
 class Label;
 class ProgressBar;
 class ParticleSystem;
+class SkeletonNode;
 }  // namespace pw
 
 namespace kit {
@@ -218,6 +219,7 @@ struct Start {
   bool visible = true;
   float rotation = 0;
   bool flipX = false;
+  pw::Vec2 anchor{0.5f, 0.5f};
 };
 // One sprite of a scene's layout: where to keep it (may be null), its picture, design point,
 // scale k (k x u), z-order and start state. Rows read like the layout table:
@@ -232,6 +234,29 @@ struct LayoutRow {
 };
 // Creates every row's sprite in order and adds it to parent.
 void buildLayout(pw::Node* parent, const ActivityMembers& m, std::span<const LayoutRow> rows);
+// The same for screens scaled per axis: position (fx X, fy Y), scale (fx k, fy k).
+void buildLayout(pw::Node* parent, std::span<const LayoutRow> rows, float fx, float fy);
+
+// One Spine character of a layout: member (may be null), files (base name of the .json and, unless
+// `atlas` names another, the .atlas), design point, data scale k (k x u), z, time scale, the
+// animation it loops on track 0 from the start (none if null) and visibility.
+struct SkeletonRow {
+  pw::SkeletonNode** member;
+  const char* files;
+  pw::Vec2 at;
+  float k = 1;
+  int z = 0;
+  float timeScale = 1;
+  const char* animation = nullptr;
+  bool visible = true;
+  const char* atlas = nullptr;
+};
+// Creates every row's skeleton in order and adds it to parent.
+void buildSkeletons(pw::Node* parent, const ActivityMembers& m, std::span<const SkeletonRow> rows);
+// How a character changes what it does: clear the tracks, set the setup pose, then loop
+// `animation` on track 0 at `timeScale` (without one, the current time scale is kept).
+void switchAnimation(pw::SkeletonNode* skeleton, const char* animation, float timeScale);
+void switchAnimation(pw::SkeletonNode* skeleton, const char* animation);
 
 // ---- per-scene data tables (kit_tables.cpp), keyed by the scene class name
 

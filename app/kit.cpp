@@ -167,7 +167,9 @@ void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClas
       // h x Y is an integer product: the icon goes where (X, Y) is drawn after the banner fit.
       float x = row->icon.x;
       int hy = h * static_cast<int>(row->icon.y);
-      float y = m.scaleY * (row->icon.y - static_cast<float>(hy) / Device_Resosultion_Height);
+      float lift =
+          Device_Resosultion_Height > 0 ? static_cast<float>(hy) / Device_Resosultion_Height : 0;
+      float y = m.scaleY * (row->icon.y - lift);
       Tavrix::showIconAd(x, y, 100, 100);
     }
   }

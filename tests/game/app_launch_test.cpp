@@ -45,6 +45,9 @@ TEST_F(LaunchTest, StepsRunInOrderAndTheWindowHeightIsThePhysicalOne) {
   if (pebblewick_create_scene("lodingscreen")) {
     EXPECT_EQ(t[3], "scene  lodingscreen ");
     EXPECT_EQ(runningClass(), "lodingscreen");
+    pw::Scene* title = pw::Director::instance().runningScene();
+    ASSERT_FALSE(title->children().empty());
+    EXPECT_EQ(title->children()[0]->contentSize(), pw::Size(1024, 768));  // the design size
   } else {
     EXPECT_NE(t[3].find("lodingscreen"), std::string::npos) << t[3];
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -15,7 +16,9 @@
 namespace pw::testing {
 namespace {
 
-Vec2 centre(const Vertex* q) {
+using Quad = std::array<Vertex, 4>;
+
+Vec2 centre(const Quad& q) {
   return {(q[0].x + q[3].x) / 2, (q[0].y + q[3].y) / 2};
 }
 
@@ -34,6 +37,19 @@ class ParticlesTest : public TestDataTest {
     c.startSize = 10;
     c.endColor = c.startColor;
     return c;
+  }
+  // One particle, born on the first frame.
+  static ParticleConfig single() {
+    ParticleConfig c = still();
+    c.maxParticles = 1;
+    c.emissionRate = 60;
+    return c;
+  }
+  static Quad firstQuad() {
+    RecordingContext ctx = drawn();
+    Quad q;
+    std::copy_n(ctx.calls.at(0).vertices.begin(), 4, q.begin());
+    return q;
   }
   ParticleSystem* add(const ParticleConfig& c, Vec2 pos = {512, 384}, Node* parent = nullptr) {
     ParticleSystem* ps = ParticleSystem::create(c, "test effect");
@@ -243,19 +259,17 @@ TEST_F(ParticlesTest, ParticlesStayInTheSpaceTheirPositionTypeNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "type " << int(c.type) << " parent moves " << c.moveParent);
-    ParticleConfig cfg = still();
-    cfg.emissionRate = 60;
-    cfg.maxParticles = 1;
+    ParticleConfig cfg = single();
     cfg.positionType = c.type;
     Node* holder = addNode({10, 20});
     ParticleSystem* ps = add(cfg, {200, 100}, holder);
     frames(1);
-    Vec2 before = centre(drawn().calls.at(0).vertices.data());
+    Vec2 before = centre(firstQuad());
     EXPECT_EQ(before, Vec2(210, 120));
     (c.moveParent ? static_cast<Node*>(holder) : ps)
         ->setPosition((c.moveParent ? Vec2(110, 20) : Vec2(300, 100)));
     frames(1);
-    Vec2 after = centre(drawn().calls.at(0).vertices.data());
+    Vec2 after = centre(firstQuad());
     EXPECT_NEAR(after.x - before.x, c.shift.x, 1e-3);
     EXPECT_NEAR(after.y - before.y, c.shift.y, 1e-3);
     holder->removeFromParent();
@@ -263,9 +277,7 @@ TEST_F(ParticlesTest, ParticlesStayInTheSpaceTheirPositionTypeNames) {
 }
 
 TEST_F(ParticlesTest, TheNodesScaleRotationAndOpacityShapeTheQuads) {
-  ParticleConfig cfg = still();
-  cfg.maxParticles = 1;
-  cfg.emissionRate = 60;
+  ParticleConfig cfg = single();
   cfg.speed = 60;
   cfg.angle = 0;  // one point a frame along the emitter's x axis
   cfg.startColor = cfg.endColor = {1, 0.5f, 0, 1};
@@ -274,8 +286,7 @@ TEST_F(ParticlesTest, TheNodesScaleRotationAndOpacityShapeTheQuads) {
   ps->setRotation(90);  // clockwise: the emitter's x axis points down the screen
   ps->setOpacity(128);
   frames(1);
-  RecordingContext ctx = drawn();
-  const Vertex* q = ctx.calls.at(0).vertices.data();
+  Quad q = firstQuad();
   Vec2 c = centre(q);
   EXPECT_NEAR(c.x, 100, 1e-3);
   EXPECT_NEAR(c.y, 100 - 0.5f, 1e-3);
@@ -285,14 +296,11 @@ TEST_F(ParticlesTest, TheNodesScaleRotationAndOpacityShapeTheQuads) {
 }
 
 TEST_F(ParticlesTest, SpinTurnsEachQuadClockwise) {
-  ParticleConfig cfg = still();
-  cfg.maxParticles = 1;
-  cfg.emissionRate = 60;
+  ParticleConfig cfg = single();
   cfg.startSpin = cfg.endSpin = 90;
   add(cfg, {100, 100});
   frames(1);
-  RecordingContext ctx = drawn();
-  const Vertex* q = ctx.calls.at(0).vertices.data();
+  Quad q = firstQuad();
   // A quarter turn clockwise takes the bottom-left corner to the top left.
   EXPECT_NEAR(q[0].x, 95, 1e-3);
   EXPECT_NEAR(q[0].y, 105, 1e-3);

@@ -61,6 +61,13 @@ TEST_F(LoadingScreen, TimelineHoldsToTheFrame) {
       {2.1, "one percent", [s] { return s->percent_label->string() == "  1%"; }},
       {2.2, "two percent", [s] { return s->percent_label->string() == "  2%"; }},
       {3.0, "ten percent", [s] { return s->percent_label->string() == " 10%"; }},
+      {7.0, "half the bar is shown, its left half",
+       [s] {
+         const pw::Rect r = s->loading_bar->revealedRect();
+         const pw::Size full = s->loading_bar->sprite()->contentSize();
+         return s->percent_label->string() == " 50%" &&
+                r == pw::Rect(0, 0, full.width / 2, full.height);
+       }},
       {12.0, "full", [s] { return s->percent_label->string() == "100%"; }},
       {12.1, "the finish", [this] { return adTime("interstitialAd") >= 0; }},
   };

@@ -30,6 +30,12 @@ TEST_F(TitleScreen, TimelineHoldsToTheFrame) {
       {2.5, "the card is open again", [s] { return s->title_logo->scaleX() >= 0.999f; }},
       {2.6, "the first fill tick shows the picture",
        [s] { return s->loading_picture->isVisible() && s->loading_picture->percentage() == 2; }},
+      {5.0, "half the picture is shown, its lower half",
+       [s] {
+         const pw::Rect r = s->loading_picture->revealedRect();
+         const pw::Size full = s->loading_picture->sprite()->contentSize();
+         return r == pw::Rect(0, 0, full.width, full.height / 2);
+       }},
       {7.5, "the picture is full", [s] { return s->loading_picture->percentage() == 100; }},
       {7.6, "the buttons start up", [s] { return s->play_button->positionY() > -200; }},
       {8.6, "the buttons are in place",

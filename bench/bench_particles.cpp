@@ -185,7 +185,27 @@ void BM_SkeletonCreate(benchmark::State& state) {
   Director::instance().reset();
 }
 
+// Loading: every tap and placement makes an effect from its file.
+void BM_ParticleCreate(benchmark::State& state) {
+  Scene* s = freshScene();
+  std::ofstream(std::filesystem::path(pack()) / "sparkle.plist")
+      << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>"
+         "<key>textureFileName</key><string>spark.png</string>"
+         "<key>maxParticles</key><integer>300</integer>"
+         "<key>particleLifespan</key><real>0.5</real><key>speed</key><real>120</real>"
+         "<key>angleVariance</key><real>180</real><key>startParticleSize</key><real>24</real>"
+         "<key>finishParticleSize</key><real>4</real><key>blendAdditive</key><true/>"
+         "</dict></plist>\n";
+  for (auto _ : state) {
+    ParticleSystem* ps = ParticleSystem::create("sparkle.plist");
+    s->addChild(ps);
+    ps->removeFromParent();
+  }
+  Director::instance().reset();
+}
+
 BENCHMARK(BM_ParticleEffects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleCreate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleEffectsGl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Skeletons)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkeletonsGl)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);

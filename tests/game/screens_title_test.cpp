@@ -83,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Moments, TitlePlaySpot,
                          ::testing::Values(PlayTap{0.5, false}, PlayTap{5.0, false},
                                            PlayTap{7.55, false}, PlayTap{8.7, true}));
 
+TEST_F(TitleScreen, PlayLeadsOnWithoutAnAlertAd) {
+  PW_REQUIRE_ASSETS();
+  bridge().missing.insert("ShowAlertAD");
+  stepTo(9);
+  tap(674, 136);
+  EXPECT_EQ(runningClass(), "main_screen");
+}
+
 TEST_F(TitleScreen, MoreGamesAsksForTheMoreAppsPage) {
   PW_REQUIRE_ASSETS();
   stepTo(9);

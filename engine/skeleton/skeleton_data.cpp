@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/assets/assets.h"
 #include "engine/formats/asset_names.h"
@@ -151,6 +152,7 @@ class Loader {
   TextureAtlas atlas_;
   std::shared_ptr<SkeletonData> data_;
   std::vector<std::string> setupAttachment_;
+  std::set<std::string> otherAttachments_;  // "slot/attachment" of kinds that are not drawn
 };
 
 int Loader::boneIndex(const std::string& name) const {
@@ -191,7 +193,7 @@ std::shared_ptr<SkeletonData> Loader::load() {
       SlotData& s = data_->slots[i];
       if (setupAttachment_[i].empty()) continue;
       s.attachment = s.findAttachment(setupAttachment_[i]);
-      if (s.attachment < 0)
+      if (s.attachment < 0 && !otherAttachments_.count(s.name + "/" + setupAttachment_[i]))
         report("slot \"" + s.name + "\" shows attachment \"" + setupAttachment_[i] +
                "\", which the default skin does not have");
     }
@@ -275,7 +277,13 @@ void Loader::readSkin(const json& doc) {
     for (auto a = s->begin(); a != s->end(); ++a) {
       if (!a->is_object()) throw Malformed{"attachment \"" + a.key() + "\" is not an object"};
       std::string type = text(*a, "type", "attachment \"" + a.key() + "\"");
-      if (type.empty() || type == "region") readRegion(data_->slots[slot], a.key(), *a);
+      if (type.empty() || type == "region") {
+        readRegion(data_->slots[slot], a.key(), *a);
+      } else {
+        report("attachment \"" + a.key() + "\" of slot \"" + s.key() + "\" is a " + type +
+               " attachment; only region attachments are drawn");
+        otherAttachments_.insert(s.key() + "/" + a.key());
+      }
     }
   }
 }

@@ -237,6 +237,8 @@ TEST_F(SkeletonTest, MalformedFilesAreReportedByName) {
       {"skeleton/absent.json", "skeleton/chain.atlas", "absent.json", "missing asset", false},
       {"skeleton/bad/region_missing.json", "skeleton/chain.atlas", "region_missing.json",
        "has no region \"purple\"", true},
+      {"skeleton/bad/mesh.json", "skeleton/chain.atlas", "mesh.json",
+       "\"blob\" of slot \"arm\" is a mesh attachment", true},
       {"skeleton/bad/anim_missing_bone.json", "skeleton/chain.atlas", "anim_missing_bone.json",
        "keys bone \"ghost\"", true},
   };

@@ -1,0 +1,98 @@
+// Widget and text tests: the running scene of EngineTest with a scratch pack folder (the game's
+// "arial.ttf" is a copy of Liberation Sans, pictures are written as PNG files) and a render
+// context that records every quad drawn, so tests check what a node emits rather than pixels.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/image_cache.h"
+#include "engine/core/log.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_context.h"
+#include "tests/engine/core_fixture.h"
+
+namespace pw::testing {
+
+struct UiQuad {
+  const Image* image;
+  Vertex v[4];  // bottom-left, bottom-right, top-left, top-right
+  Rect rect() const { return Rect(v[0].x, v[0].y, v[3].x - v[0].x, v[3].y - v[0].y); }
+  uint8_t alpha() const { return v[0].color.a; }
+};
+
+class UiQuadRecorder : public RenderContext {
+ public:
+  void drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend) override {
+    for (size_t q = 0; q < quads; ++q) {
+      UiQuad d{&image, {}};
+      for (int i = 0; i < 4; ++i) d.v[i] = vertices[q * 4 + i];
+      drawn.push_back(d);
+    }
+  }
+  std::vector<UiQuad> drawn;
+};
+
+class UiTest : public EngineTest {
+ protected:
+  static constexpr const char* kFontSource =
+      "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir =
+        std::filesystem::temp_directory_path() / ("pw_ui_" + std::to_string(getpid()) + "_" + name);
+    std::filesystem::create_directories(dir);
+    oldRoot = Assets::root();
+    Assets::setRoot(dir.string());
+    Assets::clearProblems();
+    setLogQuiet(true);
+    if (std::filesystem::exists(kFontSource))
+      std::filesystem::copy_file(kFontSource, dir / "arial.ttf");
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    ImageCache::instance().purge();
+    Assets::setRoot(oldRoot);
+    Assets::clearProblems();
+    setLogQuiet(false);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  bool haveFont() const { return std::filesystem::exists(dir / "arial.ttf"); }
+
+  void solid(const std::string& name, int w, int h, Color4B c) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    std::string error;
+    ASSERT_TRUE(writePng((dir / name).string(), w, h, rgba, &error)) << error;
+  }
+
+  // Draws the running scene and returns its quads.
+  std::vector<UiQuad> drawFrame() {
+    UiQuadRecorder ctx;
+    director().drawScene(ctx);
+    return ctx.drawn;
+  }
+
+  // True when one reported problem names both.
+  static bool reported(const std::string& file, const std::string& what) {
+    for (const std::string& p : Assets::problems())
+      if (p.find(file) != std::string::npos && p.find(what) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path dir;
+  std::string oldRoot;
+};
+
+}  // namespace pw::testing

@@ -5,7 +5,6 @@
 #include "engine/actions/action.h"
 #include "engine/audio/audio.h"
 #include "levels/bath_room/bath_room_view.h"
-#include "levels/story/level1_layout.h"
 
 namespace {
 
@@ -159,7 +158,7 @@ void bath_room_view::taskBegan() {
       ball->runAction(pw::sequence(pw::jumpTo(1, kit::design(m, 672, 180), 300, 1), pw::hide()));
       popup->runAction(pw::sequence(pw::delay(3), routine(15), pw::delay(2), routine(19)));
       bathtub_boy->runAction(pw::sequence(pw::delay(1), pw::callback([this] {
-                                            level1::switchAnimation(bathtub_boy, "bathtub-ball");
+                                            kit::switchAnimation(bathtub_boy, "bathtub-ball");
                                           })));
       step = kDuckPopup;
       break;
@@ -173,7 +172,7 @@ void bath_room_view::taskBegan() {
       random_sound_bathroom();
       popup->runAction(
           pw::sequence(pw::delay(3), routine(21), pw::delay(2), routine(22), routine(23)));
-      level1::switchAnimation(bathtub_boy, "bathtub-toy");
+      kit::switchAnimation(bathtub_boy, "bathtub-toy");
       step = kTowelPopup;
       break;
     case kTouchTowel:

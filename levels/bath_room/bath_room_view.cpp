@@ -8,7 +8,6 @@
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
-#include "levels/story/level1_layout.h"
 
 namespace {
 
@@ -47,9 +46,9 @@ bool bath_room_view::init() {
   const kit::LayoutRow backRow[] = {{&background, "bathview-bathroom-bg.png", {512, 384}}};
   kit::buildLayout(this, m, backRow);
   kit::addHudButtons(this, m, kScene);
-  const level1::SkeletonRow walker[] = {
+  const kit::SkeletonRow walker[] = {
       {&walking_boy, "boy", {-170, 507}, 0.6f, 0, 0.5f, "boy-walking"}};
-  level1::buildSkeletons(this, m, walker);
+  kit::buildSkeletons(this, m, walker);
 
   constexpr kit::Start hidden{.visible = false}, clear{.opacity = 0};
   const kit::LayoutRow room[] = {
@@ -63,14 +62,13 @@ bool bath_room_view::init() {
       {&dancing_boy, "boy-bathing-bathview-boy-dancing_0.png", {435, 282}, 1, 2, hidden},
       {&breathing_boy, "boy-bathing-bathview-boy-brethimg_0.png", {132, 313}, 1, 2, hidden},
       {&gel_bottle, "gel-bottle-1.png", {-100, 475}, 1, 2},
-      {&gel, "gel.png", {391, 529}, 0, 2},
+      {&gel, "gel.png", {391, 529}, 0, 2, {.anchor = {0, 0.8f}}},
       {&gel_on_hair, "gel-applied.png", {447, 490}, 1, 2, clear},
       {&gel_bubbles[0], "gel-bubble.png", kGelBubbleAt[0], 1, 2, clear},
       {&gel_bubbles[1], "gel-bubble.png", kGelBubbleAt[1], 1, 2, clear},
       {&gel_bubbles[2], "gel-bubble.png", kGelBubbleAt[2], 1, 2, clear},
   };
   kit::buildLayout(this, m, room);
-  gel->setAnchorPoint({0, 0.8f});
 
   shower_spray = pw::ParticleSystem::create("shower_particle_final.plist");
   shower_spray->setPosition(kit::design(m, 475, 567));
@@ -102,21 +100,20 @@ bool bath_room_view::init() {
       {&foam_bubbles[2], "bath-foam-bubble.png", kFoamBubbleAt[2], 1, 10, clear},
   };
   kit::buildLayout(this, m, foamBubbles);
-  const level1::SkeletonRow bather[] = {
+  const kit::SkeletonRow bather[] = {
       {&bathtub_boy, "bathtub", {342, 496}, 1, 2, 0.1f, "bathtub-normal", false}};
-  level1::buildSkeletons(this, m, bather);
+  kit::buildSkeletons(this, m, bather);
   kit::addPointerHand(this, m, {305, 214}, 0, 0.8f, 2);
 
   // The close-up popup and its pieces grow from their bottom-left corners.
+  constexpr kit::Start corner{.anchor = {0, 0}};
   const kit::LayoutRow popups[] = {
-      {&popup, "popup.png", {610, 404}, 0},
-      {&popup_ball, "ball.png", {585, 406}, 0},
-      {&popup_duck, "duck.png", {590, 411}, 0},
-      {&popup_towel, "towel.png", {569, 397}, 0},
+      {&popup, "popup.png", {610, 404}, 0, 0, corner},
+      {&popup_ball, "ball.png", {585, 406}, 0, 0, corner},
+      {&popup_duck, "duck.png", {590, 411}, 0, 0, corner},
+      {&popup_towel, "towel.png", {569, 397}, 0, 0, corner},
   };
   kit::buildLayout(this, m, popups);
-  for (pw::Sprite* piece : {popup, popup_ball, popup_duck, popup_towel})
-    piece->setAnchorPoint({0, 0});
   const kit::LayoutRow toys[] = {
       {&shower_drops, "shower-water.png", {484, 256}, 1, 5, clear},
       {&ball, "ball.png", {-100, 98}, 1, 2},

@@ -4,7 +4,6 @@
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
-#include "levels/story/level1_layout.h"
 #include "levels/story/room_view.h"
 
 namespace {
@@ -35,9 +34,8 @@ bool home_outside_view::init() {
   const kit::LayoutRow background[] = {
       {&outside_background, "bathview-home-outside-bg.png", {512, 384}}};
   kit::buildLayout(this, m, background);
-  const level1::SkeletonRow boy[] = {
-      {&walking_boy, "boy", kBoyStart, 0.4f, 0, 0.5f, "boy-walking"}};
-  level1::buildSkeletons(this, m, boy);
+  const kit::SkeletonRow boy[] = {{&walking_boy, "boy", kBoyStart, 0.4f, 0, 0.5f, "boy-walking"}};
+  kit::buildSkeletons(this, m, boy);
   walking_boy->runAction(pw::moveTo(kWalkSeconds, kit::design(m, kBoyArrival)));
 
   kit::iconAdSlot(this, m, kScene);

@@ -9,7 +9,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "levels/bath_room/bath_room_view.h"
-#include "levels/story/level1_layout.h"
 
 namespace {
 
@@ -122,9 +121,9 @@ bool room_view::init() {
       {&bookshelf, "book-self-1.png", {283, 407}},
   };
   kit::buildLayout(this, m, room);
-  const level1::SkeletonRow shelf[] = {
+  const kit::SkeletonRow shelf[] = {
       {&bookshelf_fall, "bool-self", {185, 553}, 1, 0, 0.3f, "animation", false}};
-  level1::buildSkeletons(this, m, shelf);
+  kit::buildSkeletons(this, m, shelf);
   const kit::LayoutRow chairRow[] = {{&chair, "chair.png", {198, 341}}};
   kit::buildLayout(this, m, chairRow);
   for (int i = 0; i < kShoePrints; ++i) {
@@ -132,11 +131,11 @@ bool room_view::init() {
         {&shoe_prints[i], "shoe-print.png", kShoePrintAt[i], 1, 2, {.visible = false}}};
     kit::buildLayout(this, m, print);
   }
-  const level1::SkeletonRow people[] = {
+  const kit::SkeletonRow people[] = {
       {&room_boy, "boy", {-170, 380}, 0.2f, 0, 0.5f, "boy-walking"},
       {&mother_sitting, "mother-sitting", {604, 516}, 1, 0, 0.1f, "animation"},
   };
-  level1::buildSkeletons(this, m, people);
+  kit::buildSkeletons(this, m, people);
   const kit::LayoutRow front[] = {
       {&running_boy, "boy-run-2.png", {418, 310}, 0.9f, 0, {.visible = false}},
       {&table, "table.png", {628, 270}},
@@ -149,9 +148,9 @@ bool room_view::init() {
   kit::addStoryPanel(this, m, 0, {517, -70});
   first_line = kit::addStoryLabel(this, m, kFirstLine);
   second_line = kit::addStoryLabel(this, m, kSecondLine);
-  const level1::SkeletonRow talking[] = {
+  const kit::SkeletonRow talking[] = {
       {&mother_talking, "mother-talking", {661, 617}, 1, 0, 0.5f, "mother-talking", false}};
-  level1::buildSkeletons(this, m, talking);
+  kit::buildSkeletons(this, m, talking);
   kit::addPointerHand(this, m, {209, 380}, 0, 0.6f, 0, 0.4f, 0.6f);
   kit::addHudButtons(this, m, kScene);
   kit::iconAdSlot(this, m, kScene);
@@ -179,7 +178,7 @@ bool room_view::init() {
                                         pw::callback([this] { run_action(1); })));
   mother_talking->runAction(pw::sequence(
       pw::delay(4), pw::show(), pw::delay(5),
-      pw::callback([this] { level1::switchAnimation(mother_talking, "mother-brething", 0.1f); }),
+      pw::callback([this] { kit::switchAnimation(mother_talking, "mother-brething", 0.1f); }),
       pw::callback([this] { run_action(4); })));
   kit::showPointerHandAfter(m, 9.1f);
 
@@ -353,10 +352,9 @@ void room_view::run_action(int n) {
       break;
     case 14:
       mother_talking->runAction(pw::sequence(
-          pw::callback([this] { level1::switchAnimation(mother_talking, "mother-talking", 0.3f); }),
-          pw::delay(5), pw::callback([this] {
-            level1::switchAnimation(mother_talking, "mother-brething", 0.1f);
-          })));
+          pw::callback([this] { kit::switchAnimation(mother_talking, "mother-talking", 0.3f); }),
+          pw::delay(5),
+          pw::callback([this] { kit::switchAnimation(mother_talking, "mother-brething", 0.1f); })));
       schedule<&room_view::type_second>(0.1f);
       scheduleOnce<&room_view::Soundcall_second>(0.1f);
       second_line->runAction(pw::sequence(pw::delay(6), pw::fadeOut(2)));
@@ -366,7 +364,7 @@ void room_view::run_action(int n) {
       kit::restartMusicLoop();
       room_boy->setRotationY(0);
       room_boy->runAction(pw::sequence(
-          pw::callback([this] { level1::switchAnimation(room_boy, "boy-walking", 0.3f); }),
+          pw::callback([this] { kit::switchAnimation(room_boy, "boy-walking", 0.3f); }),
           pw::moveTo(2, kit::design(m, 1100, 396)), pw::callback([this] { run_action(16); })));
       break;
     case 16:

@@ -53,7 +53,6 @@ struct ParticleSystem::Impl {
   size_t emitted = 0;
   bool active = false;
   bool autoRemove = false;
-  bool updating = false;
 
   void emit(Vec2 origin);
   void step(float dt);

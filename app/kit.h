@@ -1,7 +1,6 @@
-// The activity scene kit: the steps every screen and level repeats, as small helpers each class
-// calls with its own values. There is no base class: every screen derives from pw::Layer, embeds an
-// ActivityMembers and calls these. Positions given to the kit are design points (1024 x 768,
-// origin bottom left); sizes are multiplied by the uniform scale u = (scaleX + scaleY) / 2.
+// The activity scene kit: the steps every screen and level repeats, as helpers each class (a plain
+// pw::Layer with an ActivityMembers of its own) calls with its own values. Positions given to the
+// kit are design points (1024 x 768, origin bottom left); sizes are k x u with the uniform scale u.
 // The per-scene values (HUD, icon-ad slot, praise clips, unlock flags) live in kit_tables.cpp.
 #pragma once
 
@@ -25,10 +24,9 @@ class SkeletonNode;
 namespace kit {
 
 // Opacity markers of draggable pieces: ready to be picked up, being dragged. Levels name their
-// later steps below these (253, 252, ...).
+// own later steps below these (253, 252, ...).
 inline constexpr uint8_t kReady = 255;
 inline constexpr uint8_t kDragged = 254;
-inline constexpr uint8_t kPlaced = 253;
 
 // z-order of the exit popup on top of a level, and of the finish effects and icon-ad frame.
 inline constexpr int kExitPopupZ = 100;
@@ -159,7 +157,7 @@ bool typeLetter(pw::Label* label, float& counter);
 void typeLine(pw::Node* owner, pw::Label* label, float interval = 0.1f);
 // The spoken line: plays the voice clip as background music, not looping.
 void speakLine(const std::string& clip);
-// Plays the voice clip once after `delay` seconds (a timer on owner).
+// Plays the voice clip once after `delay` seconds (a [delay, callback] action on owner).
 void speakLineAfter(pw::Node* owner, const std::string& clip, float delay);
 
 // ---- sounds and music

@@ -75,7 +75,13 @@ void SdlMixerBackend::setMusicVolume(float v) {
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
   auto it = chunks_.find(path);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  // The file is opened and closed here: SDL_mixer's own Mix_LoadWAV loses the open file when it
+  // cannot decode it.
+  Mix_Chunk* c = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+    c = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
+  }
   if (!c) {
     logLine("audio: " + path + " cannot be decoded: " + Mix_GetError());
     return nullptr;

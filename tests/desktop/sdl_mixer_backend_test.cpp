@@ -1,0 +1,135 @@
+// The SDL_mixer audio backend on SDL's dummy audio driver (no sound card needed): volumes clamped
+// on the way to the mixer, effects found again by id, and an id whose channel was reused by a
+// newer effect no longer reaching it. Looping effects keep their channels busy however long the
+// test takes, so nothing here depends on timing.
+#include "engine/audio/sdl_mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace pw {
+namespace {
+
+TEST(SdlMixerVolume, ClampsToTheMixerRange) {
+  const std::pair<float, int> cases[] = {
+      {0.0f, 0},  {0.4f, 51}, {1.0f, MIX_MAX_VOLUME}, {1.2f, MIX_MAX_VOLUME},
+      {-0.5f, 0}, {0.5f, 64}};
+  for (auto [v, want] : cases) EXPECT_EQ(SdlMixerBackend::mixerVolume(v), want) << v;
+}
+
+TEST(SdlMixerOpen, NoDeviceGivesNoBackend) {
+  setLogQuiet(true);
+  SDL_setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  EXPECT_EQ(SdlMixerBackend::open(), nullptr);
+  SDL_setenv("SDL_AUDIODRIVER", "", 1);
+  setLogQuiet(false);
+}
+
+class SdlMixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mixer = SdlMixerBackend::open();
+    if (!mixer) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    wav = (std::filesystem::path(::testing::TempDir()) / "pw_mixer_beep.wav").string();
+    writeWav(wav);
+  }
+  void TearDown() override {
+    mixer.reset();
+    SDL_setenv("SDL_AUDIODRIVER", "", 1);
+  }
+
+  // A tenth of a second of a 16-bit mono square wave.
+  static void writeWav(const std::string& path) {
+    const uint32_t rate = 22050, samples = rate / 10, bytes = samples * 2;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (uint32_t i = 0; i < samples; ++i) u16((i / 50) % 2 ? 8000 : static_cast<uint16_t>(-8000));
+  }
+
+  static int playing() { return Mix_Playing(-1); }
+  static int paused() { return Mix_Paused(-1); }
+
+  std::unique_ptr<SdlMixerBackend> mixer;
+  std::string wav;
+};
+
+TEST_F(SdlMixerTest, EffectsAreFoundByIdUntilTheirChannelIsReused) {
+  mixer->playEffect(1, wav, true, 1, 0, 1);
+  mixer->playEffect(2, wav, true, 1, 0, 1);
+  ASSERT_EQ(playing(), 2);
+  mixer->pauseEffect(2);
+  EXPECT_EQ(paused(), 1);
+  mixer->resumeEffect(2);
+  EXPECT_EQ(paused(), 0);
+
+  mixer->stopEffect(1);
+  EXPECT_EQ(playing(), 1);
+  // Effect 3 takes the channel effect 1 had; stopping 1 again must leave 3 alone.
+  mixer->playEffect(3, wav, true, 1, 0, 1);
+  EXPECT_EQ(playing(), 2);
+  mixer->stopEffect(1);
+  mixer->pauseEffect(1);
+  EXPECT_EQ(playing(), 2);
+  EXPECT_EQ(paused(), 0);
+
+  mixer->pauseAllEffects();
+  EXPECT_EQ(paused(), 2);
+  mixer->resumeAllEffects();
+  mixer->stopAllEffects();
+  EXPECT_EQ(playing(), 0);
+}
+
+TEST_F(SdlMixerTest, EffectVolumeIsGainTimesTheClampedEffectsVolume) {
+  mixer->setEffectsVolume(1.2f);
+  mixer->playEffect(1, wav, true, 1, 0, 1.0f);
+  mixer->playEffect(2, wav, true, 1, -1, 0.5f);
+  int loud = -1, soft = -1;
+  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+    if (!Mix_Playing(ch)) continue;
+    (loud < 0 ? loud : soft) = ch;
+  }
+  ASSERT_GE(soft, 0);
+  EXPECT_EQ(Mix_Volume(loud, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_Volume(soft, -1), 77);  // 0.5 x 1.2 = 0.6 of 128
+  mixer->setEffectsVolume(0.5f);
+  EXPECT_EQ(Mix_Volume(loud, -1), 64);
+  EXPECT_EQ(Mix_Volume(soft, -1), 32);
+}
+
+TEST_F(SdlMixerTest, BadFilesAreReportedNotPlayed) {
+  setLogQuiet(true);
+  std::string junk = (std::filesystem::path(::testing::TempDir()) / "pw_mixer_junk.mp3").string();
+  std::ofstream(junk) << "not a sound";
+  mixer->playEffect(1, junk, true, 1, 0, 1);
+  mixer->playMusic(junk, true);
+  mixer->preloadEffect("/nonexistent.wav");
+  EXPECT_EQ(playing(), 0);
+  mixer->preloadEffect(wav);
+  mixer->unloadEffect(wav);
+  mixer->unloadEffect(wav);
+  setLogQuiet(false);
+}
+
+}  // namespace
+}  // namespace pw

@@ -276,6 +276,39 @@ TEST_F(ParticlesTest, ParticlesStayInTheSpaceTheirPositionTypeNames) {
   }
 }
 
+TEST_F(ParticlesTest, AccelerationsBendThePath) {
+  struct Case {
+    const char* what;
+    float angle, speed;
+    Vec2 gravity;
+    float radial, tangential;
+    Vec2 lo, hi;  // where the particle is after one second
+  } cases[] = {
+      {"gravity pulls down", 0, 0, {0, -60}, 0, 0, {-0.01f, -31}, {0.01f, -29}},
+      {"radial pushes away from the emitter", 0, 10, {}, 20, 0, {19, -0.01f}, {21, 0.01f}},
+      {"radial pulls back", 0, 10, {}, -20, 0, {-1, -0.01f}, {1, 0.01f}},
+      {"tangential turns counter-clockwise", 0, 10, {}, 0, 20, {3, 3}, {10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParticleConfig cfg = single();
+    cfg.life = 10;
+    cfg.angle = c.angle;
+    cfg.speed = c.speed;
+    cfg.gravity = c.gravity;
+    cfg.radialAccel = c.radial;
+    cfg.tangentialAccel = c.tangential;
+    ParticleSystem* ps = add(cfg, {0, 0});
+    frames(60);
+    Vec2 p = centre(firstQuad());
+    EXPECT_GE(p.x, c.lo.x);
+    EXPECT_LE(p.x, c.hi.x);
+    EXPECT_GE(p.y, c.lo.y);
+    EXPECT_LE(p.y, c.hi.y);
+    ps->removeFromParent();
+  }
+}
+
 TEST_F(ParticlesTest, TheNodesScaleRotationAndOpacityShapeTheQuads) {
   ParticleConfig cfg = single();
   cfg.speed = 60;

@@ -177,6 +177,13 @@ class Pic:
         self.img.alpha_composite(layer)
         return self
 
+    def ring(self, cx, cy, rx, ry, colour, width=4):
+        """An ellipse's rim only (coils, links, tyre walls), with the soft outline."""
+        pts = ellipse_points(cx, cy, rx, ry, 64)
+        self.line(pts, outline_of(colour), width + OUTLINE * 1.5)
+        self.line(pts, colour, width)
+        return self
+
     def stroke(self, points, colour, width=8, line=None):
         """A thick line with its own outline (ropes, wires, hoses, limbs)."""
         col = rgb(line) if line else outline_of(colour)

@@ -7,6 +7,8 @@ dx, dy); slot attachments (open mouth, closed eyes) are given by name.
 
 import math
 
+from PIL import Image
+
 from . import characters as C
 from . import draw
 from . import palette as P
@@ -201,11 +203,38 @@ def robot_figure(horns=2, hand=True, legs=2):
     return add_robot(sk, 1.0, 0, 0, horns=horns, hand=hand, legs=legs)
 
 
+BENCH = {
+    # the robot on the workbench, by where the scene puts its loose pieces (design points):
+    # its left horn goes to (427, 458), its hand to (625, 235), its left leg at (448, 146)
+    "centre": (501, 308), "size": (360, 420), "k": 0.8,
+    "head": (490, 425), "horn_r": (553, 458), "body": (500, 305), "arm_l": (392, 305), "arm_r": (612, 318),
+    "leg_r": (548, 158),
+}
+
+
+def bench_robot(w, h):
+    parts = robot_parts(BENCH["k"])
+    cx, cy = BENCH["centre"]
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+
+    def put(im, x, y):
+        out.alpha_composite(im, (int(x - (cx - w / 2) - im.width / 2), int((cy + h / 2) - y - im.height / 2)))
+
+    put(parts["leg"], *BENCH["leg_r"])
+    put(parts["arm"], *BENCH["arm_l"])
+    put(parts["arm"].crop((0, 0, parts["arm"].width, int(parts["arm"].height * 0.8))), *BENCH["arm_r"])
+    put(parts["body"], *BENCH["body"])
+    put(parts["horn"], *BENCH["horn_r"])
+    put(parts["head"], *BENCH["head"])
+    hx, hy = BENCH["head"]
+    put(parts["mouth"], hx, hy - 30)
+    return out
+
+
 @painter("robot_sprite")
 def robot_sprite(w, h, o):
     if o.get("pose") == "bench":
-        # on the workbench: the left horn, the hand and the left leg lie elsewhere
-        return fit(robot_figure(horns=1, hand=False, legs=1), w, h, margin=10)
+        return bench_robot(w, h)
     sk = robot_figure()
     return fit(sk, w, h, posed(sk, {"arm_l": 20, "arm_r": -20}), margin=6)
 

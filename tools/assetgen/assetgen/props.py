@@ -59,7 +59,6 @@ def ball(w, h, o):
             (w / 2 - r * 0.7, h / 2 - r * 0.75)], c[cols[0]], line=False, shade=0)
     p.poly([(w / 2 - r * 0.95, h / 2 + r * 0.3), (w / 2 + r * 0.95, h / 2 + r * 0.3), (w / 2 + r * 0.7, h / 2 + r * 0.75),
             (w / 2 - r * 0.7, h / 2 + r * 0.75)], c[cols[2]], line=False, shade=0)
-    p.circle(w / 2, h / 2, r, (0, 0, 0), alpha=0, light=0.3, shade=0.2)
     return p.image()
 
 
@@ -737,8 +736,7 @@ def hose_coil(w, h, o):
     p = Pic(w, h)
     p.rect(w * 0.35, 6, w * 0.65, 34, P.METAL_DARK, radius=6)
     for i in range(4):
-        p.ellipse(w / 2, h * 0.55, w * (0.45 - i * 0.07), h * (0.3 - i * 0.04), (0, 0, 0), alpha=0,
-                  line=P.GREEN, width=9, shade=0, light=0)
+        p.ring(w / 2, h * 0.55, w * (0.45 - i * 0.07), h * (0.3 - i * 0.04), P.GREEN, 8)
     if o.get("n") == "2":
         p.stroke([(w * 0.1, h * 0.6), (6, h - 8)], P.GREEN, 9)  # the end pulled down to the nozzle
     return p.image()
@@ -756,15 +754,15 @@ def tyre(w, h, o):
     p = Pic(w, h)
     r = min(w, h) / 2 - 5
     cx, cy = w / 2, h / 2
+    sag = 0.0
     if flag(o, "flat"):
-        sag = 0.25 if o.get("n") == "1" else 0.12
-        pts = draw.ellipse_points(cx, cy, r, r, 40, 180, 360) + [(cx + r * 1.04, cy + r * (1 - sag)),
-                                                                  (cx - r * 1.04, cy + r * (1 - sag))]
-        p.poly(pts, (60, 60, 66))
-        p.ellipse(cx, cy, r * 0.78, r * (0.78 - sag), (0, 0, 0), alpha=0, line=(40, 40, 44), width=3)
-    else:
-        p.circle(cx, cy, r, (60, 60, 66))
-        p.circle(cx, cy, r * 0.78, (0, 0, 0), alpha=0, line=(40, 40, 44), width=3)
+        sag = 0.22 if o.get("n") == "1" else 0.1
+    top = cy - r * (1 - sag)  # a flat tyre sinks from the top; it still stands on the ground
+    bottom = cy + r
+    p.ellipse(cx, (top + bottom) / 2, r * (1 + sag * 0.5), (bottom - top) / 2, (60, 60, 66))
+    p.ring(cx, (top + bottom) / 2, r * 0.78 * (1 + sag * 0.4), (bottom - top) / 2 * 0.78, (90, 90, 98), 3)
+    if sag:
+        p.ellipse(cx, bottom - 4, r * 0.6, 6, (40, 40, 44), line=False, shade=0, light=0)
     return p.image()
 
 
@@ -961,7 +959,7 @@ def chain(w, h, o):
 def chain_link(w, h, o):
     p = Pic(w, h)
     for x in (w * 0.3, w * 0.7):
-        p.ellipse(x, h / 2, w * 0.25, h * 0.3, (0, 0, 0), alpha=0, line=P.DARK, width=6, shade=0, light=0)
+        p.ring(x, h / 2, w * 0.25, h * 0.3, P.METAL_DARK, 6)
     return p.image()
 
 

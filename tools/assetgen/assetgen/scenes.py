@@ -204,7 +204,7 @@ def _levels(p):
     hills(p, 620)
     # two wooden boards on which the level icons stand
     for y in (Y(500), Y(170)):
-        p.rect(20, y - 150, 1004, y + 150, P.WOOD, radius=40, shade=0.15, alpha=110, line=False)
+        p.rect(20, y - 150, 1004, y + 150, P.CREAM, radius=40, shade=0.1, alpha=150, line=P.WOOD, width=6)
 
 
 @scene("loading")

@@ -147,12 +147,15 @@ def _bathtub(sk):
 
 @skeleton("homework-view-boy")
 def _homework_view_boy(sk):
-    """The boy at his desk (the desk is a sprite in front of him), writing."""
+    """The boy sitting at his desk, writing: the desk sprite in front of him hides his legs."""
     sk.bone("root")
-    C.add_boy(sk, 1.0, 0, 0, "clothes")
+    C.add_boy(sk, 1.25, 0, 0, "clothes")
+    sk.slots = [s for s in sk.slots if s.name not in ("leg_front", "leg_back")]
     for b in sk.bones:
         if b.name == "arm_front":
-            b.rotation = 120
+            b.rotation = 110
+        elif b.name == "arm_back":
+            b.rotation = 150
     d = 0.3
     sk.animation("animation", d, {"arm_front": rot(d, 0, 8, -4, 6), "head": rot(d, -6, -10, -6, -8),
                                   "torso": rot(d, -4, -5, -4)})
@@ -339,17 +342,15 @@ def _swing(sk):
         ropes.line([(x, 0), (x, 360)], (200, 170, 110), 8)
     ropes.rect(0, 350, 200, 380, P.RED, radius=10)
     region_slot(sk, "ropes", "pivot", ropes.image(), 190, 0, 90)
-    sk.bone("rider", "pivot", 330, 0, 90)
-    C.add_boy(sk, 0.62, 0, 0, "clothes", parent="rider")
-    for b in sk.bones:
-        if b.name == "hip" and b.parent == "rider":
-            b.rotation = 180
-            b.x, b.y = 0, -60
+    sk.bone("rider", "pivot", 340, 0, 90)
+    # he sits on the seat (the rider bone's origin), legs forward, hands up on the ropes
+    k = 0.62
+    C.add_boy(sk, k, -10, 14 - 140 * k, "clothes", parent="rider")
     for b in sk.bones:
         if b.name in ("leg_front", "leg_back"):
-            b.rotation += 70
+            b.rotation += 75
         if b.name in ("arm_front", "arm_back"):
-            b.rotation += 150
+            b.rotation += 160 if b.name == "arm_front" else -160
     d = 0.4
     sk.animation("animation", d, {"pivot": {"rotate": [(0, -28), (d / 2, 28), (d, -28)]}},
                  C.talk(d, 2))
@@ -363,7 +364,7 @@ def _slider(sk):
     slide = props.assembled(props.SLIDE_PARTS, 520, 560, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
     sk.bone("slide", "root", 0, 280)
     region_slot(sk, "slide", "slide", slide)
-    sk.bone("rider", "root", 0, 0)
+    sk.bone("rider", "root", 60, 330, 30)
     C.add_boy(sk, 0.5, 0, 0, "clothes", parent="rider")
     for b in sk.bones:
         if b.name in ("leg_front", "leg_back"):
@@ -372,9 +373,8 @@ def _slider(sk):
             b.rotation -= 120
     d = 0.6
     # from the top of the chute (upper right) down to its foot (lower left), then back up
-    path = [(0, 60, 330), (d * 0.7, -200, 20), (d * 0.85, -200, 20), (d, 60, 330)]
-    sk.animation("animation", d, {"rider": {"translate": path, "rotate": [(0, 30), (d * 0.7, 30), (d, 30)]}},
-                 C.talk(d, 3))
+    path = [(0, 0, 0), (d * 0.7, -260, -310), (d * 0.85, -260, -310), (d, 0, 0)]
+    sk.animation("animation", d, {"rider": {"translate": path}}, C.talk(d, 3))
     return stand_on(sk)
 
 
@@ -427,11 +427,12 @@ def icon_picture(level):
         put(props.germ(70, 70, {"index": "1"}), w * 0.5, h * 0.15)
         put(props.spoon(100, 30, {}), w * 0.4, h * 0.7)
     elif level == 4:
-        bike = Image.new("RGBA", (560, 380), (0, 0, 0, 0))
+        bike = Image.new("RGBA", (560, 420), (0, 0, 0, 0))
+        rear, front = props.cycle_geometry(560, 380)[:2]
+        for c in (rear, front):
+            bike.alpha_composite(props.tyre(200, 200, {}), (int(c[0] - 100), int(c[1] - 100)))
         for layer in ("frame", "spokes", "handlebar", "chain"):
             bike.alpha_composite(props.cycle(560, 380, {"layer": layer, "n": "2"}))
-        bike.alpha_composite(props.tyre(200, 200, {}), (96, 204 - 100 + 54))
-        bike.alpha_composite(props.tyre(200, 200, {}), (443, 204 - 100 + 54))
         bike.thumbnail((w, h))
         put(bike, (w - bike.width) / 2, (h - bike.height) / 2)
     elif level == 5:

@@ -202,7 +202,7 @@ def meter(w, h, o):
             col = draw.mix(P.GREEN, P.RED, t)
             y0 = h * i / steps
             p.rect(2, y0, w - 2, y0 + h / steps + 1, col, radius=0, line=False, shade=0, light=0)
-        p.rect(2, 2, w - 2, h - 2, (0, 0, 0), radius=w / 2 - 2, alpha=0, light=0.25, shade=0.15)
+        p.rect(w * 0.15, 6, w * 0.4, h - 6, (255, 255, 255), radius=w * 0.12, line=False, shade=0, light=0, alpha=70)
     return p.image()
 
 

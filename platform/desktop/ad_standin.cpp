@@ -91,10 +91,6 @@ uint64_t frameNow() {
   return pw::Director::instance().frame();
 }
 
-bool inside(const PixelRect& r, pw::Vec2 p) {
-  return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height;
-}
-
 }  // namespace
 
 AdStandin::AdStandin(AdStandinConfig config)
@@ -244,25 +240,25 @@ void AdStandin::closeTopPage() {
   }
 }
 
-bool AdStandin::takesTouch(pw::TouchPhase phase, pw::Vec2 p) {
+bool AdStandin::takesTouch(pw::TouchPhase phase, pw::Vec2 /*viewPoint*/) {
   bool page = interstitialUp() || moreAppsUp();
-  auto box = alert();
-  bool onAlert = box && inside(*box, p);
   switch (phase) {
     case pw::TouchPhase::Began:
-      pressOnPage_ = page || onAlert;
-      return pressOnPage_;
+      pressOnPage_ = page;
+      alertAtPress_ = alertShown_;
+      return page;
     case pw::TouchPhase::Moved:
       return page || pressOnPage_;
     case pw::TouchPhase::Ended:
     case pw::TouchPhase::Cancelled:
+      // The alert placeholder goes with the next whole touch, which the game still gets: only
+      // the full-window pages keep touches from it. (The touch that asked for the alert, the
+      // title's play tap, does not close it.)
+      if (alertAtPress_) alertShown_ = false;
+      alertAtPress_ = false;
       if (pressOnPage_) {
         pressOnPage_ = false;
-        if (page) {
-          closeTopPage();
-        } else if (onAlert) {
-          alertShown_ = false;
-        }
+        if (page) closeTopPage();
         return true;
       }
       return page;
@@ -324,7 +320,7 @@ void AdStandin::draw(pw::RenderContext& ctx) {
   if (auto r = bottomBanner()) placard(ctx, *r, kBannerColor, nullptr);
   if (auto r = rectangleBanner()) placard(ctx, *r, kRectangleColor, nullptr);
   if (auto r = iconAd()) placard(ctx, *r, kIconColor, nullptr);
-  if (auto r = alert()) placard(ctx, *r, kAlertColor, "TAP TO CLOSE");
+  if (auto r = alert()) placard(ctx, *r, kAlertColor, nullptr);
   if (moreAppsUp()) placard(ctx, window(), kMoreAppsColor, "TAP TO CLOSE");
   if (interstitialUp()) placard(ctx, window(), kInterstitialColor, "TAP TO CLOSE");
 }

@@ -85,6 +85,7 @@ class AdStandin : public pw::NativeBridge, public pw::InputOverlay {
   std::optional<uint64_t> interstitialUntil_;
   // A touch that began on a page that takes touches: its end is the tap that closes the page.
   bool pressOnPage_ = false;
+  bool alertAtPress_ = false;  // the alert was up when the touch in progress began
   pw::ImagePtr white_;
 };
 

@@ -176,15 +176,16 @@ TEST_F(AdStandinTest, APageOpeningMidTouchCancelsTheGamesTouch) {
   EXPECT_TRUE(ads.moreAppsUp());
 }
 
-TEST_F(AdStandinTest, AlertClosesOnATapOnItAndLetsOtherTouchesThrough) {
+TEST_F(AdStandinTest, AlertGoesWithTheNextTouchWhichTheGameStillGets) {
+  // Asked for during a touch (the title's play tap): that touch's end leaves it up.
+  InputRouter::touchDown({1024, 768});
   call("ShowAlertAD");
+  InputRouter::touchUp({1024, 768});
   auto box = ads.alert();
   ASSERT_TRUE(box);
-  tap({5, 5});
-  EXPECT_EQ(game, (std::vector<std::string>{"began", "ended"}));
   tap({static_cast<float>(box->left + 10), static_cast<float>(box->top + 10)});
   EXPECT_FALSE(ads.alert());
-  EXPECT_EQ(game.size(), 2u);
+  EXPECT_EQ(game, (std::vector<std::string>{"began", "ended", "began", "ended"}));
 }
 
 TEST_F(AdStandinTest, NoInterstitialWhenItsTimeIsZero) {

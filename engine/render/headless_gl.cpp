@@ -18,23 +18,11 @@ bool hasExtension(const char* list, const char* name) {
   return false;
 }
 
-// EGL hands out one display per platform, and eglTerminate ends it for every user at once, so
-// the contexts share it and the last one to go terminates it.
-struct SharedDisplay {
-  EGLDisplay dpy = EGL_NO_DISPLAY;
-  int users = 0;
-};
-SharedDisplay& sharedDisplay() {
-  static SharedDisplay d;
-  return d;
-}
-
-EGLDisplay acquireDisplay(std::string* error) {
-  SharedDisplay& s = sharedDisplay();
-  if (s.users > 0) {
-    ++s.users;
-    return s.dpy;
-  }
+// EGL hands out one display per platform, and eglTerminate would end it for every context at
+// once (and unload the driver), so it is initialised on first use and kept for the process.
+EGLDisplay sharedDisplay(std::string* error) {
+  static EGLDisplay dpy = EGL_NO_DISPLAY;
+  if (dpy != EGL_NO_DISPLAY) return dpy;
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!hasExtension(client, "EGL_MESA_platform_surfaceless")) {
     *error = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)";
@@ -46,24 +34,15 @@ EGLDisplay acquireDisplay(std::string* error) {
     *error = "eglGetPlatformDisplayEXT is not available";
     return EGL_NO_DISPLAY;
   }
-  EGLDisplay dpy = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLDisplay d = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
-  if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
+  if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
     *error = "the surfaceless EGL display does not initialise (EGL error " +
              std::to_string(eglGetError()) + ")";
     return EGL_NO_DISPLAY;
   }
-  s.dpy = dpy;
-  s.users = 1;
+  dpy = d;
   return dpy;
-}
-
-void releaseDisplay() {
-  SharedDisplay& s = sharedDisplay();
-  if (s.users > 0 && --s.users == 0) {
-    eglTerminate(s.dpy);
-    s.dpy = EGL_NO_DISPLAY;
-  }
 }
 
 }  // namespace
@@ -99,7 +78,6 @@ HeadlessGl::~HeadlessGl() {
     eglMakeCurrent(m.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(m.dpy, m.ctx);
   }
-  if (m.dpy != EGL_NO_DISPLAY) releaseDisplay();
 }
 
 std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height, std::string* error) {
@@ -112,7 +90,7 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height, std::strin
     return fail("bad size " + std::to_string(width) + " x " + std::to_string(height));
   std::unique_ptr<HeadlessGl> gl(new HeadlessGl());
   Impl& m = *gl->impl_;
-  m.dpy = acquireDisplay(&why);
+  m.dpy = sharedDisplay(&why);
   if (m.dpy == EGL_NO_DISPLAY) return fail(why);
   if (!hasExtension(eglQueryString(m.dpy, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
     return fail("EGL cannot make a context current without a surface");
@@ -170,3 +148,11 @@ GlRenderer& HeadlessGl::renderer() {
 }
 
 }  // namespace pw
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software driver keeps a few allocations per context that it never frees; they are the
+// driver's, not ours, so leak checks of every program that draws headless leave them out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n";
+}
+#endif

@@ -14,7 +14,6 @@ namespace pw {
 
 namespace {
 
-// Tracks are a handful at most; a larger index is a mistake in the caller, not a new track.
 constexpr int kMostTracks = 16;
 
 struct BonePose {
@@ -90,11 +89,13 @@ struct SkeletonNode::Impl {
 
   void setupBones();
   void setupSlots();
-  void apply(const AnimationData& a, float time);
+  // `first`: the lowest track that plays, which owns the values before a timeline's first key.
+  void apply(const AnimationData& a, float time, bool first);
   void updateWorld();
   // Runs the tracks' clocks; false when no track has anything left to play.
   bool advance(float dt);
-  Track* track(int index, const char* caller);
+  // The animation and track a call names; a null track (reported) when either is wrong.
+  std::pair<const AnimationData*, Track*> target(int index, const std::string& name);
 };
 
 void SkeletonNode::Impl::setupBones() {
@@ -112,14 +113,16 @@ void SkeletonNode::Impl::setupSlots() {
     slots[i] = {data->slots[i].attachment, data->slots[i].color};
 }
 
-void SkeletonNode::Impl::apply(const AnimationData& a, float t) {
-  // Values are relative to the setup pose; before a timeline's first key the setup value holds.
+void SkeletonNode::Impl::apply(const AnimationData& a, float t, bool first) {
+  // Values are relative to the setup pose. Before a timeline's first key the lowest track puts
+  // the setup value back and a higher one leaves what the tracks below it set.
   for (const BoneTimeline& tl : a.bones) {
     const BoneData& setup = data->bones[tl.bone];
     BonePose& b = bones[tl.bone];
     const float rest = tl.kind == BoneTimeline::Scale ? 1.0f : 0.0f;
     float x = rest, y = rest;
     const int i = keyAt(tl.keys, t);
+    if (i < 0 && !first) continue;
     if (i >= 0 && i + 1 < static_cast<int>(tl.keys.size())) {
       const float p = progress(tl.keys, i, t);
       x = lerp(tl.keys[i].x, tl.keys[i + 1].x, p);
@@ -149,6 +152,7 @@ void SkeletonNode::Impl::apply(const AnimationData& a, float t) {
   for (const ColorTimeline& tl : a.colors) {
     Color4F c = data->slots[tl.slot].color;
     const int i = keyAt(tl.keys, t);
+    if (i < 0 && !first) continue;
     if (i >= 0 && i + 1 < static_cast<int>(tl.keys.size()))
       c = lerp(tl.keys[i].color, tl.keys[i + 1].color, progress(tl.keys, i, t));
     else if (i >= 0)
@@ -185,15 +189,23 @@ bool SkeletonNode::Impl::advance(float dt) {
   return playing;
 }
 
-Track* SkeletonNode::Impl::track(int index, const char* caller) {
+std::pair<const AnimationData*, Track*> SkeletonNode::Impl::target(int index,
+                                                                   const std::string& name) {
+  if (!data) return {nullptr, nullptr};
+  const AnimationData* a = data->findAnimation(name);
+  if (!a) {
+    Assets::reportProblem(data->file, "has no animation \"" + name + "\"");
+    return {nullptr, nullptr};
+  }
+  // Tracks are a handful at most; a larger index is a mistake in the caller, not a new track.
   if (index < 0 || index >= kMostTracks) {
-    Assets::reportProblem(data->file, std::string(caller) + " on track " + std::to_string(index) +
-                                          ", which is not between 0 and " +
+    Assets::reportProblem(data->file, "animation \"" + name + "\" set on track " +
+                                          std::to_string(index) + ", which is not between 0 and " +
                                           std::to_string(kMostTracks - 1));
-    return nullptr;
+    return {nullptr, nullptr};
   }
   if (static_cast<int>(tracks.size()) <= index) tracks.resize(index + 1);
-  return &tracks[index];
+  return {a, &tracks[index]};
 }
 
 SkeletonNode::SkeletonNode() : impl_(std::make_unique<Impl>()) {}
@@ -215,13 +227,7 @@ bool SkeletonNode::isLoaded() const {
 }
 
 void SkeletonNode::setAnimation(int index, const std::string& name, bool loop) {
-  if (!impl_->data) return;
-  const AnimationData* a = impl_->data->findAnimation(name);
-  if (!a) {
-    Assets::reportProblem(file_, "has no animation \"" + name + "\"");
-    return;
-  }
-  Track* tr = impl_->track(index, ("animation \"" + name + "\"").c_str());
+  auto [a, tr] = impl_->target(index, name);
   if (!tr) return;
   tr->queue.clear();
   tr->current = TrackEntry{a, loop, 0, 0};
@@ -229,13 +235,7 @@ void SkeletonNode::setAnimation(int index, const std::string& name, bool loop) {
 }
 
 void SkeletonNode::addAnimation(int index, const std::string& name, bool loop, float delay) {
-  if (!impl_->data) return;
-  const AnimationData* a = impl_->data->findAnimation(name);
-  if (!a) {
-    Assets::reportProblem(file_, "has no animation \"" + name + "\"");
-    return;
-  }
-  Track* tr = impl_->track(index, ("animation \"" + name + "\"").c_str());
+  auto [a, tr] = impl_->target(index, name);
   if (!tr) return;
   TrackEntry e{a, loop, 0, delay};
   if (!tr->current) {
@@ -330,12 +330,14 @@ void SkeletonNode::update(float dt) {
     disableUpdate();
     return;
   }
+  bool first = true;
   for (const Track& tr : m.tracks) {
     if (!tr.current || tr.current->time < 0) continue;
     const TrackEntry& e = *tr.current;
     const float d = e.animation->duration;
     const float t = e.loop && d > 0 ? std::fmod(e.time, d) : std::min(e.time, d);
-    m.apply(*e.animation, t);
+    m.apply(*e.animation, t, first);
+    first = false;
   }
 }
 

@@ -125,9 +125,18 @@ TEST_F(SkeletonTest, TracksApplyInOrderAndClearingKeepsThePose) {
   EXPECT_NEAR(degrees(s->boneWorldTransform("upper")), 100, 1e-3);
   EXPECT_EQ(s->currentAnimation(1), "hold");
 
+  // Before its first key (0.5 s) a higher track leaves what the lower one set.
+  s->setAnimation(1, "late", false);
+  frames(15);
+  EXPECT_NEAR(degrees(s->boneWorldTransform("upper")), 90 + 30, 1e-3);  // swing at 0.75 s
+  frames(15);
+  EXPECT_NEAR(degrees(s->boneWorldTransform("upper")), 90 + 50, 1e-3);  // late's key
+  frames(15);
+  EXPECT_NEAR(degrees(s->boneWorldTransform("upper")), 90 + 50, 1e-3);  // held, over swing's 40
+
   s->clearTrack(1);
   EXPECT_EQ(s->currentAnimation(1), "");
-  frames(30);  // track 0 alone: 1 s into swing
+  frames(15);  // track 0 alone: 1.5 s into swing, held at 40 by the stepped key
   EXPECT_NEAR(degrees(s->boneWorldTransform("upper")), 130, 1e-3);
 
   s->clearTracks();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "engine/core/ref.h"
 #include "engine/ui/progress_bar.h"
 #include "levels/bath_room/bath_room_view.h"
 #include "tests/game/level1_fixture.h"
@@ -158,6 +159,7 @@ TEST_F(BathRoomTest, EveryStepIsEnteredOnceInPlayOrderUpToTheFinish) {
   const double clap = eventTime("effect", "play", "Claping.mp3");
   EXPECT_GE(eventTime("effect", "play", "cheer.mp3", clap), clap);
   // Once finished only the HUD reacts: the next button leads to the loading screen.
+  pw::RefPtr<bath_room_view> keep(bath);
   frames(30);
   tapAt(at(bath->m.next_button));
   frames(1);

@@ -103,9 +103,13 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
     }
     return !runner || runner->beforeFrame();
   });
-  if (capped) return session.close(kExitOk, "frames");
-  if (runner && !d.hasEnded()) return session.close(runner->status(), runner->reason());
-  return session.close(kExitOk, "end");
+  int status = capped                    ? session.close(kExitOk, "frames")
+               : runner && !d.hasEnded() ? session.close(runner->status(), runner->reason())
+                                         : session.close(kExitOk, "end");
+  // The audio device closes before the window, so that the window can shut SDL down.
+  pw::Audio::setBackend(std::make_unique<pw::RecordingAudioBackend>());
+  window.reset();
+  return status;
 }
 
 }  // namespace

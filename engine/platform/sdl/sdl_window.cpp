@@ -101,6 +101,8 @@ SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last SDL user shuts SDL down, which also lets go of its desktop-bus connection.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 Size SdlWindow::pixelSize() const {

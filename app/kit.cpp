@@ -234,13 +234,12 @@ bool typeLetter(pw::Label* label, float& counter) {
   return false;
 }
 
-void typeLine(pw::Node* owner, pw::Label* label, float interval) {
-  // The counter lives with the timer, so one owner can type several lines one after another.
+void typeLine(pw::Label* label, float interval) {
   auto counter = std::make_shared<float>(0.0f);
-  owner->schedule(
+  label->schedule(
       label,
-      [owner, label, counter](float) {
-        if (typeLetter(label, *counter)) owner->unschedule(label);
+      [label, counter](float) {
+        if (typeLetter(label, *counter)) label->unschedule(label);
       },
       interval);
 }

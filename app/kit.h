@@ -153,8 +153,9 @@ pw::Label* addStoryLabel(pw::Layer* layer, ActivityMembers& m, const std::string
 // index `counter` (black, opaque; spaces have none) and advances it. Returns true when the line
 // is done: the counter is then reset to 0 and the caller unschedules itself.
 bool typeLetter(pw::Label* label, float& counter);
-// Schedules typing of a line every `interval` seconds with its own counter, stopping by itself.
-void typeLine(pw::Node* owner, pw::Label* label, float interval = 0.1f);
+// Types a line every `interval` seconds with its own counter, stopping by itself. The timer is the
+// label's own (key: the label), so it goes with the label if the line is removed early.
+void typeLine(pw::Label* label, float interval = 0.1f);
 // The spoken line: plays the voice clip as background music, not looping.
 void speakLine(const std::string& clip);
 // Plays the voice clip once after `delay` seconds (a [delay, callback] action on owner).

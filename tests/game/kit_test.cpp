@@ -229,15 +229,15 @@ TEST_F(KitTest, TypedLineShowsALetterEveryTenthOfASecondAndStops) {
     }
     return letters ? n : -1;
   };
-  kit::typeLine(p, line);
+  kit::typeLine(line);
   stepFrames(30);
   EXPECT_EQ(shown(), letters ? 4 : -1);  // a, b, c, d after 0.5 s
   stepFrames(29);
-  EXPECT_TRUE(p->isScheduled(line));
+  EXPECT_TRUE(line->isScheduled(line));
   EXPECT_EQ(shown(), letters ? 7 : -1);
   stepFrames(1);  // 1 s: the last letter, and the callback is gone
   EXPECT_EQ(shown(), letters ? 8 : -1);
-  EXPECT_FALSE(p->isScheduled(line));
+  EXPECT_FALSE(line->isScheduled(line));
 }
 
 TEST_F(KitTest, TypeLetterResetsItsCounterAtTheEnd) {

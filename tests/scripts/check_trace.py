@@ -11,6 +11,12 @@ The script says what it needs and what must happen, in comment lines the runner 
 An expectation names the event kind (`ev`) and any fields that must match; a value matches the
 field written as JSON text without quotes (true, 0.4, a file name with spaces in quotes).
 Expectations are met in order: each must be found after the trace line that met the one before.
+Timed steps are checked against a mark: a first word `@NAME` marks the time of this event, and a
+first word `NAME+S` requires this event within one frame of S seconds after the mark (a line
+may carry both, the check first):
+
+    #> @room scene name=room_view
+    #> room+4.1 music op=play file=stop_stop.mp3
 The run must also end with exit status 0. Any failure names the script line and what the trace
 showed last, and the exit status is 1.
 """
@@ -23,6 +29,9 @@ import subprocess
 import sys
 
 
+FRAME = 1 / 60
+
+
 def parse_script(path):
     flags, expects = [], []
     with open(path, encoding="utf-8") as f:
@@ -32,6 +41,18 @@ def parse_script(path):
                 flags += shlex.split(text[2:])
             elif text.startswith("#>"):
                 words = shlex.split(text[2:])
+                mark, timed = None, None
+                while words and (words[0].startswith("@") or
+                                 ("+" in words[0] and "=" not in words[0])):
+                    word = words.pop(0)
+                    if word.startswith("@"):
+                        mark = word[1:]
+                        continue
+                    name, _, seconds = word.partition("+")
+                    try:
+                        timed = (name, float(seconds))
+                    except ValueError:
+                        raise SystemExit(f"{path}:{number}: '{word}' is not MARK+SECONDS")
                 if not words:
                     raise SystemExit(f"{path}:{number}: an expectation needs an event kind")
                 fields = {}
@@ -40,7 +61,7 @@ def parse_script(path):
                     if not sep:
                         raise SystemExit(f"{path}:{number}: '{word}' is not key=value")
                     fields[key] = value
-                expects.append((number, words[0], fields))
+                expects.append((number, words[0], fields, mark, timed))
     return flags, expects
 
 
@@ -103,8 +124,8 @@ def main():
     events = read_trace(args.trace)
 
     failures = []
-    last, position = None, 0
-    for number, kind, fields in expects:
+    last, position, marks = None, 0, {}
+    for number, kind, fields, mark, timed in expects:
         found = next((i for i in range(position, len(events))
                       if matches(events[i], kind, fields)), None)
         if found is None:
@@ -112,6 +133,19 @@ def main():
             failures.append(f"{args.script}:{number}: expected '{wanted}' after {describe(last)}")
             break
         last, position = events[found], found + 1
+        if timed:
+            name, seconds = timed
+            if name not in marks:
+                failures.append(f"{args.script}:{number}: no mark @{name} before this line")
+                break
+            # t is written to 3 decimals: allow that rounding on top of one frame.
+            late = last["t"] - marks[name] - seconds
+            if abs(late) > FRAME + 0.0011:
+                failures.append(f"{args.script}:{number}: {kind} came {seconds + late:.3f} s after "
+                                f"@{name}, not {seconds} s ({describe(last)})")
+                # A late or early step is reported, and the order check goes on.
+        if mark:
+            marks[mark] = last["t"]
 
     ends = [e for e in events if e.get("ev") == "exit"]
     status = ends[-1].get("status") if ends else None

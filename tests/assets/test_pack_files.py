@@ -122,6 +122,41 @@ class Files(unittest.TestCase):
             self.assertRegex(f.read(), "Open Font License|GNU General Public License", "the font's licence text")
 
 
+class Frames(unittest.TestCase):
+    # frame families whose pictures play one after another on one sprite
+    FAMILIES = {
+        "loading figure": ["loading-%d.png" % i for i in range(1, 31)],
+        "breathing boy": ["boy-bathing-bathview-boy-brethimg_%d.png" % i for i in range(1, 31)],
+        "dancing boy": ["boy-bathing-bathview-boy-dancing_%d.png" % i for i in (0, 3, 6, 10, 11, 12, 13, 15, 17, 20)],
+        "air pump": ["air-pump-1.png", "air-pump-2.png"],
+        "floor pump": ["pump-use-1.png", "pump-use-2.png"],
+        "tv": ["tv-scr-1.png", "tv-scr-2.png"],
+        "blow-up tub": ["bathtub-0%d.png" % i for i in range(1, 6)],
+        "clock": ["clock-%d.png" % i for i in range(13)],
+        "juice jug": ["juice-jug-Ani-%d.png" % i for i in range(1, 11)],
+        "shampoo boy": ["bath-view-character-1.png", "bath-view-character-2.png"],
+        "mop": ["mop-1.png", "mop-2.png"],
+        "boy running": ["boy-run-1.png", "boy-run-2.png"],
+        "mother running": ["mom-run-1.png", "mom-run-2.png"],
+    }
+
+    def test_frame_sequences_really_change(self):
+        for family, names in self.FAMILIES.items():
+            with self.subTest(family):
+                pictures = [Image.open(pc.path(n)).convert("RGBA") for n in names]
+                # a quarter of the way through a cycle the picture differs visibly from its start
+                a, b = pictures[0], pictures[max(1, len(pictures) // 4)]
+                changed = sum(1 for p, q in zip(a.getdata(), b.getdata()) if max(abs(u - v) for u, v in zip(p, q)) > 60)
+                self.assertGreater(changed, a.width * a.height // 400, "the frames hardly differ")
+
+    def test_locked_covers_are_grey(self):
+        for k in range(2, 8):
+            with self.subTest(level=k):
+                im = Image.open(pc.path("Grey_Scale_Img_Lv_%d.png" % k)).convert("RGBA")
+                coloured = sum(1 for r, g, b, a in im.getdata() if a > 0 and (abs(r - g) > 2 or abs(g - b) > 2))
+                self.assertEqual(coloured, 0)
+
+
 class Skeletons(unittest.TestCase):
     def load(self, name):
         with open(pc.path(name + ".json")) as f:

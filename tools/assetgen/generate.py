@@ -147,7 +147,8 @@ def main():
         for i, (name, err) in enumerate(pool.imap_unordered(_worker, [(t, folder) for t in todo]), 1):
             if err:
                 errors.append("%s: %s" % (name, err))
-            if not a.quiet:
+            # --quiet (the build) reports every tenth of the way; otherwise every file
+            if not a.quiet or err or i * 10 // len(todo) != (i - 1) * 10 // len(todo):
                 print("[%d/%d] %s%s" % (i, len(todo), name, "  FAILED" if err else ""), flush=True)
     for e in errors:
         print("assetgen: " + e, file=sys.stderr)

@@ -756,7 +756,7 @@ def tyre(w, h, o):
     cx, cy = w / 2, h / 2
     sag = 0.0
     if flag(o, "flat"):
-        sag = 0.22 if o.get("n") == "1" else 0.1
+        sag = 0.34 if o.get("n") == "1" else 0.18
     top = cy - r * (1 - sag)  # a flat tyre sinks from the top; it still stands on the ground
     bottom = cy + r
     p.ellipse(cx, (top + bottom) / 2, r * (1 + sag * 0.5), (bottom - top) / 2, (60, 60, 66))

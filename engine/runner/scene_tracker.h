@@ -19,9 +19,11 @@ class SceneTracker : public EngineObserver {
 
   // The running scene's class ("" when nothing runs or nothing was announced).
   std::string current();
-  void onScene(const std::string& className) override { announced_ = className; }
+  void onScene(const std::string& className) override;
 
  private:
+  // Notices a change of the running scene since the last look.
+  void refresh();
   std::string announced_, current_;
   uint64_t sceneId_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/bridge/native_bridge.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/observer.h"
 #include "engine/platform/input_router.h"
 #include "engine/runner/runner.h"
 #include "engine/scene/scene.h"
@@ -314,6 +315,31 @@ TEST_F(RunnerTest, DumpListsNodesInDrawingOrder) {
   EXPECT_FALSE(nodes[3].contains("tag"));
   // Floats are written in their shortest form: a scale of 0.4f reads 0.4, not 0.4000000059604645.
   EXPECT_NE(trace.str().find("\"sx\":0.4,"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pw::runner
+
+namespace pw::runner {
+namespace {
+
+// A scene without a class name takes the class last announced before it started running; a
+// layer announced later on top of it (a popup) does not rename it.
+TEST(RunnerSceneTracker, UnnamedScenesTakeTheLastAnnouncedClass) {
+  Director& d = Director::instance();
+  d.reset();
+  d.setView(std::make_unique<View>("test", Size(1024, 768)));
+  SceneTracker scenes;
+  Observers::scene("walk_view");
+  d.runWithScene(Scene::create());
+  Observers::scene("popup_layer");  // before anyone asked which scene runs
+  d.tick(1.0 / 60);
+  EXPECT_EQ(scenes.current(), "walk_view");
+  Observers::scene("menu_view");
+  d.replaceScene(Scene::create());
+  d.tick(1.0 / 60);
+  EXPECT_EQ(scenes.current(), "menu_view");
+  d.reset();
 }
 
 }  // namespace

@@ -71,8 +71,7 @@ const json& member(const json& obj, const char* key, json::value_t type, const s
   static const json kNull;
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return kNull;
-  if (it->type() != type && !(type == json::value_t::object && it->is_object()))
-    throw Malformed{where + ": \"" + key + "\" has the wrong type"};
+  if (it->type() != type) throw Malformed{where + ": \"" + key + "\" has the wrong type"};
   return *it;
 }
 

@@ -11,8 +11,8 @@ namespace pw {
 struct Image;
 
 struct Vertex {
-  float x, y;  // design points
-  float u, v;  // texture coordinates, (0, 0) top left of the picture
+  float x, y;     // design points
+  float u, v;     // texture coordinates, (0, 0) top left of the picture
   Color4B color;  // tint and opacity, not premultiplied
 };
 

@@ -52,6 +52,24 @@ TEST_F(Batching, OneDrawCallPerRunOfPictureAndBlend) {
   }
 }
 
+TEST_F(Batching, AdditiveQuadsAddTheirLightScaledByOpacity) {
+  auto glow = Image::fromPixels("glow", 1, 1, {200, 0, 100, 255});
+  auto blue = Image::fromPixels("blue", 1, 1, {0, 0, 200, 255});
+  GlRenderer& r = gl->renderer();
+  r.beginFrame(Size(kW, kH), Size(kW, kH), kClear);
+  drawAt(r, *blue, 0);
+  drawAt(r, *blue, 8);
+  drawAt(r, *glow, 0, Blend::Additive);
+  Vertex v[4];
+  makeQuad(v, Affine::identity(), Rect(8, 0, 4, 4), Rect(0, 0, 1, 1), 1, 1, false, false,
+           Color4B{255, 255, 255, 128});
+  r.drawQuads(*glow, v, 1, Blend::Additive);
+  r.endFrame();
+  grab();
+  EXPECT_TRUE(near(at(1, 1), {200, 0, 255, 255})) << "full light, clamped at white";
+  EXPECT_TRUE(near(at(9, 1), {100, 0, 250, 255})) << "half the light at half opacity";
+}
+
 TEST_F(Batching, SpritesOfOnePictureAreOneDrawCall) {
   solid("a.png", 4, 4, kRed);
   solid("b.png", 4, 4, kGreen);
@@ -112,9 +130,7 @@ TEST_F(Batching, PixelPicturesUploadAgainWhenTheirVersionChanges) {
     r.beginFrame(Size(kW, kH), Size(kW, kH), kClear);
     drawAt(r, *img, 0);
     r.endFrame();
-    pixels = r.readPixels(kW, kH);
-    drawnW = kW;
-    drawnH = kH;
+    grab();
   };
   frame();
   EXPECT_TRUE(near(at(1, 1), kWhite));
@@ -132,7 +148,7 @@ TEST_F(Batching, PixelPicturesUploadAgainWhenTheirVersionChanges) {
   r.beginFrame(Size(kW, kH), Size(kW, kH), kClear);
   drawAt(r, *pre, 0);
   r.endFrame();
-  pixels = r.readPixels(kW, kH);
+  grab();
   EXPECT_TRUE(near(at(1, 1), {128, 0, 0, 255}));
 
   img->pixels->resize(3);  // no longer matches its size: reported, drawn as nothing

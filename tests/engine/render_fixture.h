@@ -85,7 +85,11 @@ class RenderTest : public EngineTest {
     r.beginFrame(Size(static_cast<float>(w), static_cast<float>(h)), design, kClear);
     director().drawScene(r);
     r.endFrame();
-    pixels = r.readPixels(w, h);
+    grab(w, h);
+  }
+  // Reads back what the renderer drew last, for at().
+  void grab(int w = kW, int h = kH) {
+    pixels = gl->renderer().readPixels(w, h);
     drawnW = w;
     drawnH = h;
   }

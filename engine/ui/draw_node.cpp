@@ -14,18 +14,25 @@ namespace pw {
 namespace {
 constexpr int kMaxCanvasSide = 4096;
 constexpr float kMaxDensity = 4;
+constexpr int kTile = 64;  // canvas pixels; only tiles with paint are drawn
 }  // namespace
 
 // The paint is kept premultiplied (so the renderer uploads it as it is) in a picture of the
 // node's area at the window's pixel density. Dots are blended into it on the CPU as they come
 // ("over", in the order added); the picture's version is bumped once per drawn frame that follows
-// a change, so painting re-uploads it at most once a frame.
+// a change, so painting re-uploads it at most once a frame. The canvas is split into tiles, and a
+// frame draws only the tiles that hold paint (a row's neighbouring tiles as one quad): blending a
+// whole window of mostly empty paint would cost the rasteriser as much as a background picture.
 struct DrawNode::Impl {
   ImagePtr canvas;
   Rect area;          // node space
   float density = 1;  // canvas pixels per point
   size_t dots = 0;
   bool dirty = false;
+  int tilesX = 0, tilesY = 0;
+  std::vector<uint8_t> painted;  // per tile, rows from the top
+  std::vector<Rect> runs;        // canvas pixel rectangles to draw, rebuilt after a change
+  std::vector<Vertex> vertices;  // kept between frames to spare the allocation
 
   bool ensureCanvas(const DrawNode& node) {
     if (canvas) return true;
@@ -47,7 +54,32 @@ struct DrawNode::Impl {
     canvas = Image::fromPixels("draw node paint", w, h,
                                std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0));
     canvas->premultiplied = true;
+    tilesX = (w + kTile - 1) / kTile;
+    tilesY = (h + kTile - 1) / kTile;
+    painted.assign(static_cast<size_t>(tilesX) * tilesY, 0);
+    runs.clear();
     return true;
+  }
+
+  void markTiles(int x0, int y0, int x1, int y1) {
+    for (int ty = y0 / kTile; ty <= y1 / kTile; ++ty)
+      for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) painted[ty * tilesX + tx] = 1;
+  }
+
+  void buildRuns() {
+    runs.clear();
+    const int w = canvas->width, h = canvas->height;
+    for (int ty = 0; ty < tilesY; ++ty)
+      for (int tx = 0; tx < tilesX; ++tx) {
+        if (!painted[ty * tilesX + tx]) continue;
+        int end = tx;
+        while (end + 1 < tilesX && painted[ty * tilesX + end + 1]) ++end;
+        const int px = tx * kTile, py = ty * kTile;
+        runs.push_back(Rect(static_cast<float>(px), static_cast<float>(py),
+                            static_cast<float>(std::min(w, (end + 1) * kTile) - px),
+                            static_cast<float>(std::min(h, py + kTile) - py)));
+        tx = end;
+      }
   }
 
   void blendDot(Vec2 center, float radius, Color4F color) {
@@ -58,6 +90,10 @@ struct DrawNode::Impl {
     const float outer = r + 0.5f, inner = std::max(0.0f, r - 0.5f);
     const int y0 = std::max(0, static_cast<int>(std::floor(cy - outer)));
     const int y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + outer)));
+    const int bx0 = std::max(0, static_cast<int>(std::floor(cx - outer)));
+    const int bx1 = std::min(w - 1, static_cast<int>(std::ceil(cx + outer)));
+    if (y0 > y1 || bx0 > bx1) return;  // wholly outside the canvas
+    markTiles(bx0, y0, bx1, y1);
     const float a = std::clamp(color.a, 0.0f, 1.0f);
     const float pr = std::clamp(color.r, 0.0f, 1.0f) * a * 255;
     const float pg = std::clamp(color.g, 0.0f, 1.0f) * a * 255;
@@ -115,6 +151,8 @@ void DrawNode::clear() {
   // holds no memory.
   impl_->canvas.reset();
   impl_->area = Rect();
+  impl_->painted.clear();
+  impl_->runs.clear();
   impl_->dots = 0;
   impl_->dirty = false;
 }
@@ -127,18 +165,27 @@ Rect DrawNode::canvasRect() const {
 }
 
 void DrawNode::draw(RenderContext& ctx, const DrawState& st) {
-  if (!impl_->canvas || impl_->dots == 0 || st.opacity == 0) return;
-  if (impl_->dirty) {
-    ++impl_->canvas->version;
-    impl_->dirty = false;
+  Impl& m = *impl_;
+  if (!m.canvas || m.dots == 0 || st.opacity == 0) return;
+  if (m.dirty) {
+    ++m.canvas->version;
+    m.buildRuns();
+    m.dirty = false;
   }
-  const Image& img = *impl_->canvas;
-  Vertex v[4];
-  makeQuad(v, st.world, impl_->area,
-           Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)),
-           static_cast<float>(img.width), static_cast<float>(img.height), false, false,
-           Color4B{st.color.r, st.color.g, st.color.b, st.opacity});
-  ctx.drawQuads(img, v, 1);
+  if (m.runs.empty()) return;
+  const Image& img = *m.canvas;
+  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+  const Color4B col{st.color.r, st.color.g, st.color.b, st.opacity};
+  std::vector<Vertex>& v = m.vertices;
+  v.resize(m.runs.size() * 4);
+  for (size_t i = 0; i < m.runs.size(); ++i) {
+    const Rect& px = m.runs[i];
+    // Canvas rows run from the top of the area downwards.
+    const Rect local(m.area.minX() + px.minX() / m.density, m.area.maxY() - px.maxY() / m.density,
+                     px.size.width / m.density, px.size.height / m.density);
+    makeQuad(&v[i * 4], st.world, local, px, w, h, false, false, col);
+  }
+  ctx.drawQuads(img, v.data(), m.runs.size());
 }
 
 }  // namespace pw

@@ -1,7 +1,8 @@
 // Round paint dots of a radius and an RGBA colour, drawn in the order added, and clear. Built for
-// hundreds of thousands of dots: each is rasterised as it comes into a picture covering the
-// node's area (its content size, or the window when it has none), and the node draws that one
-// picture, so drawing costs the same whatever the number of dots. Paint outside the area is cut.
+// hundreds of thousands of dots: each is rasterised as it comes into one picture covering the
+// node's area (its content size, or the window when it has none), and the node draws the parts
+// of that picture that hold paint in one call, so drawing costs the same whatever the number of
+// dots. Paint outside the area is cut off.
 #pragma once
 
 #include "engine/scene/node.h"

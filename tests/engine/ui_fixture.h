@@ -28,6 +28,7 @@ struct UiQuad {
 class UiQuadRecorder : public RenderContext {
  public:
   void drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend) override {
+    ++calls;
     for (size_t q = 0; q < quads; ++q) {
       UiQuad d{&image, {}};
       for (int i = 0; i < 4; ++i) d.v[i] = vertices[q * 4 + i];
@@ -35,6 +36,7 @@ class UiQuadRecorder : public RenderContext {
     }
   }
   std::vector<UiQuad> drawn;
+  int calls = 0;
 };
 
 class UiTest : public EngineTest {
@@ -77,10 +79,11 @@ class UiTest : public EngineTest {
     ASSERT_TRUE(writePng((dir / name).string(), w, h, rgba, &error)) << error;
   }
 
-  // Draws the running scene and returns its quads.
+  // Draws the running scene and returns its quads; drawCalls counts the calls that drew them.
   std::vector<UiQuad> drawFrame() {
     UiQuadRecorder ctx;
     director().drawScene(ctx);
+    drawCalls = ctx.calls;
     return ctx.drawn;
   }
 
@@ -93,6 +96,7 @@ class UiTest : public EngineTest {
 
   std::filesystem::path dir;
   std::string oldRoot;
+  int drawCalls = 0;
 };
 
 }  // namespace pw::testing

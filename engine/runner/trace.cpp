@@ -34,7 +34,8 @@ std::string TraceWriter::begin(const char* ev) const {
 
 void TraceWriter::end(std::string& line) {
   line += "}\n";
-  out_ << line;
+  // Each line goes out at once: when the game crashes, the trace shows what led up to it.
+  out_ << line << std::flush;
 }
 
 void TraceWriter::touch(const char* op, Vec2 p, bool toGame) {

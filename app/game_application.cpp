@@ -17,8 +17,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   if (!director.view()) director.setView(pw::Director::createView("Pebblewick"));
   director.setDisplayStats(false);
   director.setAnimationInterval(1.0 / 60);
-  // Read before the design resolution is set: these are the window's own pixels.
-  ResolutionSize = director.winSize();
+  // Read before the design resolution is set, and from the frame itself: the window's own pixels
+  // even when a design resolution was set before (a second launch).
+  ResolutionSize = director.view()->frameSize();
   Device_Resosultion_Height = ResolutionSize.height;
   director.view()->setDesignResolution(pw::Size(1024, 768));
   pw::Audio::playBackgroundMusic(kit::kBackgroundMusic, true);

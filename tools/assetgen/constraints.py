@@ -90,6 +90,8 @@ RULES = [
     ("meets", at("towel.png", 484, 256), at("shower-water.png", 484, 256),
      "bath room step 21: the towel over the boy meets the drops"),
     ("same_size", ["boy-in-cloth.png", "boy-without-cloth.png"], "bath room step 0: the boy's picture swaps"),
+    ("covers_all", at("boy_hanger-cloth.png", 491, 171), [(373, 56), (593, 476)],
+     "bath room step 24: the dressed boy at (491, 171) shows where the dried boy stood, 220 x 420 at (483, 266)"),
     ("same_size", ["bath-view-character-1.png", "bath-view-character-2.png"], "bath room: shampoo frames"),
     ("same_size", ["boy-bathing-bathview-boy-dancing_%d.png" % i for i in (0, 3, 6, 10, 11, 12, 13, 15, 17, 20)],
      "bath room: dancing frames"),

@@ -87,7 +87,7 @@ clothtub.png                       | 180 150 | basket      |
 cloth.png                          | 140 90  | clothes     |
 boy-in-cloth.png                   | 220 420 | boy_sprite  | pose=stand outfit=muddy
 boy-without-cloth.png              | 220 420 | boy_sprite  | pose=stand outfit=bare
-boy_hanger-cloth.png               | 220 420 | boy_sprite  | pose=stand outfit=clothes
+boy_hanger-cloth.png               | 236 610 | boy_sprite  | pose=stand outfit=clothes figure=220,420 shift=-8,95
 bath-view-character-{1..2}.png     | 220 420 | boy_sprite  | pose=shampoo outfit=bare
 boy-bathing-bathview-boy-dancing_{0,3,6,10,11,12,13,15,17,20}.png | 240 420 | boy_sprite | pose=dance outfit=bare
 boy-bathing-bathview-boy-brethimg_{0..30}.png | 220 420 | boy_sprite | pose=breathe outfit=bare

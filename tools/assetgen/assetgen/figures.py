@@ -49,7 +49,25 @@ BOY_POSES = {
 }
 
 
+def offset_figure(paint):
+    """`figure=W,H` and `shift=DX,DY` paint the figure in a W x H box whose centre lies DX, DY
+    design points (y up) from the picture's centre: a sprite placed elsewhere than the one it
+    takes over from still shows the boy in the same spot."""
+
+    def wrapped(w, h, o):
+        if not o.get("figure"):
+            return paint(w, h, o)
+        fw, fh = (int(v) for v in o["figure"].split(","))
+        dx, dy = (float(v) for v in o.get("shift", "0,0").split(","))
+        out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        out.alpha_composite(paint(fw, fh, o), (int(w / 2 + dx - fw / 2), int(h / 2 - dy - fh / 2)))
+        return out
+
+    return wrapped
+
+
 @painter("boy_sprite")
+@offset_figure
 def boy_sprite(w, h, o):
     outfit = o.get("outfit", "clothes")
     pose = o.get("pose", "stand")

@@ -50,7 +50,7 @@ FADE_GOLD = (1.0, 0.5, 0.1, 0.0)
 
 EFFECTS = {
     # the finish tick: a few big ticks that rise and fade
-    "okicon.plist": dict(textureFileName="particle-tick.png", maxParticles=4, emissionRate=2.0,
+    "okicon.plist": dict(textureFileName="particle-tick.png", maxParticles=4, emissionRate=6.0,
                          particleLifespan=1.6, particleLifespanVariance=0.2, angle=90.0, angleVariance=10.0,
                          speed=40.0, speedVariance=10.0, startParticleSize=110.0, startParticleSizeVariance=10.0,
                          finishParticleSize=150.0, rotationStartVariance=10.0, rotationEndVariance=10.0,

@@ -174,33 +174,32 @@ def _robot_view_boy(sk):
 
 @skeleton("main-screen-boy")
 def _main_screen_boy(sk):
-    """The boy driving his red toy car."""
+    """The boy driving his red toy car, its wheels turning as it bounces."""
     sk.bone("root")
-    sk.bone("car", "root", 0, 60)
-    car = Pic(420, 200)
-    car.poly([(20, 150), (30, 80), (120, 60), (170, 10), (300, 10), (340, 60), (400, 80), (410, 150)], P.RED)
-    car.rect(190, 24, 290, 66, P.SKY, radius=8)
-    car.circle(390, 100, 14, P.YELLOW)
-    region_slot(sk, "car_back", "car", None)
-    C.add_boy(sk, 0.7, -10, 40, "clothes", parent="car")
+    sk.bone("car", "root", 0, 48)
+    car = Pic(330, 160)
+    car.poly([(16, 120), (24, 64), (94, 48), (134, 8), (236, 8), (268, 48), (314, 64), (322, 120)], P.RED)
+    car.rect(150, 20, 228, 52, P.SKY, radius=8)
+    car.circle(306, 80, 11, P.YELLOW)
+    C.add_boy(sk, 0.55, -20, 30, "clothes", parent="car")
     # only his top shows above the car door
     for s in sk.slots:
         if s.name in ("leg_front", "leg_back"):
             s.attachment = None
-    region_slot(sk, "car", "car", car.image(), 0, 40)
-    wheel = Pic(100, 100)
-    wheel.circle(50, 50, 46, (50, 50, 56))
-    wheel.circle(50, 50, 20, P.METAL)
-    wheel.line([(50, 30), (50, 70)], P.METAL_DARK, 6)
-    for name, x in (("wheel_back", -130), ("wheel_front", 130)):
-        sk.bone(name, "root", x, 40)
+    region_slot(sk, "car", "car", car.image(), 0, 32)
+    wheel = Pic(80, 80)
+    wheel.circle(40, 40, 36, (50, 50, 56))
+    wheel.circle(40, 40, 16, P.METAL)
+    wheel.line([(40, 24), (40, 56)], P.METAL_DARK, 5)
+    for name, x in (("wheel_back", -100), ("wheel_front", 100)):
+        sk.bone(name, "root", x, 32)
         region_slot(sk, name, name, wheel.image())
     for b in sk.bones:
         if b.name == "arm_front":
             b.rotation = 120
     d = 0.3
     spin = {"rotate": [(0, 0), (d / 2, -180), (d, -360)]}
-    sk.animation("main-screen-car", d, {"car": move(d, (0, 0), (0, 8), (0, 0), (0, 5)), "wheel_back": spin,
+    sk.animation("main-screen-car", d, {"car": move(d, (0, 0), (0, 6), (0, 0), (0, 4)), "wheel_back": spin,
                                         "wheel_front": spin, "head": rot(d, 0, 5, 0, -3)})
     return top_left(sk)
 

@@ -50,40 +50,20 @@ struct TapRow {
   pw::Vec2 mother, talking;
   std::span<const Beat> beats;
 };
+// clang-format off
 const TapRow kTaps[] = {
-    {room_view::kAwaitBookshelf,
-     &room_view::bookshelf,
-     {213, 495},
-     {242, 371},
-     true,
-     {569, 372},
-     {464, 609},
-     kBookshelfBeats},
-    {room_view::kAwaitLamp,
-     &room_view::lamp,
-     {325, 495},
-     {354, 371},
-     true,
-     {210, 428},
-     {316, 666},
-     kLampBeats},
-    {room_view::kAwaitPillowOne,
-     &room_view::pillow_one,
-     {478, 512},
-     {507, 389},
-     true,
-     {329, 439},
-     {435, 681},
-     kPillowOneBeats},
-    {room_view::kAwaitPillowTwo,
-     &room_view::pillow_two,
-     {578, 498},
-     {606, 378},
-     false,
-     {},
-     {},
-     kPillowTwoBeats},
+    // state                     target                  boy         run         mother runs
+    //  mother      talking      beats
+    {room_view::kAwaitBookshelf, &room_view::bookshelf,  {213, 495}, {242, 371}, true,
+     {569, 372}, {464, 609}, kBookshelfBeats},
+    {room_view::kAwaitLamp,      &room_view::lamp,       {325, 495}, {354, 371}, true,
+     {210, 428}, {316, 666}, kLampBeats},
+    {room_view::kAwaitPillowOne, &room_view::pillow_one, {478, 512}, {507, 389}, true,
+     {329, 439}, {435, 681}, kPillowOneBeats},
+    {room_view::kAwaitPillowTwo, &room_view::pillow_two, {578, 498}, {606, 378}, false,
+     {},         {},         kPillowTwoBeats},
 };
+// clang-format on
 
 pw::IntervalPtr runCycle(std::span<const char* const> frames) {
   return pw::animate(std::vector<std::string>(frames.begin(), frames.end()), kRunFrame);

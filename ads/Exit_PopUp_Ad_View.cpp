@@ -123,16 +123,16 @@ void Exit_PopUp_Ad_View::More_touchEvent(pw::Button*, pw::TouchEventType type) {
 }
 
 bool Exit_PopUp_Ad_View::onTouchBegan(pw::Touch& touch) {
-  touch_point = convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+  touch_point = kit::touchInLayer(this, touch);
   return true;
 }
 
 void Exit_PopUp_Ad_View::onTouchMoved(pw::Touch& touch) {
-  touch_point = convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+  touch_point = kit::touchInLayer(this, touch);
 }
 
 void Exit_PopUp_Ad_View::onTouchEnded(pw::Touch& touch) {
-  touch_point = convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+  touch_point = kit::touchInLayer(this, touch);
 }
 
 void Exit_PopUp_Ad_View::onKeyReleased(pw::KeyCode) {}

@@ -88,9 +88,12 @@ void addKeyHandler(pw::Node* owner, pw::KeyListener l) {
   pw::Director::instance().eventDispatcher().addKeyListener(owner, std::move(l));
 }
 
+pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch) {
+  return layer->convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+}
+
 pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch) {
-  pw::Vec2 gl = pw::Director::instance().convertToGL(touch.locationInView());
-  m.touch_point = layer->convertToNodeSpace(gl);
+  m.touch_point = touchInLayer(layer, touch);
   return m.touch_point;
 }
 

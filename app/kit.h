@@ -104,7 +104,10 @@ void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::T
 // Registers the key-released handler, tied to the layer.
 template <class T>
 void listenKeys(T* self, void (T::*released)(pw::KeyCode));
-// Stores the touch in touch_point: its view location converted to GL, then to the layer's space.
+// A touch in a layer's own space: its view location converted to GL, then to the layer's space
+// (so hit tests stay in design coordinates after the banner fit).
+pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch);
+// Stores touchInLayer in touch_point and returns it.
 pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch);
 
 // ---- HUD

@@ -1,5 +1,7 @@
 #include "ads/Exit_PopUp_Ad_View.h"
 
+#include <array>
+
 #include "ads/Tavrix.h"
 #include "app/globals.h"
 #include "app/kit.h"
@@ -11,8 +13,6 @@
 namespace {
 // Where No puts the popup's nodes: far outside the window, never to be seen again.
 constexpr pw::Vec2 kFarAway{10000, 10000};
-constexpr float kIconSize = 100;
-constexpr int kMinBannerForIcon = 21;
 
 pw::Button* addButton(pw::Layer* layer, const kit::ActivityMembers& m, const char* image,
                       pw::Vec2 at) {
@@ -84,6 +84,8 @@ void Exit_PopUp_Ad_View::Yes_touchEvent(pw::Button*, pw::TouchEventType type) {
     pw::AutoreleasePool::instance().add(child);
   }
   removeAllChildren();
+  exit_dimmer = yes_button = no_button = more_button = nullptr;
+  exit_message = nullptr;
   pw::Director::instance().resume();
   // The music stays paused until level selection starts it again.
   kit::goTo("level_screen");
@@ -96,21 +98,21 @@ void Exit_PopUp_Ad_View::No_touchEvent(pw::Button*, pw::TouchEventType type) {
   Tavrix::showBannerAdsTop();
   if (Tavrix::isIconADLoaded()) {
     int h = Tavrix::getBannerHeight();
-    if (h >= kMinBannerForIcon && Device_Resosultion_Height > 0) {
+    if (h >= kit::kMinBannerForIcon && Device_Resosultion_Height > 0) {
       float x = StoreiconadX * scaleX;
       float y =
           (StoreiconadY - (StoreiconadY * static_cast<float>(h)) / Device_Resosultion_Height) *
           scaleY;
-      Tavrix::showIconAd(x, y, kIconSize, kIconSize);
+      Tavrix::showIconAd(x, y, kit::kIconAdSize, kit::kIconAdSize);
     }
   }
   open_check = 0;
   // The popup stays in the level, emptied out of sight; its dimmer no longer catches touches
   // because it is nowhere near them.
-  for (pw::Node* n : {static_cast<pw::Node*>(exit_dimmer), static_cast<pw::Node*>(yes_button),
-                      static_cast<pw::Node*>(no_button), static_cast<pw::Node*>(more_button),
-                      static_cast<pw::Node*>(exit_message)})
-    n->setPosition(kFarAway);
+  const std::array<pw::Node*, 5> shown = {exit_dimmer, yes_button, no_button, more_button,
+                                          exit_message};
+  for (pw::Node* n : shown)
+    if (n) n->setPosition(kFarAway);
   pw::Audio::resumeBackgroundMusic();
   pw::Audio::resumeAllEffects();
   pw::Director::instance().resume();

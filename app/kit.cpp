@@ -21,8 +21,6 @@ namespace kit {
 
 namespace {
 constexpr float kDesignW = 1024, kDesignH = 768;
-// The banner must be taller than this many pixels before an icon ad is placed beside it.
-constexpr int kMinBannerForIcon = 21;
 }  // namespace
 
 void readWindow(ActivityMembers& m) {
@@ -173,7 +171,7 @@ void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClas
       float lift =
           Device_Resosultion_Height > 0 ? static_cast<float>(hy) / Device_Resosultion_Height : 0;
       float y = m.scaleY * (row->icon.y - lift);
-      Tavrix::showIconAd(x, y, 100, 100);
+      Tavrix::showIconAd(x, y, kIconAdSize, kIconAdSize);
     }
   }
   StoreiconadX = row->icon.x;

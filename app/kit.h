@@ -32,6 +32,10 @@ inline constexpr uint8_t kDragged = 254;
 inline constexpr int kExitPopupZ = 100;
 inline constexpr int kEffectsZ = 10;
 
+// The icon ad is 100 x 100 design units and shown only beside a banner of at least 21 pixels.
+inline constexpr float kIconAdSize = 100;
+inline constexpr int kMinBannerForIcon = 21;
+
 inline constexpr const char* kBackgroundMusic = "background2_2final.mp3";
 inline constexpr const char* kButtonTouch = "button_touch.mp3";
 

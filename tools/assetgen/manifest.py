@@ -143,7 +143,7 @@ powder-Ani-{1..8}.png              | 160 140 | powder_puff | cloud=1
 tinea-{1..4}.png                   | 110 90  | rash        |
 magnifying-glass.png               | 620 600 | magnifier   |
 germ-{1..5}.png                    | 90 90   | germ        |
-doctor-view-character.png          | 320 370 | boy_sprite  | pose=sit_open outfit=clothes
+doctor-view-character.png          | 0 0     | skeleton_sprite | skeleton=doctor-view-boy origin=357,584 centre=516,403 slots=mouth:mouth_open
 spoon.png                          | 130 40  | spoon       |
 syrup.png                          | 40 24   | drop        | colour=red flat=1
 syrup-bottle.png                   | 90 150  | bottle      | colour=red kind=syrup

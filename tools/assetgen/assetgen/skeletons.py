@@ -93,26 +93,67 @@ def _boy_itching(sk):
     return top_left(sk)
 
 
+# the treated boy's mouth, from his origin (357, 584): the spoon's test points (505, 408) and
+# (520, 415) lie at it
+DOCTOR_MOUTH = (148, -172)
+
+
 @skeleton("doctor-view-boy")
 def _doctor_view_boy(sk):
     """The boy sitting on a stool while he is treated; the sitting pose is the setup pose,
     so that a cleared track leaves him seated."""
     sk.bone("root")
-    stool = Pic(200, 120)
-    stool.rect(10, 10, 190, 40, P.WOOD, radius=10)
-    for x in (30, 150):
-        stool.rect(x, 38, x + 20, 116, P.WOOD_DARK, radius=5)
-    sk.bone("stool", "root", 40, 60)
+    stool = Pic(220, 130)
+    stool.rect(10, 10, 210, 44, P.WOOD, radius=10)
+    for x in (30, 170):
+        stool.rect(x, 40, x + 22, 126, P.WOOD_DARK, radius=5)
+    sk.bone("stool", "root", 44, 112)
     region_slot(sk, "stool", "stool", stool.image())
-    C.add_boy(sk, 0.9, 0, 96, "clothes")
+    k = 1.1
+    C.add_boy(sk, k, 0, 106, "clothes")
     for b in sk.bones:
         if b.name in ("leg_front", "leg_back"):
             b.rotation += 88
         elif b.name == "hip":
-            b.y -= 54
+            b.y -= 60 * k
     d = 0.3
     sk.animation("doctor-view-boy-brething", d, C.breathe(d, depth=7, arms=4))
-    return top_left(sk)
+    top_left(sk)
+    mx, my = slot_point(sk, "mouth")
+    sk.bones[0].x += DOCTOR_MOUTH[0] - mx
+    sk.bones[0].y += DOCTOR_MOUTH[1] - my
+    return sk
+
+
+def slot_point(sk, slot_name):
+    """Where a slot's attachment centre lies in the setup pose, in skeleton space."""
+    from .rig import _affine, _apply, _mul
+
+    world, visible = sk.pose()
+    for s in sk.slots:
+        if s.name == slot_name:
+            region, x, y, r = s.regions[visible[s.name]]
+            return _apply(_mul(world[s.bone], _affine(x, y, r, 1, 1)), 0, 0)
+    raise KeyError(slot_name)
+
+
+@painter("skeleton_sprite")
+def skeleton_sprite(w, h, o):
+    """A sprite that takes a skeleton's place: its setup pose (with `slots=slot:attachment`
+    swaps) drawn so that the sprite at `centre` covers the skeleton standing at `origin`."""
+    sk = build(o["skeleton"])
+    ox, oy = (float(v) for v in o["origin"].split(","))
+    cx, cy = (float(v) for v in o["centre"].split(","))
+    swaps = dict(pair.split(":") for pair in o.get("slots", "").split(";") if pair)
+    for slot in sk.slots:
+        if slot.name in swaps:
+            slot.attachment = swaps[slot.name]
+    x0, y0, x1, y1 = sk.bounds()
+    px, py = cx - ox, cy - oy  # the sprite's centre in skeleton space
+    w = w or int(2 * max(px - x0, x1 - px) + 4)
+    h = h or int(2 * max(py - y0, y1 - py) + 4)
+    im, _ = sk.render(None, 0, 1.0, (px - w / 2, py - h / 2, px + w / 2, py + h / 2))
+    return im.resize((w, h)) if im.size != (w, h) else im
 
 
 @skeleton("bathtub")

@@ -51,6 +51,10 @@ ScriptRunner::ScriptRunner(Script script, RunnerHooks hooks, SceneTracker& scene
                            TraceWriter* trace)
     : script_(std::move(script)), hooks_(std::move(hooks)), scenes_(scenes), trace_(trace) {}
 
+std::string ScriptRunner::where(const Command& c) const {
+  return script_.file + ":" + std::to_string(c.line) + ": ";
+}
+
 void ScriptRunner::finish(int status, std::string reason) {
   done_ = true;
   status_ = status;
@@ -73,7 +77,7 @@ bool ScriptRunner::beforeFrame() {
   return false;
 }
 
-bool ScriptRunner::startCommand(const Command& c) {
+void ScriptRunner::startCommand(const Command& c) {
   if (trace_) trace_->script(c.line, c.text);
   Vec2 px = director().convertToUI(c.point);
   switch (c.op) {
@@ -106,8 +110,7 @@ bool ScriptRunner::startCommand(const Command& c) {
     case Op::Screenshot: {
       std::string error = "no screenshot support in this run";
       if (!hooks_.screenshot || !hooks_.screenshot(c.arg, &error))
-        logLine(script_.file + ":" + std::to_string(c.line) + ": screenshot " + c.arg +
-                " not written: " + error);
+        logLine(where(c) + "screenshot " + c.arg + " not written: " + error);
       break;
     }
     case Op::Dump:
@@ -115,9 +118,8 @@ bool ScriptRunner::startCommand(const Command& c) {
       break;
     case Op::Quit:
       finish(kExitOk, "quit");
-      return false;
+      break;
   }
-  return true;
 }
 
 bool ScriptRunner::stepActive() {
@@ -134,9 +136,9 @@ bool ScriptRunner::stepActive() {
       if (now == c.arg) return false;
       double limit = c.seconds.value_or(kDefaultUntilSeconds);
       if (animating && elapsed < framesIn(limit)) return true;
-      logLine(script_.file + ":" + std::to_string(c.line) + ": until " + c.arg +
-              ": the running scene is " + (now.empty() ? "none" : now) + " after " +
-              std::to_string(elapsed) + " frames" + (animating ? "" : " (frame loop stopped)"));
+      logLine(where(c) + "until " + c.arg + ": the running scene is " +
+              (now.empty() ? "none" : now) + " after " + std::to_string(elapsed) + " frames" +
+              (animating ? "" : " (frame loop stopped)"));
       finish(kExitFailed, "until");
       return false;
     }

@@ -49,10 +49,11 @@ class ScriptRunner {
     Vec2 from;
     int sent = 0;  // move: events delivered so far
   };
-  bool startCommand(const Command& c);  // false when the run ends here
-  bool stepActive();                    // true while the active command needs another frame
+  void startCommand(const Command& c);
+  bool stepActive();  // true while the active command needs another frame
   void finish(int status, std::string reason);
-  void touchAt(Vec2 design, int phase);
+  // "file:line: ", the start of the run's messages about a command.
+  std::string where(const Command& c) const;
 
   Script script_;
   RunnerHooks hooks_;

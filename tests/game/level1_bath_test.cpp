@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/globals.h"
@@ -22,6 +24,7 @@ class BathRoomTest : public Level1Test {
  protected:
   bath_room_view* bath = nullptr;
   std::vector<int> steps;  // every value `step` took, in order
+  pw::Vec2 pressed;        // where the last touch went down
 
   void SetUp() override {
     Level1Test::SetUp();
@@ -51,6 +54,7 @@ class BathRoomTest : public Level1Test {
   static pw::Vec2 at(const pw::Node* n) { return n->position(); }
   void press(pw::Vec2 p) {
     down(p.x, p.y);
+    pressed = p;
     note();
   }
   void drag(pw::Vec2 p) {
@@ -89,6 +93,7 @@ class BathRoomTest : public Level1Test {
         {Step::kPumpStrokes,
          [&] {
            for (int level : {0, 2, 4, 6}) {
+             if (level < bath->pump_level) continue;
              ASSERT_TRUE(until([&] { return bath->pump_level == level; })) << level;
              tapAt(at(bath->air_pump));
            }
@@ -112,6 +117,7 @@ class BathRoomTest : public Level1Test {
          }},
     };
     for (const Task& task : tasks) {
+      if (bath->step != Step::kWalkingIn && task.opens < bath->step) continue;  // done
       ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
       if (task.opens == target) return;
       task.play();
@@ -164,6 +170,67 @@ TEST_F(BathRoomTest, EveryStepIsEnteredOnceInPlayOrderUpToTheFinish) {
   tapAt(at(bath->m.next_button));
   frames(1);
   EXPECT_EQ(runningClass(), "Loading_AD");
+}
+
+// The sounds each task's touch plays, in order, as the handler plays them ("praise" is any of
+// the seven praise clips). Timed sounds (the shampoo, the popups) are left to the timelines.
+TEST_F(BathRoomTest, EachTouchPlaysItsSoundsInOrder) {
+  PW_REQUIRE_ASSETS();
+  const std::set<std::string> praise = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
+                                        "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
+                                        "welldone.mp3"};
+  // The effects started while `touch` runs (it must not run a frame).
+  auto soundsOf = [&](const std::function<void()>& touch) {
+    const size_t from = log().events.size();
+    touch();
+    std::vector<std::string> out;
+    for (size_t i = from; i < log().events.size(); ++i) {
+      const pwtest::Event& e = log().events[i];
+      if (e.kind != "effect" || e.op != "play") continue;
+      out.push_back(praise.count(e.name) ? "praise" : e.name + (e.loop == true ? " loop" : ""));
+    }
+    return out;
+  };
+  using Sounds = std::vector<std::string>;
+  auto tapOn = [&](const pw::Node* n) { return [&, n] { press(at(n)); }; };
+  const struct {
+    int step;
+    std::function<void()> touch;
+    Sounds sounds;
+  } rows[] = {
+      {Step::kUndress, tapOn(bath->boy_in_cloth), {"Button_Drop_Sound.mp3", "praise"}},
+      {Step::kTouchGel, tapOn(bath->gel_bottle), {"general_click.mp3"}},
+      {Step::kDragGel, [&] { drag(at(bath->gel_on_hair)); }, {}},
+      {Step::kTouchShower, tapOn(bath->shower_button), {"shower.mp3 loop", "laughs-50.mp3 loop"}},
+      {Step::kPumpStrokes, tapOn(bath->air_pump), {"pumping_air.mp3 loop"}},
+      {Step::kTouchHose, tapOn(bath->water_hose), {"shower.mp3 loop"}},
+      {Step::kTouchFoam, tapOn(bath->foam_bottle), {"general_click.mp3", "Milk.mp3"}},
+      {Step::kIntoTub,
+       tapOn(bath->breathing_boy),
+       {"splash_on_water.mp3", "laughs-50.mp3", "praise"}},
+      {Step::kTouchBall, tapOn(bath->ball), {"laughs-50.mp3", "praise"}},
+      {Step::kTouchDuck, tapOn(bath->duck), {"laughs-50.mp3", "praise"}},
+      {Step::kTouchTowel, tapOn(bath->towel), {"towel.mp3 loop"}},
+      {Step::kDrying, [&] { rub(237); }, {}},
+      {Step::kDrying, [&] { rub(1); }, {"laughs-50.mp3", "coloring_selected.mp3", "praise"}},
+      {Step::kTouchClothes, tapOn(bath->hanger_clothes), {}},
+      {Step::kDressing,
+       [&] {
+         drag({530, 190});
+       },
+       {"praise"}},
+  };
+  for (const auto& row : rows) {
+    if (row.step == Step::kTouchHose) playTo(row.step);  // the three strokes still to come
+    ASSERT_TRUE(reach(row.step)) << "step " << row.step;
+    EXPECT_EQ(soundsOf(row.touch), row.sounds) << "step " << row.step;
+    // The tap's finger comes up a frame later, except while something is being dragged.
+    if (bath->step != Step::kDragGel && bath->step != Step::kDrying &&
+        bath->step != Step::kDressing) {
+      frames(1);
+      release(pressed);
+    }
+  }
 }
 
 TEST_F(BathRoomTest, TheNextButtonDoesNothingWhileHidden) {

@@ -6,6 +6,8 @@ A builder paints the parts at k data units per character unit and adds the bones
 feet at (fx, fy) in the skeleton's space.
 """
 
+import math
+
 from . import draw
 from . import palette as P
 from .draw import Pic
@@ -36,17 +38,21 @@ def boy_head(k, hair=P.HAIR_BOY, face=1, mud=False, foam=False, wet=False, eyes=
     p.ellipse(cx - 70 * k, cy + 4 * k, 14 * k, 18 * k, P.SKIN)
     p.ellipse(cx + 70 * k, cy + 4 * k, 14 * k, 18 * k, P.SKIN)
     p.ellipse(cx, cy, 70 * k, 66 * k, P.SKIN)
-    hair_pts = draw.ellipse_points(cx, cy - 4 * k, 74 * k, 70 * k, 40, 180, 360)
+    # the hair: a cap over the top of the head whose lower edge is a row of soft bangs
+    # over the forehead, coming down to the ears at the sides
+    cap = draw.ellipse_points(cx, cy - 4 * k, 74 * k, 70 * k, 40, 180, 360)
     tuft = [(cx + (8 - i * 14) * k * face, cy - (78 + (i % 2) * 12) * k) for i in range(5)]
-    hair_pts = [(cx + 76 * k, cy + 6 * k)] + hair_pts[::-1] + [(cx - 76 * k, cy + 6 * k)]
-    hair_pts = hair_pts[::-1]
-    p.poly(hair_pts[: len(hair_pts) // 2] + tuft[::face] + hair_pts[len(hair_pts) // 2 :], hair)
-    fringe = [(cx - 66 * k, cy - 18 * k), (cx - 30 * k, cy - 44 * k), (cx + 10 * k, cy - 30 * k),
-              (cx + 44 * k, cy - 46 * k), (cx + 66 * k, cy - 16 * k), (cx + 60 * k, cy - 60 * k),
-              (cx - 60 * k, cy - 60 * k)]
-    p.poly(fringe, hair, line=False, shade=0.1)
+    half = len(cap) // 2
+    cap = cap[:half] + tuft[::face] + cap[half:]
+    bangs = []
+    for i in range(9):
+        t = i / 8.0
+        x = cx + (70 - 140 * t) * k
+        lift = 30 * math.sin(math.pi * t)  # higher in the middle, down at the temples
+        bangs.append((x, cy + (4 - lift - (10 if i % 2 else 0)) * k))
+    p.poly(cap + [(cx + 76 * k, cy + 8 * k)] + bangs + [(cx - 76 * k, cy + 8 * k)], hair)
     if wet:
-        p.poly(fringe, draw.mix(hair, P.WATER, 0.25), line=False, shade=0, alpha=120)
+        p.poly(cap, draw.mix(hair, P.WATER, 0.25), line=False, shade=0, alpha=90)
     ex = 6 * k * face
     for sx in (-1, 1):
         x = cx + ex + sx * 26 * k

@@ -322,21 +322,23 @@ PARTICLES = [
     "start.plist",
 ]
 
-# Spoken lines: name | speaker | words. The longest a clip may last (seconds) is the gap
-# before the scene's next line or music change; constraints.py holds those limits.
+# Spoken lines: name | speaker | words, as the story panel types them (the typed apostrophe
+# written plainly, and a space after the full stop that the typed line lacks). The longest a
+# clip may last (seconds) is the gap before the scene's next line or music change;
+# constraints.py holds those limits.
 VOICES = r"""
-stop_stop.mp3               | mother | Stop! Stop! You are so dirty. Don't mess the room.
-bath_view_.mp3              | mother | What have you done? Go to the bathroom and take a bath.
-cleaning_room.mp3           | boy    | Oh my god! I have messed up. Let me help my mommy in cleaning the room.
-doctor_view_boy_.mp3        | boy    | Oh no! Mom! It's itching badly. Something is wrong.
-doctor_view_mommy_.mp3      | mother | Come, I will give you some medicine.
+stop_stop.mp3               | mother | stop ! stop! u are so dirty. Don't mess the room.
+bath_view_.mp3              | mother | What have you done ? Go to the bathroom and take a bath.
+cleaning_room.mp3           | boy    | OMG ! I have messed up. Let me help my mommy in cleaning the room.
+doctor_view_boy_.mp3        | boy    | oh no! Mom! Its itching badly. Something is wrong.
+doctor_view_mommy_.mp3      | mother | Come i will give you some medicine.
 cycle_view.mp3              | boy    | My cycle is so dirty. Please help me to clean it.
-cycle_decoration.mp3        | boy    | It's cleaned now! But I don't like my cycle, it's pretty old. Let's modify it.
-homeworkview_.mp3           | mother | Come on Milo! Show me your school diary. It's time for homework now!
-afterrepairingbaby1.mp3     | boy    | Hey robot! Are you ok?
-robot1.mp3                  | robot  | Yes, I am ok.
-afterrepairingbaby2.mp3     | boy    | Sorry for my misbehaviour. I understood that it was bad manners to kick someone.
-robot2.mp3                  | robot  | It's ok Milo. It's good you understood.
+cycle_decoration.mp3        | boy    | Its cleaned now! But i don't like my cycle its pretty old. Lets modify it.
+homeworkview_.mp3           | mother | Come on milo! Show me your school diary. Its time for homework now!
+afterrepairingbaby1.mp3     | boy    | Hey robot! Are u ok ?
+robot1.mp3                  | robot  | Yes i am ok.
+afterrepairingbaby2.mp3     | boy    | Sorry for my misbehaviour. I understood that it was a bad manners to kick some one.
+robot2.mp3                  | robot  | Its ok milo. Its good u understood.
 robot3.mp3                  | robot  | Thank you for helping me.
 wonderful.mp3               | praise | Wonderful!
 fantastic.mp3               | praise | Fantastic!

@@ -289,11 +289,11 @@ def _doctor(p):
 
 @scene("garage")
 def _garage(p):
-    wall(p, (236, 226, 206), (222, 208, 184), bottom=Y(140))
-    for y in range(40, Y(140), 60):
+    wall(p, (236, 226, 206), (222, 208, 184), bottom=Y(180))
+    for y in range(40, Y(180), 60):
         p.line([(0, y), (1024, y)], (210, 196, 172), 3)
-    p.rect(0, Y(140), 1024, 768, (178, 170, 160), line=False, shade=0, light=0)  # concrete floor
-    p.rect(0, Y(140) - 8, 1024, Y(140) + 4, (150, 140, 130), line=False, shade=0, light=0)
+    p.rect(0, Y(180), 1024, 768, (178, 170, 160), line=False, shade=0, light=0)  # concrete floor
+    p.rect(0, Y(180) - 8, 1024, Y(180) + 4, (150, 140, 130), line=False, shade=0, light=0)
     window(p, 420, 60, 660, 200, curtains=None)
     p.rect(880, Y(500), 990, Y(380), (150, 150, 150), radius=8)  # the tap's wall plate
     p.rect(40, 60, 260, 250, (140, 110, 80), radius=6)  # tool board

@@ -206,7 +206,7 @@ def _homework_view_boy(sk):
 @skeleton("robot-view-boy")
 def _robot_view_boy(sk):
     sk.bone("root")
-    C.add_boy(sk, 1.0, 0, 0, "clothes")
+    C.add_boy(sk, 1.15, 0, 0, "clothes")
     d = 0.1
     sk.animation("animation", d, C.merge({"head": rot(d, 0, 3, 0, -3), "arm_front": rot(d, -10, -30, -10, -30)},
                                          {}), C.talk(d, 2))

@@ -128,7 +128,7 @@ void BM_OneCallQuads(benchmark::State& state) {
         v[3] = {b.x + kSize, b.y + kSize, 1, 0, {}};
       }
       r.beginFrame(pw::Size(kWidth, kHeight), pw::Size(kWidth, kHeight));
-      r.drawQuads(*img, quads.data(), n, pw::Blend::Alpha);
+      r.drawQuads(*img, quads.data(), n);
       r.endFrame();
     };
   });

@@ -1,8 +1,7 @@
-// The one sprite renderer: OpenGL ES 2.0, batching consecutive quads of one texture and blend
-// mode into one draw call. It draws into whatever GL context is current (an SDL window, Android's
-// surface, or the headless EGL context below). The design space (e.g. 1024 x 768) is mapped onto
-// the target with the exact fit: independent x and y factors, no borders. Textures are kept
-// premultiplied; vertex colours stay straight (the shader premultiplies them).
+// The one sprite renderer: OpenGL ES 2.0, consecutive quads of one texture and blend mode drawn
+// with one call, into whatever GL context is current (an SDL window, Android, the headless EGL
+// context below). Exact fit: the design space spans the target by independent x and y factors.
+// Textures are premultiplied; vertex colours stay straight (the shader premultiplies them).
 #pragma once
 
 #include <memory>
@@ -22,7 +21,8 @@ class GlRenderer : public RenderContext {
   bool init(std::string* error);
   // Starts a frame into the current framebuffer of pixel size `target`, design size `design`.
   void beginFrame(Size target, Size design, Color4B clear = {0, 0, 0, 255});
-  void drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend blend) override;
+  void drawQuads(const Image& image, const Vertex* vertices, size_t quads,
+                 Blend blend = Blend::Alpha) override;
   // Flushes the last batch.
   void endFrame();
   // Reads the current framebuffer (RGBA, rows from the top).
@@ -60,7 +60,8 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
               std::string* error);
 
 // Draws the director's running scene once, offscreen, at the view's frame size, and writes it as
-// a PNG: what a headless screenshot is. Creates the headless context on first use.
+// a PNG: what a headless screenshot is. Creates the headless context on first use. A window takes
+// its screenshots from its own renderer instead (readPixels, then writePng).
 bool renderSceneToPng(const std::string& path, std::string* error);
 
 }  // namespace pw

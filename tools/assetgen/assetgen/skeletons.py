@@ -247,14 +247,16 @@ def _main_screen_boy(sk):
 
 # -- the mother --------------------------------------------------------------------------------
 def mother(sk, k, anims):
+    """anims: name -> (kind, data seconds[, mouth flaps]); the flaps are counted for the time
+    scale the scene plays the animation at, about two or three a second."""
     sk.bone("root")
     C.add_mother(sk, k, 0, 0)
-    for name, (kind, d) in anims.items():
+    for name, (kind, d, *flaps) in anims.items():
         if kind == "breathe":
             sk.animation(name, d, C.breathe(d, depth=8 * k, arms=4))
         elif kind == "talk":
             gesture = {"arm_front": rot(d, 0, -40, -20, -45, 0), "head": rot(d, 0, 4, 0, -4, 0)}
-            sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k, arms=0), gesture), C.talk(d, max(3, int(d * 20))))
+            sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k, arms=0), gesture), C.talk(d, flaps[0]))
         elif kind == "wave":
             sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k), {"arm_front": rot(d, -150, -120, -150, -120)}))
     return top_left(sk)
@@ -262,13 +264,13 @@ def mother(sk, k, anims):
 
 @skeleton("mother-talking")
 def _mother_talking(sk):
-    return mother(sk, 0.79, {"mother-talking": ("talk", 1.0), "mother-brething": ("breathe", 0.25)})
+    return mother(sk, 0.79, {"mother-talking": ("talk", 1.0, 7), "mother-brething": ("breathe", 0.25)})
 
 
 @skeleton("doctor-view-mother")
 def _doctor_view_mother(sk):
     return mother(sk, 0.79, {"doctor-view-mother-brething": ("breathe", 0.3),
-                             "doctor-view-mother-talking": ("talk", 0.28)})
+                             "doctor-view-mother-talking": ("talk", 0.28, 6)})
 
 
 @skeleton("main-screen-mother")

@@ -9,6 +9,12 @@ namespace pw::runner {
 
 namespace {
 
+// Limits that keep a typo (a missing decimal point) from hanging a run or overflowing a frame
+// count: far beyond any walkthrough, far below the numbers' limits.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr double kMaxCoordinate = 1e6;
+constexpr int kMaxMoves = 100000;
+
 struct Syntax {
   const char* name;
   Op op;
@@ -66,6 +72,7 @@ std::string readArgs(const Syntax& syn, const std::vector<std::string>& w, Comma
     double s = 0;
     if (auto e = num(i, "seconds", s); !e.empty()) return e;
     if (s < 0) return "seconds must not be negative: \"" + w[i] + "\"";
+    if (s > kMaxSeconds) return "seconds must be at most a day: \"" + w[i] + "\"";
     cmd.seconds = s;
     return {};
   };
@@ -73,6 +80,8 @@ std::string readArgs(const Syntax& syn, const std::vector<std::string>& w, Comma
     double x = 0, y = 0;
     if (auto e = num(1, "X", x); !e.empty()) return e;
     if (auto e = num(2, "Y", y); !e.empty()) return e;
+    if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
+      return "a point must lie within a million points of the origin";
     cmd.point = {static_cast<float>(x), static_cast<float>(y)};
     return {};
   };
@@ -92,8 +101,8 @@ std::string readArgs(const Syntax& syn, const std::vector<std::string>& w, Comma
       if (w.size() > 4) {
         int n = 0;
         auto r = std::from_chars(w[4].data(), w[4].data() + w[4].size(), n);
-        if (r.ec != std::errc() || r.ptr != w[4].data() + w[4].size() || n < 1)
-          return "count must be a whole number of at least 1: \"" + w[4] + "\"";
+        if (r.ec != std::errc() || r.ptr != w[4].data() + w[4].size() || n < 1 || n > kMaxMoves)
+          return "count must be a whole number from 1 to 100000: \"" + w[4] + "\"";
         cmd.count = n;
       }
       return {};

@@ -15,8 +15,9 @@ bool whole(std::string_view s, T& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Game seconds, from 0 to a day.
 bool seconds(std::string_view s, double& out) {
-  return whole(s, out) && std::isfinite(out) && out >= 0;
+  return whole(s, out) && std::isfinite(out) && out >= 0 && out <= 24 * 60 * 60;
 }
 
 bool windowSize(std::string_view s, int& w, int& h) {

@@ -5,6 +5,8 @@
 #include "engine/runner/node_dump.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "engine/text/label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/progress_bar.h"
 
 namespace desktop {
 
@@ -18,6 +20,13 @@ void registerDumpFields() {
       json::fieldString(out, "animation", sk->currentAnimation(0));
     } else if (auto* ps = dynamic_cast<const pw::ParticleSystem*>(&n)) {
       json::fieldString(out, "plist", ps->file());
+    } else if (auto* bar = dynamic_cast<const pw::ProgressBar*>(&n)) {
+      if (bar->sprite()) json::fieldString(out, "image", bar->sprite()->imageName());
+      json::fieldNumber(out, "percent", bar->percentage());
+    } else if (auto* button = dynamic_cast<const pw::Button*>(&n)) {
+      const pw::ImagePtr& shown = button->currentImage();
+      json::fieldString(out, "image", shown ? shown->name : button->normalImage());
+      json::fieldBool(out, "enabled", button->isEnabled());
     }
   });
 }

@@ -1,4 +1,5 @@
-// Adds the fields of labels, skeletons and particle effects to the runner's node dumps.
+// Adds the fields of labels, skeletons, particle effects, progress bars and buttons to the
+// runner's node dumps.
 #pragma once
 
 namespace desktop {

@@ -1495,13 +1495,18 @@ SLIDE_PARTS = {
 
 def _mat(p, w, h):
     p.rect(6, h * 0.2, w - 6, h - 6, P.GRASS_DARK, radius=16)
+    for x in range(40, int(w) - 30, 60):
+        p.line([(x, h * 0.3), (x, h - 14)], draw.lighter(P.GRASS_DARK, 0.3), 4)
 
 
 def _canopy(p, w, h):
-    p.poly([(w / 2, 8), (w - 8, h - 8), (8, h - 8)], P.ORANGE)
-    for i in range(1, 4):
-        x = w * i / 4
-        p.line([(w / 2, 14), (x, h - 12)], draw.darker(P.ORANGE, 0.2), 3)
+    """The tent's cloth: orange and yellow stripes fanning down from the top."""
+    apex, n = (w / 2, 8), 8
+    for i in range(n):
+        x0, x1 = 8 + (w - 16) * i / n, 8 + (w - 16) * (i + 1) / n
+        p.poly([apex, (x1, h - 8), (x0, h - 8)], P.ORANGE if i % 2 else P.YELLOW, line=False, shade=0.05)
+    p.poly([apex, (w - 8, h - 8), (8, h - 8)], P.ORANGE, alpha=0, shade=0, light=0)
+    p.line([apex, (w - 8, h - 8), (8, h - 8), apex], draw.outline_of(P.ORANGE), 4)
 
 
 def _back_wall(p, w, h):
@@ -1509,8 +1514,13 @@ def _back_wall(p, w, h):
 
 
 def _ridge(p, w, h):
-    p.rect(8, h * 0.55, w - 8, h * 0.8, P.RED, radius=10)
-    p.line([(w / 2, h * 0.55), (w / 2, 8)], P.DARK, 5)
+    """The tent's top: a string of little flags across it and a flag on the pole."""
+    sag = [(8 + (w - 16) * i / 10, h * 0.55 + 18 * math.sin(math.pi * i / 10)) for i in range(11)]
+    p.line(sag, P.DARK, 3)
+    for i, (a, b) in enumerate(zip(sag, sag[1:])):
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 34)
+        p.poly([a, b, mid], RAINBOW[i % 8], width=2)
+    p.line([(w / 2, h * 0.6), (w / 2, 8)], P.DARK, 5)
     p.poly([(w / 2, 8), (w / 2 + 60, 26), (w / 2, 44)], P.PINK)
 
 
@@ -1520,7 +1530,13 @@ def _arch(p, w, h):
 
 
 def _flap(p, w, h):
-    p.poly([(w / 2, 8), (w - 8, h - 8), (w / 2, h * 0.8)], P.PINK)
+    """A round window in the tent's cloth, its flap rolled up above it."""
+    cx, cy, r = w / 2, h * 0.55, min(w, h) * 0.32
+    p.circle(cx, cy, r, P.PINK)
+    p.circle(cx, cy, r * 0.72, P.SKY, shade=0.05)
+    p.line([(cx - r * 0.72, cy), (cx + r * 0.72, cy)], P.PINK, 6)
+    p.line([(cx, cy - r * 0.72), (cx, cy + r * 0.72)], P.PINK, 6)
+    p.rect(cx - r * 1.1, cy - r * 1.45, cx + r * 1.1, cy - r * 1.05, P.PINK, radius=r * 0.2)
 
 
 TENT_PARTS = {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class ScreenTest : public SceneHarness {
     for (pw::Node* child : s->children())
       if (auto* layer = dynamic_cast<T*>(child)) return layer;
     return nullptr;
+  }
+
+  // A window of w x h pixels with no design resolution, so the screens see w x h themselves: on
+  // one that is not 4:3 a picture placed or scaled by the wrong factor shows.
+  void bareWindow(float w, float h) {
+    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(w, h)));
+    Device_Resosultion_Height = h;
   }
 
   // Runs frames until `seconds` of game time have gone since the start.

@@ -71,32 +71,26 @@ bool Loading_AD::init() {
   Tavrix::showRectangleBanner(Tavrix::kRectangleBottomRight);
   kit::readWindow(m);
 
-  // The bar sits between its frame and the caption in drawing order.
+  // The bar lies between its frame and the caption; it fills horizontally from its left edge.
   const kit::LayoutRow back[] = {
       {&loading_background, "loading-screen-bg.png", {512, 384}},
       {&loading_bar_back, "progress-back-loading.png", kBarBackStart},
   };
+  const screens::BarRow bar = {.member = &loading_bar,
+                               .image = "progress-up-loading.png",
+                               .at = {213, 90},
+                               .anchor = {0, 1},
+                               .midpoint = {0, 1},
+                               .rate = {1, 0}};
   const kit::LayoutRow front[] = {
       {&loading_caption, "Loading_img.png", {484, 121}, 1, 0, {.visible = false}},
       {&loading_animation, "loading-1.png", {599, 110}, 1, 0, {.visible = false}},
       {&m.more_games_button, "more-games-btn.png", kMoreGamesStart},
   };
   const AxisFactors f = axisFactors();
-  kit::buildLayout(this, m, back);
-  screens::placePerAxis(back, f.fx, f.fy);
-
-  // Fills horizontally from its left edge.
-  loading_bar = pw::ProgressBar::create("progress-up-loading.png");
-  loading_bar->setAnchorPoint({0, 1});
-  loading_bar->setMidpoint({0, 1});
-  loading_bar->setBarChangeRate({1, 0});
-  loading_bar->setPercentage(0);
-  loading_bar->setPosition(axisPoint({213, 90}));
-  loading_bar->setScale(f.fx, f.fy);
-  addChild(loading_bar);
-
-  kit::buildLayout(this, m, front);
-  screens::placePerAxis(front, f.fx, f.fy);
+  kit::buildLayout(this, back, f.fx, f.fy);
+  screens::buildBar(this, bar, f.fx, f.fy);
+  kit::buildLayout(this, front, f.fx, f.fy);
 
   loading_bar_back->runAction(pw::sequence(
       pw::delay(kBarBackDelay),

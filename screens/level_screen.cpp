@@ -71,12 +71,13 @@ bool level_screen::init() {
 
   const kit::LayoutRow background[] = {{&level_background, "level-screen-bg.png", {512, 384}}};
   kit::buildLayout(this, m, background);
+  std::array<kit::SkeletonRow, kLevels> icons;
   for (int k = 1; k <= kLevels; ++k) {
     const LevelRow& row = kLevelTable[k - 1];
-    const std::string name = row.skeleton;
-    level_icons[k - 1] = screens::addLoopingSkeleton(this, m, name + ".json", name + ".atlas",
-                                                     row.icon, kIconAnimation);
+    icons[k - 1] = {&level_icons[k - 1],         row.skeleton,  row.icon, 1, 0,
+                    screens::kSkeletonTimeScale, kIconAnimation};
   }
+  kit::buildSkeletons(this, m, icons);
 
   // Added after the icons, so a locked level's grey picture lies on top of its icon.
   std::array<std::string, kLevels - 1> greyNames;

@@ -38,32 +38,26 @@ bool lodingscreen::init() {
   if (!Layer::init()) return false;
   kit::readWindow(m);
 
-  // The loading picture sits between the background and the logo in drawing order, so the
-  // layout is built in two parts around it.
+  // Every picture here is scaled per axis, by scaleX and scaleY. The loading picture lies between
+  // the background and the logo; it is revealed from the bottom up: only its height grows.
   const kit::LayoutRow background[] = {
       {&title_background, "Loding_Screen_Landscape_Bg.png", {512, 384}},
   };
+  const screens::BarRow picture = {.member = &loading_picture,
+                                   .image = "Loading_Screen_Portrait_Pic.png",
+                                   .at = {1, 319},
+                                   .anchor = {0, 0.5f},
+                                   .midpoint = {1, -1},
+                                   .rate = {0, 1},
+                                   .visible = false};
   const kit::LayoutRow front[] = {
       {&title_logo, "Loading_Screen_Portrait_Tittle.png", {763, 446}},
       {&m.more_games_button, "Loading_Screen_More_Games_Button.png", kMoreGamesBelow},
       {&play_button, "Loading_Screen_play_button.png", kPlayBelow},
   };
-  kit::buildLayout(this, m, background);
-  screens::placePerAxis(background, m.scaleX, m.scaleY);
-
-  // Revealed from the bottom up: only its height grows.
-  loading_picture = pw::ProgressBar::create("Loading_Screen_Portrait_Pic.png");
-  loading_picture->setAnchorPoint({0, 0.5f});
-  loading_picture->setMidpoint({1, -1});
-  loading_picture->setBarChangeRate({0, 1});
-  loading_picture->setPercentage(0);
-  loading_picture->setPosition(kit::design(m, 1, 319));
-  loading_picture->setScale(m.scaleX, m.scaleY);
-  loading_picture->setVisible(false);
-  addChild(loading_picture);
-
-  kit::buildLayout(this, m, front);
-  screens::placePerAxis(front, m.scaleX, m.scaleY);
+  kit::buildLayout(this, background, m.scaleX, m.scaleY);
+  screens::buildBar(this, picture, m.scaleX, m.scaleY);
+  kit::buildLayout(this, front, m.scaleX, m.scaleY);
 
   // The logo starts flat (x scale 0) and turns like a card; the fill starts when it is done.
   title_logo->setScale(0, m.scaleY);

@@ -20,6 +20,8 @@ constexpr float kPlayDelay = 1.0f, kPlayTravel = 4.0f, kPlaySpin = 720, kPlayHei
 constexpr int kPlayJumps = 4;
 constexpr float kPulse = 0.5f, kPulseScale = 1.1f;
 
+constexpr float kIdle = screens::kSkeletonTimeScale;
+
 constexpr const char* kPlaySound = "coloring_selected.mp3";
 constexpr float kMusicRestartDelay = 0.2f;
 
@@ -43,23 +45,19 @@ bool main_screen::init() {
                      &main_screen::onTouchEnded);
   kit::listenKeys(this, &main_screen::onKeyReleased);
 
-  // All at z-order 0 in this order; the two skeletons sit between the sprites.
-  const kit::LayoutRow rows[] = {
-      {&menu_background, "main-screen-bg.png", {512, 384}},
-      {&menu_table, "main-screen-table.png", {552, 158}},
-      {&menu_ball, "main-screen-ball.png", {396, 64}},
-      {&play_button, "play-btn.png", kPlayStart},
-      {&m.more_games_button, "more-games-btn.png", {980, 43}, 0.6f},
+  // All at z-order 0 in this order; the two skeletons stand between the pictures.
+  using kit::LayoutRow, kit::SkeletonRow;
+  const screens::Row rows[] = {
+      LayoutRow{&menu_background, "main-screen-bg.png", {512, 384}},
+      SkeletonRow{
+          &menu_mother, "main-screen-mother", {538, 573}, 1, 0, kIdle, "main-screen-mother"},
+      LayoutRow{&menu_table, "main-screen-table.png", {552, 158}},
+      LayoutRow{&menu_ball, "main-screen-ball.png", {396, 64}},
+      SkeletonRow{&menu_boy, "main-screen-boy", {138, 351}, 1, 0, kIdle, "main-screen-car"},
+      LayoutRow{&play_button, "play-btn.png", kPlayStart},
+      LayoutRow{&m.more_games_button, "more-games-btn.png", {980, 43}, 0.6f},
   };
-  const std::span<const kit::LayoutRow> layout(rows);
-  kit::buildLayout(this, m, layout.subspan(0, 1));
-  menu_mother =
-      screens::addLoopingSkeleton(this, m, "main-screen-mother.json", "main-screen-mother.atlas",
-                                  {538, 573}, "main-screen-mother");
-  kit::buildLayout(this, m, layout.subspan(1, 2));
-  menu_boy = screens::addLoopingSkeleton(this, m, "main-screen-boy.json", "main-screen-boy.atlas",
-                                         {138, 351}, "main-screen-car");
-  kit::buildLayout(this, m, layout.subspan(3, 1));
+  screens::buildRows(this, m, rows);
 
   menu_ball->runAction(
       pw::repeatForever(pw::jumpTo(kBallHop, menu_ball->position(), kBallHeight, 1)));
@@ -72,7 +70,6 @@ bool main_screen::init() {
   play_button->runAction(pw::repeatForever(
       pw::sequence(pw::scaleTo(kPulse, kPulseScale * u), pw::scaleTo(kPulse, u))));
 
-  kit::buildLayout(this, m, layout.subspan(4, 1));
   kit::iconAdSlot(this, m, kClass);
   scheduleOnce<&main_screen::final_playbg>(kMusicRestartDelay);
   return true;

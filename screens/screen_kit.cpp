@@ -2,24 +2,26 @@
 
 namespace screens {
 
-pw::SkeletonNode* addLoopingSkeleton(pw::Node* parent, const kit::ActivityMembers& m,
-                                     const std::string& json, const std::string& atlas, pw::Vec2 at,
-                                     const std::string& animation) {
-  auto* skeleton = pw::SkeletonNode::create(json, atlas, kit::uniform(m));
-  skeleton->setPosition(kit::design(m, at));
-  skeleton->setTimeScale(kSkeletonTimeScale);
-  skeleton->setAnimation(0, animation, true);
-  parent->addChild(skeleton, 0);
-  return skeleton;
+void buildRows(pw::Node* parent, const kit::ActivityMembers& m, std::span<const Row> rows) {
+  for (const Row& row : rows) {
+    if (const auto* sprite = std::get_if<kit::LayoutRow>(&row))
+      kit::buildLayout(parent, m, std::span(sprite, 1));
+    else
+      kit::buildSkeletons(parent, m, std::span(&std::get<kit::SkeletonRow>(row), 1));
+  }
 }
 
-void placePerAxis(std::span<const kit::LayoutRow> rows, float fx, float fy) {
-  for (const auto& row : rows) {
-    if (!row.member || !*row.member) continue;
-    pw::Sprite* sprite = *row.member;
-    sprite->setPosition(fx * row.at.x, fy * row.at.y);
-    sprite->setScale(fx * row.k, fy * row.k);
-  }
+void buildBar(pw::Node* parent, const BarRow& row, float fx, float fy) {
+  pw::ProgressBar* bar = pw::ProgressBar::create(row.image);
+  bar->setAnchorPoint(row.anchor);
+  bar->setMidpoint(row.midpoint);
+  bar->setBarChangeRate(row.rate);
+  bar->setPercentage(0);
+  bar->setPosition(fx * row.at.x, fy * row.at.y);
+  bar->setScale(fx, fy);
+  bar->setVisible(row.visible);
+  parent->addChild(bar);
+  if (row.member) *row.member = bar;
 }
 
 }  // namespace screens

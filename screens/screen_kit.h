@@ -1,27 +1,33 @@
-// What the front-end screens need beside the kit: looping skeletons (the menu family and the level
-// icons) and the per-axis placement of the title and loading screens, whose sprites are scaled by
-// x and y factors of their own instead of the kit's uniform scale.
+// What the front-end screens share beside the kit: layouts that mix pictures and skeletons (the
+// menu family stands between its pictures), and the bar-type progress bars of the title and
+// loading screens, which scale their pictures by x and y factors instead of the uniform scale.
 #pragma once
 
 #include <span>
-#include <string>
+#include <variant>
 
 #include "app/kit.h"
-#include "engine/skeleton/skeleton_node.h"
+#include "engine/ui/progress_bar.h"
 
 namespace screens {
 
 // The slow idle of every skeleton on these screens.
 inline constexpr float kSkeletonTimeScale = 0.1f;
 
-// A skeleton made at scale u, placed at a design point, playing `animation` on track 0 for ever
-// at the slow time scale; added to parent at z-order 0.
-pw::SkeletonNode* addLoopingSkeleton(pw::Node* parent, const kit::ActivityMembers& m,
-                                     const std::string& json, const std::string& atlas, pw::Vec2 at,
-                                     const std::string& animation);
+// One row of a layout that mixes sprites and skeletons; the rows are built in table order.
+using Row = std::variant<kit::LayoutRow, kit::SkeletonRow>;
+void buildRows(pw::Node* parent, const kit::ActivityMembers& m, std::span<const Row> rows);
 
-// Re-places the sprites of rows built by kit::buildLayout with per-axis factors: position
-// (fx X, fy Y) and scale (fx k, fy k).
-void placePerAxis(std::span<const kit::LayoutRow> rows, float fx, float fy);
+// A bar-type progress bar over a picture, percentage 0: which way it fills is its midpoint and
+// bar change rate.
+struct BarRow {
+  pw::ProgressBar** member;
+  const char* image;
+  pw::Vec2 at;
+  pw::Vec2 anchor, midpoint, rate;
+  bool visible = true;
+};
+// Builds the bar at (fx X, fy Y) with scale (fx, fy) and adds it to parent at z-order 0.
+void buildBar(pw::Node* parent, const BarRow& row, float fx, float fy);
 
 }  // namespace screens

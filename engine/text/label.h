@@ -1,15 +1,7 @@
-// Text label from a TrueType font at a pixel size. Each character except white space has its own
-// letter node (index = character position in the UTF-8 text, counting a multi-byte character such
-// as ’ once; a space or line feed has none). Letters can be coloured and faded one by one.
-//
-// Opacity: a label's letters are drawn with their own opacity times the label's. One exception
-// makes typed lines work: once a letter of a label at opacity 0 has been given its own opacity
-// (letterAt()->setOpacity), the label shows exactly its revealed letters; from then on the
-// label's opacity scales only those (a fade run on it starts from fully visible and takes them
-// down with it) and letters never revealed stay hidden, until the text is set again.
-//
-// A missing or unreadable font is reported once, naming the file; the label then has its text and
-// its length but no letters and draws nothing.
+// Text label from a TrueType font at a pixel size, with a letter node for each character except
+// white space (index = character position in the UTF-8 text, a multi-byte character such as ’
+// counted once), each colourable and fadeable on its own. A missing or unreadable font is
+// reported once, naming the file; the label keeps its text and length but has no letters.
 #pragma once
 
 #include <memory>
@@ -50,6 +42,11 @@ class Label : public Node {
   // False when the font could not be had.
   bool hasFont() const;
 
+  // Letters are drawn with their own opacity times the label's, except on a typed line: once a
+  // letter of a label at opacity 0 has been given its own opacity (letterAt()->setOpacity), the
+  // label shows exactly its revealed letters; from then on the label's opacity scales only those
+  // (a fade starts from fully visible and takes them down with it) and letters never revealed
+  // stay hidden, until the text is set again.
   void setOpacity(uint8_t o) override;
   uint8_t opacityForFade() const override;
   void draw(RenderContext& ctx, const DrawState& st) override;
@@ -73,7 +70,7 @@ class Label : public Node {
   Color4B textColor_;
   std::shared_ptr<Font> font_;
   std::vector<Letter*> letters_;  // by character index; null for blanks
-  // Typed mode (see the top comment): revealed letters are drawn at revealLevel_, the others not.
+  // Typed mode (see setOpacity): revealed letters are drawn at revealLevel_, the others not.
   bool typed_ = false;
   uint8_t revealLevel_ = 255;
   DrawState shown_;  // the label's displayed state, recorded for its letters as it is drawn

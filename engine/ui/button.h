@@ -1,8 +1,7 @@
-// A button widget from normal, pressed and disabled pictures ("" for none). It claims every touch
-// that begins on its box while it and its parents are visible and it is enabled, swallows it (so
-// nothing drawn below sees it) unless told otherwise, shows the pressed picture while the finger
-// is on it, and reports began, moved, ended (released on the box) and cancelled (released off
-// the box, or the touch was cancelled) to its callback.
+// A button widget from normal, pressed and disabled pictures ("" for none). While it and its
+// parents are visible and it is enabled it claims touches that begin on its box and swallows them
+// (nothing drawn below sees them), shows the pressed picture while the finger is on it, and reports
+// began, moved, ended (released on it) and cancelled (released off it) to its callback.
 #pragma once
 
 #include <functional>

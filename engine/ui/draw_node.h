@@ -1,8 +1,7 @@
-// Round paint dots of a radius and an RGBA colour, drawn in the order added, and clear. Built for
-// hundreds of thousands of dots: each is rasterised as it comes into one picture covering the
-// node's area (its content size, or the window when it has none), and the node draws the parts
-// of that picture that hold paint in one call, so drawing costs the same whatever the number of
-// dots. Paint outside the area is cut off.
+// Round paint dots of a radius and an RGBA colour, drawn in the order added, and clear. Each dot is
+// rasterised as it comes into one picture of the node's area (its content size, or the window
+// when it has none; paint outside is cut off), and the parts holding paint are drawn in one call,
+// so a frame costs the same with 200,000 dots as with ten.
 #pragma once
 
 #include "engine/scene/node.h"

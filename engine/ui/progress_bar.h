@@ -1,8 +1,7 @@
-// A bar-type progress bar around a sprite: it draws the part of the sprite that the percentage
-// reveals. midpoint is where the bar grows from (0..1 in each axis; values outside are clamped),
-// changeRate says which axes grow (1) and which are drawn whole (0): midpoint (0, y) with rate
-// (1, 0) fills left to right, midpoint (x, 0) with rate (0, 1) fills bottom up. The percentage is
-// a 32-bit float, stored and read back exactly as given, clamped to 0..100.
+// A bar-type progress bar: it draws the part of its sprite that the percentage reveals, growing
+// from the midpoint (0..1 per axis, clamped) along the axes whose change rate is 1: midpoint
+// (0, y) with rate (1, 0) fills left to right, (x, 0) with (0, 1) bottom up. The percentage is a
+// 32-bit float, stored and read back exactly as given, clamped to 0..100.
 #pragma once
 
 #include <string>

@@ -215,32 +215,33 @@ def _robot_view_boy(sk):
 
 @skeleton("main-screen-boy")
 def _main_screen_boy(sk):
-    """The boy driving his red toy car, its wheels turning as it bounces."""
+    """The boy driving his red toy car, its wheels turning as it bounces. It stays left of
+    the menu's ball at (396, 64)."""
     sk.bone("root")
-    sk.bone("car", "root", 0, 48)
-    car = Pic(330, 160)
-    car.poly([(16, 120), (24, 64), (94, 48), (134, 8), (236, 8), (268, 48), (314, 64), (322, 120)], P.RED)
-    car.rect(150, 20, 228, 52, P.SKY, radius=8)
-    car.circle(306, 80, 11, P.YELLOW)
-    C.add_boy(sk, 0.55, -20, 30, "clothes", parent="car")
+    sk.bone("car", "root", 0, 34)
+    car = Pic(220, 108)
+    car.poly([(10, 80), (16, 42), (62, 32), (90, 6), (158, 6), (178, 32), (210, 42), (214, 80)], P.RED)
+    car.rect(100, 14, 152, 36, P.SKY, radius=6)
+    car.circle(204, 54, 8, P.YELLOW)
+    C.add_boy(sk, 0.45, -14, 22, "clothes", parent="car")
     # only his top shows above the car door
     for s in sk.slots:
         if s.name in ("leg_front", "leg_back"):
             s.attachment = None
-    region_slot(sk, "car", "car", car.image(), 0, 32)
-    wheel = Pic(80, 80)
-    wheel.circle(40, 40, 36, (50, 50, 56))
-    wheel.circle(40, 40, 16, P.METAL)
-    wheel.line([(40, 24), (40, 56)], P.METAL_DARK, 5)
-    for name, x in (("wheel_back", -100), ("wheel_front", 100)):
-        sk.bone(name, "root", x, 32)
+    region_slot(sk, "car", "car", car.image(), 0, 22)
+    wheel = Pic(56, 56)
+    wheel.circle(28, 28, 25, (50, 50, 56))
+    wheel.circle(28, 28, 11, P.METAL)
+    wheel.line([(28, 17), (28, 39)], P.METAL_DARK, 4)
+    for name, x in (("wheel_back", -66), ("wheel_front", 66)):
+        sk.bone(name, "root", x, 22)
         region_slot(sk, name, name, wheel.image())
     for b in sk.bones:
         if b.name == "arm_front":
             b.rotation = 120
     d = 0.3
     spin = {"rotate": [(0, 0), (d / 2, -180), (d, -360)]}
-    sk.animation("main-screen-car", d, {"car": move(d, (0, 0), (0, 6), (0, 0), (0, 4)), "wheel_back": spin,
+    sk.animation("main-screen-car", d, {"car": move(d, (0, 0), (0, 5), (0, 0), (0, 3)), "wheel_back": spin,
                                         "wheel_front": spin, "head": rot(d, 0, 5, 0, -3)})
     return top_left(sk)
 

@@ -73,19 +73,19 @@ def boy_head(k, hair=P.HAIR_BOY, face=1, mud=False, foam=False, wet=False, eyes=
     return p.image()
 
 
-def mouth(k, kind):
+def mouth(k, kind, colour=P.MOUTH):
     w, h = 44 * k, 30 * k
     p = Pic(w, h)
     cx, cy = w / 2, h / 2
     if kind == "open":
-        p.ellipse(cx, cy, 12 * k, 11 * k, P.MOUTH, shade=0.1)
+        p.ellipse(cx, cy, 12 * k, 11 * k, colour, shade=0.1)
         p.ellipse(cx, cy + 5 * k, 7 * k, 4 * k, "#f08080", shade=0, light=0, line=False)
     elif kind == "wide":
         p.poly([(cx - 16 * k, cy - 6 * k), (cx + 16 * k, cy - 6 * k), (cx + 8 * k, cy + 10 * k),
-                (cx - 8 * k, cy + 10 * k)], P.MOUTH)
+                (cx - 8 * k, cy + 10 * k)], colour)
     else:
         p.line([(cx - 14 * k, cy - 3 * k), (cx - 6 * k, cy + 5 * k), (cx + 6 * k, cy + 5 * k),
-                (cx + 14 * k, cy - 3 * k)], draw.outline_of(P.MOUTH), 4 * k)
+                (cx + 14 * k, cy - 3 * k)], draw.outline_of(colour), 4 * k)
     return p.image()
 
 
@@ -219,15 +219,13 @@ def mom_head(k, eyes="open"):
 
 
 def mom_mouth(k, kind):
+    """The mother's mouth: the boy's shapes in her lipstick red, and a cross one for scolding."""
+    if kind != "cross":
+        return mouth(k, kind, "#c0392b")
     w, h = 44 * k, 30 * k
     p = Pic(w, h)
     cx, cy = w / 2, h / 2
-    if kind == "open":
-        p.ellipse(cx, cy, 11 * k, 10 * k, "#c0392b", shade=0.1)
-    elif kind == "cross":
-        p.line([(cx - 13 * k, cy + 4 * k), (cx, cy - 2 * k), (cx + 13 * k, cy + 4 * k)], "#c0392b", 4 * k)
-    else:
-        p.line([(cx - 13 * k, cy - 3 * k), (cx, cy + 5 * k), (cx + 13 * k, cy - 3 * k)], "#c0392b", 4 * k)
+    p.line([(cx - 13 * k, cy + 4 * k), (cx, cy - 2 * k), (cx + 13 * k, cy + 4 * k)], "#c0392b", 4 * k)
     return p.image()
 
 

@@ -458,14 +458,21 @@ def towel(w, h, o):
     return p.image()
 
 
+def scattered(n, w, h, step_x, step_y, margin):
+    """n points spread over a w x h picture in a fixed, even-looking pattern."""
+    return [((i * step_x) % (w - 2 * margin) + margin, (i * step_y) % (h - 2 * margin) + margin) for i in range(n)]
+
+
+def water_drops(p, points):
+    for x, y in points:
+        p.poly(draw.ellipse_points(x, y + 4, 6, 6, 12, -20, 200) + [(x, y - 8)], (140, 205, 245), width=1.5)
+
+
 @painter("drops")
 def drops(w, h, o):
     """Water drops on the boy after his bath, which the towel dries off."""
     p = Pic(w, h)
-    for i in range(22):
-        x = (i * 53) % (w - 20) + 10
-        y = (i * 97) % (h - 24) + 12
-        p.poly(draw.ellipse_points(x, y + 4, 6, 6, 12, -20, 200) + [(x, y - 8)], (140, 205, 245), width=1.5)
+    water_drops(p, scattered(22, w, h, 53, 97, 12))
     return p.image()
 
 
@@ -828,15 +835,10 @@ def cycle(w, h, o):
                 p.line(pts, P.METAL, 3)
             p.circle(c[0], c[1], 12, P.METAL_DARK)
     elif layer == "dust":
-        for i in range(26):
-            x = (i * 131) % (w - 80) + 40
-            y = (i * 71) % (h - 80) + 40
+        for x, y in scattered(26, w, h, 131, 71, 40):
             p.ellipse(x, y, 26, 16, P.MUD, line=False, shade=0, light=0, alpha=190)
     elif layer == "water":
-        for i in range(30):
-            x = (i * 113) % (w - 40) + 20
-            y = (i * 67) % (h - 40) + 20
-            p.poly(draw.ellipse_points(x, y + 4, 6, 6, 12, -20, 200) + [(x, y - 8)], (140, 205, 245), width=1.5)
+        water_drops(p, scattered(30, w, h, 113, 67, 20))
     return p.image()
 
 

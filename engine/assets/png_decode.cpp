@@ -11,6 +11,13 @@ namespace {
 
 // libpng's simplified API reports problems in png_image::message instead of longjmp-ing through
 // our frames, which keeps the C++ side free of setjmp.
+// libpng's wording, made plainer where it is cryptic.
+std::string reason(const png_image& img) {
+  std::string m = img.message;
+  if (m.find("beyond end of data") != std::string::npos) return "the file ends too early";
+  return m;
+}
+
 bool finishRead(png_image& img, PngPixels& out, std::string* error) {
   constexpr png_uint_32 kMaxSide = 16384;
   if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
@@ -23,7 +30,7 @@ bool finishRead(png_image& img, PngPixels& out, std::string* error) {
   img.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
   if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
-    if (error) *error = img.message;
+    if (error) *error = reason(img);
     png_image_free(&img);
     return false;
   }
@@ -40,7 +47,7 @@ bool decodePngMemory(const uint8_t* data, size_t size, PngPixels& out, std::stri
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&img, data, size)) {
-    if (error) *error = img.message;
+    if (error) *error = reason(img);
     png_image_free(&img);
     return false;
   }

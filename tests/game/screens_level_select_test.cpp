@@ -42,10 +42,14 @@ TEST_F(LevelSelect, CreationAdsMusicAndNoWrites) {
   // The icon ad is shrunk to nothing at the bottom-left corner.
   EXPECT_EQ(RecordingBridge::ints(bridge().callsOf("showIconAd").at(0)),
             (std::vector<int>{0, 768, 0, 0}));
-  // The menu music starts again from the top.
-  std::vector<std::string> music;
-  for (const auto& e : findEvents("music")) music.push_back(e.op + " " + e.name);
-  EXPECT_EQ(music, (std::vector<std::string>{"pause ", "play background2_2final.mp3", "resume "}));
+  // The effects stop and the menu music starts again from the top.
+  std::vector<std::string> audio;
+  for (const auto& e : log().events)
+    if (e.kind == "effect" || e.kind == "music")
+      audio.push_back(e.kind + " " + e.op + " " + e.name);
+  EXPECT_EQ(audio,
+            (std::vector<std::string>{"effect stop_all ", "music pause ",
+                                      "music play background2_2final.mp3", "music resume "}));
   EXPECT_EQ(findEvents("music").at(1).loop, true);
   // Every slot from 2 to 7 is the one settings store; nothing is written.
   for (int k = 2; k <= 7; ++k) EXPECT_EQ(Level_[k], &pw::Settings::instance()) << k;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -114,6 +115,33 @@ TEST_F(RoomStoryTest, TheOpeningRunsToTheFrameWithoutInput) {
                   {4.1, "music", "play", "stop_stop.mp3"},
                   {10.1, "music", "play", "background2_2final.mp3"}});
   EXPECT_TRUE(pw::Settings::instance().getBool("level2"));
+}
+
+// The back key and the level button both open the exit popup over the story; its timeline
+// stands still while the popup is open and goes on from where it was after No.
+TEST_F(RoomStoryTest, TheExitPopupStopsTheTimelineUntilNo) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    const char* how;
+    std::function<void()> open;
+  } ways[] = {{"back key", [&] { keyBack(); }}, {"level button", [&] { tap(51, 43); }}};
+  double paused = 0;
+  for (const auto& way : ways) {
+    stepTo(sinceMark() + 2);
+    const double opened = sinceMark();
+    way.open();
+    ASSERT_EQ(open_check, 1) << way.how;
+    stepFrames(300);
+    EXPECT_EQ(room->room_state, room_view::kOpening) << way.how;
+    down(907, 487);  // No
+    up(907, 487);
+    EXPECT_EQ(open_check, 0) << way.how;
+    paused += sinceMark() - opened;
+  }
+  // Nine seconds of running time: the pauses do not count.
+  expectWithinFrame(
+      9 + paused, [&] { return room->room_state == room_view::kAwaitBookshelf; },
+      "the first tap open");
 }
 
 TEST_F(RoomStoryTest, TapsBeforeNineSecondsDoNothing) {

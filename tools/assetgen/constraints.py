@@ -12,6 +12,8 @@ box is the picture's size times its scale around its anchor point (the centre un
 - same_size: pictures that swap on one sprite (frames, texture changes) keep one size;
 - size: min and max width and height;
 - icon: a level icon skeleton's setup-pose box, its grey cover and its sparkle point;
+- skel_covers_any / skel_clear / skel_apart: the same tests on a skeleton's setup-pose box
+  (its origin at a design point, at a scale);
 - voice: the longest a spoken clip may last before the scene's next line or music change.
 """
 
@@ -262,6 +264,12 @@ RULES = [
                "playground-view-bg.png")
 ] + [
     # level icons: (skeleton, origin, grey cover and its place, tap sparkle); level 1 has no cover
+    ("skel_covers_any", "tree_ani", (514, 150), 0.2, [(573, 224), (514, 188)],
+     "playground tent: the tree skeleton held just below its test point (514, 188)"),
+    ("skel_clear", "tree_ani", (351, 70), 0.2, [(573, 224), (514, 188)],
+     "playground tent: the tree skeleton waiting at (351, 70)"),
+    ("skel_apart", "main-screen-boy", (138, 351), 1.0, at("main-screen-ball.png", 396, 64),
+     "main menu: the boy's toy car at (138, 351) leaves the bouncing ball at (396, 64) in view"),
     ("icon", "level-screen-bath-view", (160, 350), None, (161, 507), "level screen: level 1"),
     ("icon", "level-screen-cleaning-view", (515, 331), ("Grey_Scale_Img_Lv_2.png", (517, 496)), (525, 480),
      "level screen: level 2"),
@@ -401,6 +409,16 @@ def check_rule(pack, rule):
         lo_w, hi_w, lo_h, hi_h = rule[2]
         ok = lo_w <= w <= hi_w and lo_h <= h <= hi_h
         return None if ok else "%s is %dx%d, wanted w %d..%d h %d..%d (%s)" % (rule[1], w, h, lo_w, hi_w, lo_h, hi_h, why)
+    if kind.startswith("skel_"):
+        _, skel, (ox, oy), scale, other, _ = rule
+        x0, y0, x1, y1 = pack.skeleton_box(skel)
+        b = (ox + x0 * scale, oy + y0 * scale, ox + x1 * scale, oy + y1 * scale)
+        if kind == "skel_apart":
+            ok = not intersects(b, box(pack, other))
+        else:
+            inside = [contains(b, p) for p in other]
+            ok = any(inside) if kind == "skel_covers_any" else not any(inside)
+        return None if ok else "%s: pose box %s against %s (%s)" % (skel, fmt(b), other, why)
     if kind == "icon":
         _, skel, (ox, oy), grey, sparkle, _ = rule
         x0, y0, x1, y1 = pack.skeleton_box(skel)

@@ -41,7 +41,7 @@ Loading_Screen_play_button.png     | 190 190 | button      | icon=play colour=or
 # main menu
 main-screen-bg.png                 | 1024 768 | scene      | kind=menu
 main-screen-table.png              | 420 190 | table       | kind=round
-main-screen-ball.png               | 80 80   | ball        | colours=red,yellow,blue
+main-screen-ball.png               | 72 72   | ball        | colours=red,yellow,blue
 
 # level selection (the grey pictures are painted from the icon skeletons)
 level-screen-bg.png                | 1024 768 | scene      | kind=levels

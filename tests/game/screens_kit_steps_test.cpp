@@ -27,13 +27,11 @@ TEST_P(ScreenKitSteps, TakenAsTheScreenSays) {
   clearEvents();
   ASSERT_TRUE(run(c.screen));
   EXPECT_EQ(adCalls(), c.ads);
-  const auto shown = bridge().callsOf("showIconAd");
-  if (c.icon.empty()) {
-    EXPECT_TRUE(shown.empty());
-  } else {
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(RecordingBridge::ints(shown[0]), c.icon);
-  }
+  std::vector<std::vector<int>> shown, once;
+  for (const auto& call : bridge().callsOf("showIconAd"))
+    shown.push_back(RecordingBridge::ints(call));
+  if (!c.icon.empty()) once.push_back(c.icon);
+  EXPECT_EQ(shown, once);
   EXPECT_EQ(pw::Vec2(StoreiconadX, StoreiconadY), c.stored);
 
   pw::Layer* layer = nullptr;

@@ -32,6 +32,9 @@ class RuleChecks(unittest.TestCase):
         def size(self, name):
             return {"big.png": (200, 140), "small.png": (20, 20)}[name]
 
+        def skeleton_box(self, name):
+            return (0, -100, 50, 0)  # art to the lower right of its origin, 50 x 100
+
     def test_rule_kinds_tell_hits_from_misses(self):
         fake = self.FakePack()
         at = constraints.at
@@ -46,6 +49,10 @@ class RuleChecks(unittest.TestCase):
             (("size", "small.png", (10, 30, 10, 30), ""), False),
             (("covers_all", at("small.png", 0, 0, 0.5, (0, 0)), [(9, 9)], ""), False),
             (("covers_all", at("small.png", 0, 0, 0.5, (0, 0)), [(11, 9)], ""), True),
+            (("skel_covers_any", "sk", (100, 100), 0.5, [(110, 60)], ""), False),  # box 100..125, 50..100
+            (("skel_covers_any", "sk", (100, 100), 0.5, [(130, 60)], ""), True),
+            (("skel_clear", "sk", (100, 100), 1.0, [(149, 1)], ""), True),
+            (("skel_apart", "sk", (0, 0), 1.0, at("small.png", 55, -50), ""), True),
         ]
         for rule, faulty in cases:
             with self.subTest(rule[0], rule=rule):

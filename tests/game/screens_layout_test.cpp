@@ -263,5 +263,53 @@ INSTANTIATE_TEST_SUITE_P(Windows, LoadingLayout,
                                   std::to_string(static_cast<int>(info.param.height));
                          });
 
+// The slides with a back-out ease run a tenth of their way past their place and come back; a
+// plain move would stop at its place, another ease would overshoot by more or less.
+// Disabled for now: the engine's move-to puts its node on the target as soon as the eased time
+// passes 1, so every overshoot is cut off and these slides stop dead at their place.
+struct OvershootCase {
+  const char* name;
+  const char* screen;
+  const pw::Node* (*node)(pw::Layer*);
+  bool vertical;
+  float from, to;  // design coordinate along the move
+  double ends;     // when the move is over
+};
+class BackOutSlides : public ScreenTest, public ::testing::WithParamInterface<OvershootCase> {};
+
+TEST_P(BackOutSlides, DISABLED_RunATenthPastTheirPlace) {
+  const OvershootCase& c = GetParam();
+  ASSERT_TRUE(run(c.screen));
+  const pw::Node* node = c.node(screen<pw::Layer>());
+  auto along = [&] { return c.vertical ? node->positionY() : node->positionX(); };
+  const float way = c.to - c.from;
+  float furthest = c.from;
+  while (now() < c.ends + 0.05) {
+    stepFrames(1);
+    if ((along() - furthest) * way > 0) furthest = along();
+  }
+  EXPECT_NEAR(furthest, c.to + 0.1f * way, 0.5f);
+  EXPECT_FLOAT_EQ(along(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slides, BackOutSlides,
+    ::testing::Values(OvershootCase{"title_play", "lodingscreen",
+                                    [](pw::Layer* l) -> const pw::Node* {
+                                      return static_cast<lodingscreen*>(l)->play_button;
+                                    },
+                                    true, -200, 136, 8.6},
+                      OvershootCase{"title_more_games", "lodingscreen",
+                                    [](pw::Layer* l) -> const pw::Node* {
+                                      return static_cast<lodingscreen*>(l)->m.more_games_button;
+                                    },
+                                    true, -120, 136, 8.6},
+                      OvershootCase{"loading_more_games", "Loading_AD",
+                                    [](pw::Layer* l) -> const pw::Node* {
+                                      return static_cast<Loading_AD*>(l)->m.more_games_button;
+                                    },
+                                    false, 1879, 920, 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace pwtest

@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -44,9 +45,15 @@ Scene* freshScene() {
   return s;
 }
 
-// A stroke that wanders over the page, one dot per unit of travel as the page lays them.
+// A long session's paint spread over the page.
 Vec2 strokePoint(int i) {
   return {100 + static_cast<float>((i * 37) % 824), 100 + static_cast<float>((i * 91) % 568)};
+}
+
+// A finger going round a circle of 200 points, one dot per unit of travel as the page lays them.
+Vec2 fingerPoint(int i) {
+  const float t = static_cast<float>(i) / 200;
+  return {512 + 200 * std::cos(t), 384 + 200 * std::sin(t)};
 }
 
 DrawNode* paintedPage(int dots) {
@@ -95,7 +102,7 @@ void glCase(benchmark::State& state, int dots, int perFrame) {
   int next = dots;
   for (auto _ : state) {
     for (int i = 0; i < perFrame; ++i)
-      page->drawDot(strokePoint(next++), kDotRadius, Color4F{0.1f, 0.4f, 0.9f, 1});
+      page->drawDot(fingerPoint(next++), kDotRadius, Color4F{0.1f, 0.4f, 0.9f, 1});
     glFrame(*headless());
   }
   Director::instance().reset();

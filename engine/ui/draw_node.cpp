@@ -14,28 +14,30 @@ namespace pw {
 namespace {
 constexpr int kMaxCanvasSide = 4096;
 constexpr float kMaxDensity = 4;
-constexpr int kTile = 64;  // canvas pixels; only tiles with paint are drawn
+constexpr int kTile = 256;  // canvas pixels per side of one tile picture
 }  // namespace
 
-// The paint is kept premultiplied (so the renderer uploads it as it is) in a picture of the
-// node's area at the window's pixel density. Dots are blended into it on the CPU as they come
-// ("over", in the order added); the picture's version is bumped once per drawn frame that follows
-// a change, so painting re-uploads it at most once a frame. The canvas is split into tiles, and a
-// frame draws only the tiles that hold paint (a row's neighbouring tiles as one quad): blending a
-// whole window of mostly empty paint would cost the rasteriser as much as a background picture.
+// The paint is kept premultiplied (so the renderer uploads it as it is) at the window's pixel
+// density, in tile pictures of 256 x 256 pixels made when paint first reaches them. Dots are
+// blended in on the CPU as they come ("over", in the order added). A tile's version is bumped once
+// per drawn frame after it changed, so painting re-uploads only the tiles the finger touched, at
+// most once a frame; and a frame draws only the painted part of each tile, since blending a whole
+// window of empty paint costs the rasteriser as much as a background picture.
 struct DrawNode::Impl {
-  ImagePtr canvas;
-  Rect area;          // node space
+  struct Tile {
+    ImagePtr img;                                  // null until painted
+    int x = 0, y = 0, w = 0, h = 0;                // canvas pixels, rows from the top
+    int minX = 0, minY = 0, maxX = -1, maxY = -1;  // painted pixels in the tile, inclusive
+    bool dirty = false;
+  };
+  Rect area;          // node space; empty before the first dot
   float density = 1;  // canvas pixels per point
+  int canvasW = 0, canvasH = 0, tilesX = 0;
+  std::vector<Tile> tiles;
   size_t dots = 0;
-  bool dirty = false;
-  int tilesX = 0, tilesY = 0;
-  std::vector<uint8_t> painted;  // per tile, rows from the top
-  std::vector<Rect> runs;        // canvas pixel rectangles to draw, rebuilt after a change
-  std::vector<Vertex> vertices;  // kept between frames to spare the allocation
 
   bool ensureCanvas(const DrawNode& node) {
-    if (canvas) return true;
+    if (!tiles.empty()) return true;
     Size s = node.contentSize();
     if (s.width <= 0 || s.height <= 0) s = Director::instance().winSize();
     if (s.width <= 0 || s.height <= 0) return false;
@@ -43,57 +45,59 @@ struct DrawNode::Impl {
     if (const View* v = Director::instance().view(); v && v->hasDesignResolution())
       density = std::clamp(std::max(v->scaleX(), v->scaleY()), 1.0f, kMaxDensity);
     density = std::min({density, kMaxCanvasSide / s.width, kMaxCanvasSide / s.height});
-    const int w = std::max(1, static_cast<int>(std::ceil(s.width * density)));
-    const int h = std::max(1, static_cast<int>(std::ceil(s.height * density)));
-    if (w > kMaxCanvasSide || h > kMaxCanvasSide) {
+    canvasW = std::max(1, static_cast<int>(std::ceil(s.width * density)));
+    canvasH = std::max(1, static_cast<int>(std::ceil(s.height * density)));
+    if (canvasW > kMaxCanvasSide || canvasH > kMaxCanvasSide) {
       logLine("draw node: an area of " + std::to_string(s.width) + " x " +
               std::to_string(s.height) + " points is too big to paint on; dots are dropped");
       return false;
     }
-    area = Rect(0, 0, static_cast<float>(w) / density, static_cast<float>(h) / density);
-    canvas = Image::fromPixels("draw node paint", w, h,
-                               std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0));
-    canvas->premultiplied = true;
-    tilesX = (w + kTile - 1) / kTile;
-    tilesY = (h + kTile - 1) / kTile;
-    painted.assign(static_cast<size_t>(tilesX) * tilesY, 0);
-    runs.clear();
+    area = Rect(0, 0, static_cast<float>(canvasW) / density, static_cast<float>(canvasH) / density);
+    tilesX = (canvasW + kTile - 1) / kTile;
+    const int tilesY = (canvasH + kTile - 1) / kTile;
+    tiles.assign(static_cast<size_t>(tilesX) * tilesY, Tile{});
+    for (int ty = 0; ty < tilesY; ++ty)
+      for (int tx = 0; tx < tilesX; ++tx) {
+        Tile& t = tiles[ty * tilesX + tx];
+        t.x = tx * kTile;
+        t.y = ty * kTile;
+        t.w = std::min(kTile, canvasW - t.x);
+        t.h = std::min(kTile, canvasH - t.y);
+      }
     return true;
   }
 
-  void markTiles(int x0, int y0, int x1, int y1) {
+  void blendDot(Vec2 center, float radius, Color4F color) {
+    const float cx = (center.x - area.minX()) * density;
+    const float cy = (area.maxY() - center.y) * density;  // rows run from the top
+    const float r = radius * density, outer = r + 0.5f;
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - outer)));
+    const int x1 = std::min(canvasW - 1, static_cast<int>(std::ceil(cx + outer)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - outer)));
+    const int y1 = std::min(canvasH - 1, static_cast<int>(std::ceil(cy + outer)));
+    if (x0 > x1 || y0 > y1) return;  // wholly outside the canvas
     for (int ty = y0 / kTile; ty <= y1 / kTile; ++ty)
-      for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) painted[ty * tilesX + tx] = 1;
-  }
-
-  void buildRuns() {
-    runs.clear();
-    const int w = canvas->width, h = canvas->height;
-    for (int ty = 0; ty < tilesY; ++ty)
-      for (int tx = 0; tx < tilesX; ++tx) {
-        if (!painted[ty * tilesX + tx]) continue;
-        int end = tx;
-        while (end + 1 < tilesX && painted[ty * tilesX + end + 1]) ++end;
-        const int px = tx * kTile, py = ty * kTile;
-        runs.push_back(Rect(static_cast<float>(px), static_cast<float>(py),
-                            static_cast<float>(std::min(w, (end + 1) * kTile) - px),
-                            static_cast<float>(std::min(h, py + kTile) - py)));
-        tx = end;
+      for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) {
+        Tile& t = tiles[ty * tilesX + tx];
+        const int bx0 = std::max(x0, t.x) - t.x, bx1 = std::min(x1, t.x + t.w - 1) - t.x;
+        const int by0 = std::max(y0, t.y) - t.y, by1 = std::min(y1, t.y + t.h - 1) - t.y;
+        if (!t.img) {
+          t.img = Image::fromPixels("draw node paint", t.w, t.h,
+                                    std::vector<uint8_t>(static_cast<size_t>(t.w) * t.h * 4, 0));
+          t.img->premultiplied = true;
+          t.minX = bx0, t.minY = by0, t.maxX = bx1, t.maxY = by1;
+        }
+        blendInto(t, cx - static_cast<float>(t.x), cy - static_cast<float>(t.y), r, color, by0,
+                  by1);
+        t.minX = std::min(t.minX, bx0), t.maxX = std::max(t.maxX, bx1);
+        t.minY = std::min(t.minY, by0), t.maxY = std::max(t.maxY, by1);
+        t.dirty = true;
       }
   }
 
-  void blendDot(Vec2 center, float radius, Color4F color) {
-    const int w = canvas->width, h = canvas->height;
-    const float cx = (center.x - area.minX()) * density;
-    const float cy = (area.maxY() - center.y) * density;  // rows run from the top
-    const float r = radius * density;
+  // The dot of radius r at (cx, cy) in the tile's pixels, rows y0..y1, one pixel of smoothing.
+  static void blendInto(Tile& t, float cx, float cy, float r, Color4F color, int y0, int y1) {
     const float outer = r + 0.5f, inner = std::max(0.0f, r - 0.5f);
-    const int y0 = std::max(0, static_cast<int>(std::floor(cy - outer)));
-    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + outer)));
-    const int bx0 = std::max(0, static_cast<int>(std::floor(cx - outer)));
-    const int bx1 = std::min(w - 1, static_cast<int>(std::ceil(cx + outer)));
-    if (y0 > y1 || bx0 > bx1) return;  // wholly outside the canvas
-    markTiles(bx0, y0, bx1, y1);
     const float a = std::clamp(color.a, 0.0f, 1.0f);
     const float pr = std::clamp(color.r, 0.0f, 1.0f) * a * 255;
     const float pg = std::clamp(color.g, 0.0f, 1.0f) * a * 255;
@@ -102,15 +106,15 @@ struct DrawNode::Impl {
                               static_cast<uint8_t>(pb + 0.5f),
                               static_cast<uint8_t>(a * 255 + 0.5f)};
     const bool opaque = solid[3] == 255;
-    uint8_t* px = canvas->pixels->data();
+    uint8_t* px = t.img->pixels->data();
     for (int y = y0; y <= y1; ++y) {
       const float dy = static_cast<float>(y) + 0.5f - cy;
       const float span2 = outer * outer - dy * dy;
       if (span2 <= 0) continue;
       const float span = std::sqrt(span2);
       const int x0 = std::max(0, static_cast<int>(std::floor(cx - span)));
-      const int x1 = std::min(w - 1, static_cast<int>(std::ceil(cx + span)));
-      uint8_t* p = px + (static_cast<size_t>(y) * w + x0) * 4;
+      const int x1 = std::min(t.w - 1, static_cast<int>(std::ceil(cx + span)));
+      uint8_t* p = px + (static_cast<size_t>(y) * t.w + x0) * 4;
       for (int x = x0; x <= x1; ++x, p += 4) {
         const float dx = static_cast<float>(x) + 0.5f - cx;
         const float d2 = dx * dx + dy * dy;
@@ -143,18 +147,14 @@ void DrawNode::drawDot(Vec2 center, float radius, Color4F color) {
   if (!(radius > 0) || !impl_->ensureCanvas(*this)) return;
   impl_->blendDot(center, radius, color);
   ++impl_->dots;
-  impl_->dirty = true;
 }
 
 void DrawNode::clear() {
-  // The picture goes with the dots: the next dot measures the area again, and a cleared page
-  // holds no memory.
-  impl_->canvas.reset();
+  // The tiles go with the dots: the next dot measures the area again, and a cleared page holds
+  // no memory.
+  impl_->tiles.clear();
   impl_->area = Rect();
-  impl_->painted.clear();
-  impl_->runs.clear();
   impl_->dots = 0;
-  impl_->dirty = false;
 }
 
 size_t DrawNode::dotCount() const {
@@ -166,26 +166,25 @@ Rect DrawNode::canvasRect() const {
 
 void DrawNode::draw(RenderContext& ctx, const DrawState& st) {
   Impl& m = *impl_;
-  if (!m.canvas || m.dots == 0 || st.opacity == 0) return;
-  if (m.dirty) {
-    ++m.canvas->version;
-    m.buildRuns();
-    m.dirty = false;
-  }
-  if (m.runs.empty()) return;
-  const Image& img = *m.canvas;
-  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+  if (m.dots == 0 || st.opacity == 0) return;
   const Color4B col{st.color.r, st.color.g, st.color.b, st.opacity};
-  std::vector<Vertex>& v = m.vertices;
-  v.resize(m.runs.size() * 4);
-  for (size_t i = 0; i < m.runs.size(); ++i) {
-    const Rect& px = m.runs[i];
-    // Canvas rows run from the top of the area downwards.
-    const Rect local(m.area.minX() + px.minX() / m.density, m.area.maxY() - px.maxY() / m.density,
+  for (Impl::Tile& t : m.tiles) {
+    if (!t.img) continue;
+    if (t.dirty) {
+      ++t.img->version;
+      t.dirty = false;
+    }
+    // The painted part of the tile, in canvas pixels, and where it lies in node space.
+    const Rect px(static_cast<float>(t.minX), static_cast<float>(t.minY),
+                  static_cast<float>(t.maxX - t.minX + 1), static_cast<float>(t.maxY - t.minY + 1));
+    const Rect local(m.area.minX() + (static_cast<float>(t.x) + px.minX()) / m.density,
+                     m.area.maxY() - (static_cast<float>(t.y) + px.maxY()) / m.density,
                      px.size.width / m.density, px.size.height / m.density);
-    makeQuad(&v[i * 4], st.world, local, px, w, h, false, false, col);
+    Vertex v[4];
+    makeQuad(v, st.world, local, px, static_cast<float>(t.w), static_cast<float>(t.h), false, false,
+             col);
+    ctx.drawQuads(*t.img, v, 1);
   }
-  ctx.drawQuads(img, v.data(), m.runs.size());
 }
 
 }  // namespace pw

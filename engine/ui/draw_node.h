@@ -1,7 +1,7 @@
 // Round paint dots of a radius and an RGBA colour, drawn in the order added, and clear. Each dot is
-// rasterised as it comes into one picture of the node's area (its content size, or the window
-// when it has none; paint outside is cut off), and the parts holding paint are drawn in one call,
-// so a frame costs the same with 200,000 dots as with ten.
+// rasterised as it comes into pictures covering the node's area (its content size, or the window
+// when it has none; paint outside is cut off), drawn as one quad per painted 256-pixel tile, so a
+// frame costs the same with 200,000 dots as with ten.
 #pragma once
 
 #include "engine/scene/node.h"

@@ -9,9 +9,10 @@
 namespace pw {
 
 namespace {
-// Time steps of 1/60 s do not sum exactly to decimal durations; an action due within this
-// tolerance ends in this frame rather than one frame late.
-constexpr double kEpsilon = 1e-7;
+// Frame steps of 1/60 s do not add up to decimal times exactly, and the times themselves come
+// as floats (9.1f is 9.1000004), whose error grows with the value. Anything due within a tenth
+// of a millisecond is due now: far above those errors, far below a frame.
+constexpr double kEpsilon = 1e-4;
 
 template <class T>
 T lerp(T a, T b, float t) {

@@ -5,9 +5,10 @@
 namespace pw {
 
 namespace {
-// Frame steps of 1/60 s do not add up to 0.1 exactly in binary; a timer that is due within this
-// tolerance fires now rather than one frame late.
-constexpr double kEpsilon = 1e-7;
+// Frame steps of 1/60 s do not add up to decimal times exactly, and the times themselves come
+// as floats (9.1f is 9.1000004), whose error grows with the value. Anything due within a tenth
+// of a millisecond is due now: far above those errors, far below a frame.
+constexpr double kEpsilon = 1e-4;
 }  // namespace
 
 Scheduler::Timer* Scheduler::find(const void* owner, TimerKey key) {

@@ -29,7 +29,9 @@ TEST_F(Actions, IntervalActionsEndExactlyOnTheirFrame) {
                         {"one second", 1.0f, 60},
                         {"a tenth", 0.1f, 6},
                         {"five seconds", 5.0f, 300},
-                        {"not a frame multiple", 0.11f, 7}};
+                        {"not a frame multiple", 0.11f, 7},
+                        {"float above a frame time", 9.1f, 546},
+                        {"float below a frame time", 2.8f, 168}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Node* n = addNode();

@@ -27,6 +27,8 @@ TEST_F(Timers, FireOnTheirFramesWithExactCadence) {
       {"once after half a second", 0, 0, 0.5f, 120, 1, 30},
       {"three firings after a delay", 0.25f, 2, 1.0f, 300, 3, 60},
       {"every frame", 0, kRepeatForever, 0, 10, 10, 1},
+      {"once after 9.1 s", 0, 0, 9.1f, 600, 1, 546},
+      {"every 2.8 s", 2.8f, kRepeatForever, 0, 600, 3, 168},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ BOY_POSES = {
     "run1": {"leg_front": 40, "leg_back": -35, "arm_front": -50, "arm_back": 45, "torso": -8, "hip": (0, 0, 10)},
     "run2": {"leg_front": -35, "leg_back": 40, "arm_front": 45, "arm_back": -50, "torso": -8, "hip": (0, 0, 14)},
     "shampoo": {"arm_front": -150, "arm_back": 150},
-    "wave": {"arm_front": -160, "arm_back": 10},
+    "wave": {"arm_front": 150, "arm_back": 10},
     "sit": {"leg_front": 90, "leg_back": 85, "arm_front": -40, "arm_back": -30, "hip": (0, 0, -60)},
 }
 
@@ -131,7 +131,7 @@ def portrait(w, h, o):
     mom = C.mom_figure()
     boy = C.boy_figure("clothes")
     mom_pic = fit(mom, int(w * 0.55), int(h * 0.95), posed(mom, {"arm_front": -30}))
-    boy_pic = fit(boy, int(w * 0.45), int(h * 0.66), posed(boy, {"arm_front": -150, "arm_back": 10},
+    boy_pic = fit(boy, int(w * 0.45), int(h * 0.66), posed(boy, {"arm_front": 150, "arm_back": 10},
                                                               {"mouth": "mouth_open"}))
     im.alpha_composite(mom_pic, (int(w * 0.08), int(h * 0.04)))
     im.alpha_composite(boy_pic, (int(w * 0.5), int(h * 0.32)))

@@ -223,7 +223,7 @@ def _main_screen_boy(sk):
     car.poly([(10, 80), (16, 42), (62, 32), (90, 6), (158, 6), (178, 32), (210, 42), (214, 80)], P.RED)
     car.rect(100, 14, 152, 36, P.SKY, radius=6)
     car.circle(204, 54, 8, P.YELLOW)
-    C.add_boy(sk, 0.45, -14, 22, "clothes", parent="car")
+    C.add_boy(sk, 0.45, -14, -38, "clothes", parent="car")
     # only his top shows above the car door
     for s in sk.slots:
         if s.name in ("leg_front", "leg_back"):
@@ -259,7 +259,8 @@ def mother(sk, k, anims):
             gesture = {"arm_front": rot(d, 0, -40, -20, -45, 0), "head": rot(d, 0, 4, 0, -4, 0)}
             sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k, arms=0), gesture), C.talk(d, flaps[0]))
         elif kind == "wave":
-            sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k), {"arm_front": rot(d, -150, -120, -150, -120)}))
+            # the front arm up beside her head, waving
+            sk.animation(name, d, C.merge(C.breathe(d, depth=6 * k), {"arm_front": rot(d, 150, 120, 150, 120)}))
     return top_left(sk)
 
 

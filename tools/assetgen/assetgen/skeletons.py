@@ -193,10 +193,11 @@ def _homework_view_boy(sk):
     C.add_boy(sk, 1.25, 0, 0, "clothes")
     sk.slots = [s for s in sk.slots if s.name not in ("leg_front", "leg_back")]
     for b in sk.bones:
+        # both hands forward on the desk in front of him (he faces right)
         if b.name == "arm_front":
-            b.rotation = 110
+            b.rotation = 240
         elif b.name == "arm_back":
-            b.rotation = 150
+            b.rotation = 225
     d = 0.3
     sk.animation("animation", d, {"arm_front": rot(d, 0, 8, -4, 6), "head": rot(d, -6, -10, -6, -8),
                                   "torso": rot(d, -4, -5, -4)})
@@ -238,7 +239,7 @@ def _main_screen_boy(sk):
         region_slot(sk, name, name, wheel.image())
     for b in sk.bones:
         if b.name == "arm_front":
-            b.rotation = 120
+            b.rotation = 240  # forward, on the steering wheel
     d = 0.3
     spin = {"rotate": [(0, 0), (d / 2, -180), (d, -360)]}
     sk.animation("main-screen-car", d, {"car": move(d, (0, 0), (0, 5), (0, 0), (0, 3)), "wheel_back": spin,

@@ -74,8 +74,11 @@ bool level_screen::init() {
   std::array<kit::SkeletonRow, kLevels> icons;
   for (int k = 1; k <= kLevels; ++k) {
     const LevelRow& row = kLevelTable[k - 1];
-    icons[k - 1] = {&level_icons[k - 1],         row.skeleton,  row.icon, 1, 0,
-                    screens::kSkeletonTimeScale, kIconAnimation};
+    icons[k - 1] = {.member = &level_icons[k - 1],
+                    .files = row.skeleton,
+                    .at = row.icon,
+                    .timeScale = screens::kSkeletonTimeScale,
+                    .animation = kIconAnimation};
   }
   kit::buildSkeletons(this, m, icons);
 

@@ -47,16 +47,17 @@ bool main_screen::init() {
 
   // All at z-order 0 in this order; the two skeletons stand between the pictures.
   using kit::LayoutRow, kit::SkeletonRow;
+  // clang-format off
   const screens::Row rows[] = {
-      LayoutRow{&menu_background, "main-screen-bg.png", {512, 384}},
-      SkeletonRow{
-          &menu_mother, "main-screen-mother", {538, 573}, 1, 0, kIdle, "main-screen-mother"},
-      LayoutRow{&menu_table, "main-screen-table.png", {552, 158}},
-      LayoutRow{&menu_ball, "main-screen-ball.png", {396, 64}},
-      SkeletonRow{&menu_boy, "main-screen-boy", {138, 351}, 1, 0, kIdle, "main-screen-car"},
-      LayoutRow{&play_button, "play-btn.png", kPlayStart},
-      LayoutRow{&m.more_games_button, "more-games-btn.png", {980, 43}, 0.6f},
+    LayoutRow   {&menu_background, "main-screen-bg.png", {512, 384}},
+    SkeletonRow {&menu_mother, "main-screen-mother", {538, 573}, 1, 0, kIdle, "main-screen-mother"},
+    LayoutRow   {&menu_table, "main-screen-table.png", {552, 158}},
+    LayoutRow   {&menu_ball, "main-screen-ball.png", {396, 64}},
+    SkeletonRow {&menu_boy, "main-screen-boy", {138, 351}, 1, 0, kIdle, "main-screen-car"},
+    LayoutRow   {&play_button, "play-btn.png", kPlayStart},
+    LayoutRow   {&m.more_games_button, "more-games-btn.png", {980, 43}, 0.6f},
   };
+  // clang-format on
   screens::buildRows(this, m, rows);
 
   menu_ball->runAction(

@@ -28,7 +28,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   if (pw::Scene* first = pebblewick_create_scene(kFirstScene)) {
     director.runWithScene(first);
   } else {
-    pw::logLine(std::string("launch: no scene class ") + kFirstScene + " to run");
+    pw::logLine(std::string("launch: the first scene ") + kFirstScene + " could not be made");
   }
   return true;
 }

@@ -113,7 +113,7 @@ def _doctor_view_boy(sk):
     C.add_boy(sk, k, 0, 106, "clothes")
     for b in sk.bones:
         if b.name in ("leg_front", "leg_back"):
-            b.rotation += 88
+            b.rotation += 72
         elif b.name == "hip":
             b.y -= 60 * k
     d = 0.3
@@ -287,7 +287,7 @@ def _mother_sitting(sk):
     C.add_mother(sk, 0.6, 0, 0)
     for b in sk.bones:
         if b.name in ("leg_front", "leg_back"):
-            b.rotation += 85
+            b.rotation += 40  # knees forward, feet down behind the coffee table
         if b.name == "hip":
             b.y -= 60
         if b.name == "arm_front":

@@ -315,8 +315,8 @@ def voice_limits():
 
 
 # -- checking ----------------------------------------------------------------------------------
-def box(pack, spec):
-    name, (x, y), scale, (ax, ay) = spec
+def box(pack, placed):
+    name, (x, y), scale, (ax, ay) = placed
     w, h = pack.size(name)
     w, h = w * scale, h * scale
     return (x - ax * w, y - ay * h, x + (1 - ax) * w, y + (1 - ay) * h)

@@ -315,6 +315,35 @@ TEST_F(ToolReturnTest, EasedGlidesHomeAndClearsTheMarker) {
   EXPECT_TRUE(p_->m.pointer_hand->isVisible());
 }
 
+TEST_F(KitTest, CloseUpPopupGrowsIntoPlaceOverOneSecondAndShrinksAway) {
+  kit_probe* p = probe("doctor_view");
+  kit::addPopupDimmer(p, p->m, 30);
+  EXPECT_FALSE(p->m.popup_dimmer->isVisible());
+  pw::Sprite* glass = pw::Sprite::create("magnifier.png");
+  glass->setPosition(100, 100);
+  p->addChild(glass, 31);
+  clearEvents();
+  const kit::PopupPiece pieces[] = {{glass, {512, 400}, 0.8f}};
+  kit::openPopup(p->m, pieces);
+  EXPECT_TRUE(p->m.popup_dimmer->isVisible());
+  EXPECT_EQ(ops("effect"), Ops{"play pop_up_open.mp3"});
+  EXPECT_EQ(glass->scale(), 0);
+  stepFrames(30);
+  EXPECT_GT(glass->scale(), 0);
+  EXPECT_LT(glass->scale(), 0.8f);
+  stepFrames(30);
+  EXPECT_FLOAT_EQ(glass->scale(), 0.8f);
+  EXPECT_EQ(glass->position(), pw::Vec2(512, 400));
+
+  clearEvents();
+  pw::Node* const closing[] = {glass};
+  kit::closePopup(p->m, closing);
+  EXPECT_FALSE(p->m.popup_dimmer->isVisible());
+  EXPECT_EQ(ops("effect"), Ops{"play pop_up_close.mp3"});
+  stepFrames(60);
+  EXPECT_EQ(glass->scale(), 0);
+}
+
 TEST_F(KitTest, LayoutRowsBuildInOrderWithTheirStartState) {
   kit_probe* p = probe("room_view");
   pw::Sprite *tub = nullptr, *towel = nullptr;

@@ -41,7 +41,7 @@ void Button::listen() {
     return true;
   };
   l.moved = [this](Touch& t) {
-    pressed_ = hit(t.location());
+    pressed_ = enabled_ && hit(t.location());
     report(TouchEventType::Moved);
   };
   l.ended = [this](Touch& t) {

@@ -13,7 +13,7 @@ namespace pwtest {
 namespace {
 
 struct Row {
-  const char* what;
+  std::string what;
   const pw::Node* node;
   std::string image;  // the picture of a sprite or a bar; "" for skeletons and labels
   pw::Vec2 at;        // node position
@@ -170,9 +170,13 @@ TEST_F(ScreenLayout, LevelSelection) {
   std::vector<Row> rows = {
       {"level_background", s->level_background, "level-screen-bg.png", d(512, 384), k(1)}};
   for (int n = 1; n <= 7; ++n)
-    rows.push_back({"icon", s->level_icons[n - 1], "", d(icons[n - 1].x, icons[n - 1].y), {1, 1}});
+    rows.push_back({"icon " + std::to_string(n),
+                    s->level_icons[n - 1],
+                    "",
+                    d(icons[n - 1].x, icons[n - 1].y),
+                    {1, 1}});
   for (int n = 2; n <= 7; ++n)
-    rows.push_back({"grey picture", s->level_locks[n - 1],
+    rows.push_back({"grey picture " + std::to_string(n), s->level_locks[n - 1],
                     "Grey_Scale_Img_Lv_" + std::to_string(n) + ".png",
                     d(greys[n - 2].x, greys[n - 2].y), k(1)});
   expectLayout(s, rows);

@@ -136,7 +136,7 @@ TEST_F(BathRoomTest, TheOpeningHandsOverToTheFirstTaskAtFourPointTwoSeconds) {
   tapAt(at(bath->boy_in_cloth));  // visible, but no task is open yet
   EXPECT_EQ(bath->step, Step::kWalkingIn);
   EXPECT_FALSE(bath->cloth->isVisible());
-  expectWithinFrame(
+  expectInFrame(
       4.2, [&] { return bath->step == Step::kUndress; }, "the first task");
   EXPECT_TRUE(bath->m.pointer_hand->isVisible());
   EXPECT_EQ(at(bath->cloth_tub), pw::Vec2(730, 158));
@@ -158,8 +158,11 @@ TEST_F(BathRoomTest, EveryStepIsEnteredOnceInPlayOrderUpToTheFinish) {
   // Half a second after the clothes are on, the hanger leaves and the finish follows a second on.
   EXPECT_EQ(next_level, 0);
   mark();
-  expectWithinFrame(
+  expectInFrame(
       1.5, [&] { return next_level == 1; }, "the finish");
+  // The next button's pulse, started by the finish, shows it in the frame after.
+  EXPECT_FALSE(bath->m.next_button->isVisible());
+  frames(1);
   EXPECT_TRUE(bath->m.next_button->isVisible());
   EXPECT_TRUE(bath->dressed_boy->isVisible());
   const double clap = eventTime("effect", "play", "Claping.mp3");
@@ -293,10 +296,10 @@ TEST_F(BathRoomTest, ThePumpTouchedMidStrokeStartsNoStroke) {
     EXPECT_EQ(countEvents("effect", "play", "pumping_air.mp3"), before + s.plays + 1);
     EXPECT_FALSE(bath->m.pointer_hand->isVisible());
     EXPECT_EQ(bath->pump_level, s.level + 1);
-    expectWithinFrame(
+    expectInFrame(
         s.length, [&] { return bath->pump_level == s.level + 2; }, "the next stroke");
     // The looping pump sounds end with the stop 0.7 s after the stroke began.
-    EXPECT_NEAR(eventTime("effect", "stop_all", ""), 0.7, kOneFrame + 1e-6);
+    EXPECT_NEAR(eventTime("effect", "stop_all", ""), stamped(0.7), kSameFrame);
     EXPECT_EQ(bath->bathtub->imageName(), s.tub);
   }
   tapAt(at(bath->air_pump));

@@ -1,6 +1,8 @@
 // What the level 1 tests share: the running scene's layer by class, waiting on a condition with
 // the fixed clock, and the times of sound and scene events since a mark, so a timeline can be
-// checked to the frame.
+// checked to the frame. Every stated time of level 1 is a whole number of 1/60 s frames after its
+// mark, and the engine ends what is due in the frame whose tick reaches it, so each step must come
+// in exactly that frame: not one before, not one after.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,14 @@ namespace level1test {
 class Level1Test : public pwtest::SceneHarness {
  protected:
   static constexpr double kOneFrame = 1.0 / 60;
+  // Two times in the same frame differ only by the clock's rounding.
+  static constexpr double kSameFrame = 1e-6;
+
+  // The log stamps an event with the game time at the start of the frame that makes it. A touch
+  // or a test's own call between frames is stamped with the time it came (0 after a mark set
+  // then); what is due `at` > 0 seconds later comes in the tick that reaches it, which started
+  // one frame before.
+  static double stamped(double at) { return at > 0 ? at - kOneFrame : at; }
 
   // The layer of the running scene when it is a T, else null.
   template <class T>
@@ -70,26 +80,25 @@ class Level1Test : public pwtest::SceneHarness {
     const char* name;
   };
   // Every row happened, in the table's order (each after the event that met the row before),
-  // each within one frame of its time.
+  // each in the frame of its time.
   void expectTimeline(std::initializer_list<Expected> rows) {
     size_t index = 0;
     for (const Expected& row : rows) {
       const double at = findEvent(row.kind, row.op, row.name, 0, index);
       const std::string what = std::string(row.kind) + " " + row.op + " " + row.name;
       ASSERT_GE(at, 0) << what << " never happened (expected at " << row.at << " s)";
-      EXPECT_NEAR(at, row.at, kOneFrame + 1e-6) << what;
+      EXPECT_NEAR(at, stamped(row.at), kSameFrame) << what;
       ++index;
     }
   }
 
-  // What is due at `at` seconds after the mark has not happened a frame before and has a frame
-  // after. The clock must not be past `at` - one frame yet.
-  void expectWithinFrame(double at, const std::function<bool()>& happened,
-                         const std::string& what) {
+  // What is due at `at` seconds after the mark has not happened in the frame before and has in
+  // the frame of `at`. The clock must not be past `at` - one frame yet.
+  void expectInFrame(double at, const std::function<bool()>& happened, const std::string& what) {
     stepTo(at - kOneFrame);
-    EXPECT_FALSE(happened()) << what << " before " << at << " s";
-    stepTo(at + kOneFrame);
-    EXPECT_TRUE(happened()) << what << " by " << at << " s";
+    EXPECT_FALSE(happened()) << what << " a frame before " << at << " s";
+    stepTo(at);
+    EXPECT_TRUE(happened()) << what << " at " << at << " s";
   }
 
   // The first matching event at or after position `index` of the log and `from` seconds after

@@ -59,7 +59,7 @@ TEST_F(WalkHomeTest, TheExitPopupPausesTheWalkAndNoResumesItWhereItStood) {
   EXPECT_EQ(open_check, 0);
   const double resumed = sinceMark();
   stepFrames(3 * 60 + 2);
-  EXPECT_NEAR(eventTime("scene", "", "room_view") - resumed, 3, kOneFrame + 1e-6);
+  EXPECT_NEAR(eventTime("scene", "", "room_view") - resumed, stamped(3), kSameFrame);
 }
 
 class RoomStoryTest : public Level1Test {
@@ -90,17 +90,17 @@ TEST_F(RoomStoryTest, TheOpeningRunsToTheFrameWithoutInput) {
   PW_REQUIRE_ASSETS();
   // The shoe prints appear one by one; each is still hidden one frame before its time.
   for (int i = 0; i < room_view::kShoePrints; ++i)
-    expectWithinFrame(
+    expectInFrame(
         1.0 + 0.3 * i, [&] { return room->shoe_prints[i]->isVisible(); },
         "shoe print " + std::to_string(i));
-  expectWithinFrame(
+  expectInFrame(
       4, [&] { return room->mother_talking->isVisible(); }, "the mother talking");
   EXPECT_EQ(pos(room->m.story_panel), pw::Vec2(517, 47));
   EXPECT_FALSE(room->running_mother->isVisible());
-  expectWithinFrame(
+  expectInFrame(
       9, [&] { return room->room_state == room_view::kAwaitBookshelf; }, "the first tap open");
   EXPECT_FALSE(room->m.pointer_hand->isVisible());
-  expectWithinFrame(
+  expectInFrame(
       9.1, [&] { return room->m.pointer_hand->isVisible(); }, "the pointer hand");
   stepTo(12);
   EXPECT_EQ(room->first_line->opacity(), 0);
@@ -139,21 +139,24 @@ TEST_F(RoomStoryTest, TheExitPopupStopsTheTimelineUntilNo) {
     paused += sinceMark() - opened;
   }
   // Nine seconds of running time: the pauses do not count.
-  expectWithinFrame(
+  expectInFrame(
       9 + paused, [&] { return room->room_state == room_view::kAwaitBookshelf; },
       "the first tap open");
 }
 
 TEST_F(RoomStoryTest, TapsBeforeNineSecondsDoNothing) {
   PW_REQUIRE_ASSETS();
-  for (double at : {0.5, 4.0, 9 - 3 * kOneFrame}) {
+  // The last touch goes down in the frame before the one that opens the first tap.
+  for (double at : {0.5, 4.0, 9 - kOneFrame}) {
     stepTo(at);
-    tapOn(room->bookshelf);
+    down(room->bookshelf->positionX(), room->bookshelf->positionY());
     EXPECT_EQ(room->room_state, room_view::kOpening) << at;
     EXPECT_FALSE(room->running_boy->isVisible()) << at;
+    stepFrames(1);
+    up(room->bookshelf->positionX(), room->bookshelf->positionY());
   }
   // From 9 s on the bookshelf counts, before the hand has shown.
-  stepTo(9 + kOneFrame);
+  stepTo(9);
   tapOn(room->bookshelf);
   EXPECT_EQ(room->room_state, room_view::kRunning);
   EXPECT_TRUE(room->running_boy->isVisible());
@@ -205,19 +208,21 @@ TEST_F(RoomStoryTest, TheClosingAfterTheFourthTapEndsInTheBathRoom) {
   pw::RefPtr<room_view> keep(room);
   mark();
   tapOn(room->pillow_two);
-  expectWithinFrame(
+  expectInFrame(
       0.5, [&] { return room->room_state == room_view::kClosing; }, "the last pillow landing");
   EXPECT_EQ(pos(room->pillow_two), pw::Vec2(800, 314));
-  expectWithinFrame(
+  expectInFrame(
       1.5, [&] { return room->room_boy->rotationY() == 180; }, "the boy turning round");
-  expectWithinFrame(
+  expectInFrame(
       7.5, [&] { return room->room_boy->rotationY() == 0; }, "the boy walking off");
-  stepTo(9.5 + kOneFrame);
+  stepTo(9.5);
   EXPECT_EQ(runningClass(), "bath_room_view");
   expectTimeline({{0, "effect", "play", "woosh.mp3"},
                   {0.4, "effect", "play", "buy_more_info_menu.mp3"},
-                  {1.5, "effect", "play", "woosh.mp3"},
-                  {2.0, "effect", "play", "woosh.mp3"},
+                  // The runs of run_action(12) and (13) start in their frame and whoosh in the
+                  // next, as every action a callback starts.
+                  {1.5 + kOneFrame, "effect", "play", "woosh.mp3"},
+                  {2.0 + kOneFrame, "effect", "play", "woosh.mp3"},
                   {2.5, "music", "play", "bath_view_.mp3"},
                   {7.5, "music", "play", "background2_2final.mp3"},
                   {9.5, "scene", "", "bath_room_view"}});

@@ -12,11 +12,15 @@ An expectation names the event kind (`ev`) and any fields that must match; a val
 field written as JSON text without quotes (true, 0.4, a file name with spaces in quotes).
 Expectations are met in order: each must be found after the trace line that met the one before.
 Timed steps are checked against a mark: a first word `@NAME` marks the time of this event, and a
-first word `NAME+S` requires this event within one frame of S seconds after the mark (a line
-may carry both, the check first):
+first word `NAME+S` requires this event in the frame that reaches S seconds after the mark (a
+line may carry both, the check first):
 
     #> @room scene name=room_view
     #> room+4.1 music op=play file=stop_stop.mp3
+A line's `t` is the game time at the start of the frame that wrote it. What a frame's tick starts
+is due S seconds after that frame's `t`; what a touch starts (delivered before the tick) comes in
+the tick that reaches mark + S, which started one frame earlier. So a timed event is stamped at
+mark + S or one frame before it, never after: a step that ends a frame late fails.
 The run must also end with exit status 0. Any failure names the script line and what the trace
 showed last, and the exit status is 1.
 """
@@ -30,6 +34,7 @@ import sys
 
 
 FRAME = 1 / 60
+ROUNDING = 0.0011
 
 
 def parse_script(path):
@@ -138,9 +143,9 @@ def main():
             if name not in marks:
                 failures.append(f"{args.script}:{number}: no mark @{name} before this line")
                 break
-            # t is written to 3 decimals: allow that rounding on top of one frame.
+            # t is written to 3 decimals: allow that rounding on both ends of the window.
             late = last["t"] - marks[name] - seconds
-            if abs(late) > FRAME + 0.0011:
+            if late > ROUNDING or late < -FRAME - ROUNDING:
                 failures.append(f"{args.script}:{number}: {kind} came {seconds + late:.3f} s after "
                                 f"@{name}, not {seconds} s ({describe(last)})")
                 # A late or early step is reported, and the order check goes on.

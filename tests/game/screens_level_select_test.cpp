@@ -128,6 +128,23 @@ TEST_F(LevelSelect, OpenIconLeavesHalfASecondAfterTheTap) {
   }
 }
 
+// Icons whose boxes overlap are not told apart: a tap in the overlap starts the way out of each
+// open one, and only of the open ones. The pack's icons stand apart, so here the icons of levels
+// 2 (open) and 3 (locked) are put over level 1's.
+TEST_F(LevelSelect, ATapWhereOpenIconsOverlapStartsEach) {
+  PW_REQUIRE_ASSETS();
+  level_screen* s = open({2});
+  ASSERT_NE(s, nullptr);
+  s->level_icons[1]->setPosition(s->level_icons[0]->position());
+  s->level_icons[2]->setPosition(s->level_icons[0]->position());
+  const pw::Rect box = s->level_icons[0]->boundingBox();
+  clearEvents();
+  tap(box.midX(), box.midY());
+  EXPECT_EQ(tapSounds(), 2u);
+  step(0.5 + kOneFrame);
+  EXPECT_EQ(bridge().callsOf("interstitialAd").size(), 2u);
+}
+
 TEST_F(LevelSelect, ALevelThatIsNotThereOnlyShowsTheInterstitial) {
   level_screen* s = open({});
   ASSERT_NE(s, nullptr);

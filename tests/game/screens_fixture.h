@@ -58,6 +58,16 @@ class ScreenTest : public SceneHarness {
       if (e.kind == "ad" && e.op.back() == 'V') out.push_back(e.name);
     return out;
   }
+  // What was heard and asked for since the last clearEvents(), in order: the sound effects
+  // played, the bridge's void calls and the scenes made, by name.
+  std::vector<std::string> soundsAdsAndScenes() {
+    std::vector<std::string> out;
+    for (const auto& e : log().events)
+      if ((e.kind == "effect" && e.op == "play") || (e.kind == "ad" && e.op.back() == 'V') ||
+          e.kind == "scene")
+        out.push_back(e.name);
+    return out;
+  }
   // Game time of the first ad call of a method, or -1.
   double adTime(const std::string& method) {
     for (const auto& e : log().events)

@@ -98,10 +98,7 @@ TEST_F(MainMenu, MoreGamesAsksForTheMoreAppsPage) {
   PW_REQUIRE_ASSETS();
   clearEvents();
   tap(980, 43);
-  EXPECT_EQ(adCalls(), std::vector<std::string>{"moreApps"});
-  auto sounds = findEvents("effect", [](const Event& e) { return e.op == "play"; });
-  ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].name, "button_touch.mp3");
+  EXPECT_EQ(soundsAdsAndScenes(), (std::vector<std::string>{"button_touch.mp3", "moreApps"}));
 }
 
 TEST_F(MainMenu, BackKeyEndsTheProgramAtOnce) {

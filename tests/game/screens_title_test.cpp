@@ -71,9 +71,7 @@ TEST_P(TitlePlaySpot, LeadsOnOnlyOnceTheButtonIsThere) {
   }
   EXPECT_EQ(runningClass(), "main_screen");
   // The alert ad and the sound come before the main menu is made.
-  std::vector<std::string> order;
-  for (const auto& e : log().events)
-    if (e.kind == "ad" || e.kind == "effect" || e.kind == "scene") order.push_back(e.name);
+  const std::vector<std::string> order = soundsAdsAndScenes();
   ASSERT_GE(order.size(), 3u);
   EXPECT_EQ(
       std::vector<std::string>(order.begin(), order.begin() + 3),
@@ -96,8 +94,8 @@ TEST_F(TitleScreen, MoreGamesAsksForTheMoreAppsPage) {
   stepTo(9);
   clearEvents();
   tapNode(title->m.more_games_button);
-  EXPECT_EQ(adCalls(), std::vector<std::string>{"moreApps"});
-  EXPECT_EQ(findEvents("effect", [](const Event& e) { return e.op == "play"; }).size(), 1u);
+  EXPECT_EQ(soundsAdsAndScenes(),
+            (std::vector<std::string>{"particals sound 2_FINAL.mp3", "moreApps"}));
   EXPECT_EQ(runningClass(), "lodingscreen");
 }
 

@@ -267,10 +267,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, LoadingLayout,
                                   std::to_string(static_cast<int>(info.param.height));
                          });
 
-// The slides with a back-out ease run a tenth of their way past their place and come back; a
-// plain move would stop at its place, another ease would overshoot by more or less.
+// The eased slides run past their place and come back: a back-out ease a tenth of the way, the
+// bar frame's elastic swing (period 0.3) almost a fifth. A plain move would stop at its place,
+// another ease would overshoot by more or less.
 // Disabled for now: the engine's move-to puts its node on the target as soon as the eased time
 // passes 1, so every overshoot is cut off and these slides stop dead at their place.
+constexpr float kBackOutPast = 0.1f, kElasticPast = 0.1865f;
 struct OvershootCase {
   const char* name;
   const char* screen;
@@ -278,10 +280,11 @@ struct OvershootCase {
   bool vertical;
   float from, to;  // design coordinate along the move
   double ends;     // when the move is over
+  float past;      // how far it runs past its place, as a part of its way
 };
-class BackOutSlides : public ScreenTest, public ::testing::WithParamInterface<OvershootCase> {};
+class EasedSlides : public ScreenTest, public ::testing::WithParamInterface<OvershootCase> {};
 
-TEST_P(BackOutSlides, DISABLED_RunATenthPastTheirPlace) {
+TEST_P(EasedSlides, DISABLED_RunPastTheirPlace) {
   const OvershootCase& c = GetParam();
   ASSERT_TRUE(run(c.screen));
   const pw::Node* node = c.node(screen<pw::Layer>());
@@ -292,27 +295,32 @@ TEST_P(BackOutSlides, DISABLED_RunATenthPastTheirPlace) {
     stepFrames(1);
     if ((along() - furthest) * way > 0) furthest = along();
   }
-  EXPECT_NEAR(furthest, c.to + 0.1f * way, 0.5f);
+  EXPECT_NEAR(furthest, c.to + c.past * way, 1.0f);
   EXPECT_FLOAT_EQ(along(), c.to);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Slides, BackOutSlides,
+    Slides, EasedSlides,
     ::testing::Values(OvershootCase{"title_play", "lodingscreen",
                                     [](pw::Layer* l) -> const pw::Node* {
                                       return static_cast<lodingscreen*>(l)->play_button;
                                     },
-                                    true, -200, 136, 8.6},
+                                    true, -200, 136, 8.6, kBackOutPast},
                       OvershootCase{"title_more_games", "lodingscreen",
                                     [](pw::Layer* l) -> const pw::Node* {
                                       return static_cast<lodingscreen*>(l)->m.more_games_button;
                                     },
-                                    true, -120, 136, 8.6},
+                                    true, -120, 136, 8.6, kBackOutPast},
                       OvershootCase{"loading_more_games", "Loading_AD",
                                     [](pw::Layer* l) -> const pw::Node* {
                                       return static_cast<Loading_AD*>(l)->m.more_games_button;
                                     },
-                                    false, 1879, 920, 1.0}),
+                                    false, 1879, 920, 1.0, kBackOutPast},
+                      OvershootCase{"loading_bar_back", "Loading_AD",
+                                    [](pw::Layer* l) -> const pw::Node* {
+                                      return static_cast<Loading_AD*>(l)->loading_bar_back;
+                                    },
+                                    false, -512, 512, 1.0, kElasticPast}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

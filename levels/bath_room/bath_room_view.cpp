@@ -8,6 +8,7 @@
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
+#include "engine/core/ref.h"
 
 namespace {
 
@@ -146,6 +147,11 @@ bool bath_room_view::init() {
   schedule<&bath_room_view::laugh>(kLaughEvery);
 
   kit::addProgressBar(this, m, 0);
+  // The kit makes the next button with the other two HUD buttons, but its row comes after the
+  // progress bar: re-added here, it draws over every z-0 row before it, as the table has it.
+  pw::RefPtr<pw::Sprite> next(m.next_button);
+  removeChild(m.next_button);
+  addChild(m.next_button, 0);
   kit::iconAdSlot(this, m, kScene);
 
   std::vector<std::string> dance;

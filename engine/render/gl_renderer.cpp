@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/assets/assets.h"
@@ -83,6 +84,40 @@ GLuint compile(GLenum type, const char* src, std::string* error) {
   return 0;
 }
 
+// Quads that show their picture texel for pixel (unscaled, unrotated, from a whole texel, on a
+// target of the design's size) are moved onto the pixel grid: a sprite that would straddle
+// pixels is drawn crisp at the nearest whole pixel instead of smeared over two. Such quads then
+// look the same sampled nearest as linear, and nearest costs llvmpipe far less per pixel.
+// Scaled, rotated or stretched quads are left alone and always sampled linear. sx and sy are
+// target pixels per design point. True when every quad was snapped.
+bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int texH) {
+  constexpr float kEps = 1e-3f;
+  auto zero = [](float f) { return std::fabs(f) < kEps; };
+  auto whole = [&](float f) { return zero(f - std::round(f)); };
+  bool all = true;
+  for (size_t q = 0; q < quads; ++q, v += 4) {
+    float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
+    float fx = (v[2].x - v[0].x) * sx, fy = (v[2].y - v[0].y) * sy;
+    float gx = (v[3].x - v[0].x) * sx, gy = (v[3].y - v[0].y) * sy;
+    float du = (v[1].u - v[0].u) * texW, dv = (v[2].v - v[0].v) * texH;
+    bool exact = zero(ey) && zero(fx) && !zero(ex) && !zero(fy) && zero(gx - ex) && zero(gy - fy) &&
+                 zero(std::fabs(ex) - std::fabs(du)) && zero(std::fabs(fy) - std::fabs(dv)) &&
+                 v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v &&
+                 whole(v[0].u * texW) && whole(v[0].v * texH);
+    if (!exact) {
+      all = false;
+      continue;
+    }
+    float px = v[0].x * sx, py = v[0].y * sy;
+    float dx = (std::round(px) - px) / sx, dy = (std::round(py) - py) / sy;
+    for (int i = 0; i < 4; ++i) {
+      v[i].x += dx;
+      v[i].y += dy;
+    }
+  }
+  return all;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -93,6 +128,7 @@ struct GlRenderer::Impl {
   GLint maxTextureSize = 0;
   QuadBatcher batch;
   int drawCalls = 0;
+  float pixelsPerPointX = 1, pixelsPerPointY = 1;
   // GL state of the current frame, so a batch only changes what differs from the last one.
   GLuint boundTexture = 0;
   Blend blend = Blend::Alpha;
@@ -230,6 +266,9 @@ void GlRenderer::Impl::flush() {
       boundTexture = b.texture;
     }
     setBlend(b.blend);
+    GLint filter = b.pixelExact ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     for (size_t done = 0; done < b.count;) {
       size_t n = std::min(kMaxQuadsPerDraw, b.count - done);
       auto base = reinterpret_cast<const char*>((b.first + done) * 4 * sizeof(Vertex));
@@ -338,14 +377,21 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   float dw = design.width > 0 ? design.width : target.width;
   float dh = design.height > 0 ? design.height : target.height;
   glUniform4f(m.uProj, dw > 0 ? 2.0f / dw : 0, dh > 0 ? 2.0f / dh : 0, -1.0f, -1.0f);
+  m.pixelsPerPointX = dw > 0 ? target.width / dw : 1;
+  m.pixelsPerPointY = dh > 0 ? target.height / dh : 1;
   glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend blend) {
   if (!image.valid || quads == 0 || !impl_->program) return;
-  GLuint tex = impl_->textureFor(image);
-  if (tex) impl_->batch.add(image, tex, vertices, quads, blend);
+  Impl& m = *impl_;
+  GLuint tex = m.textureFor(image);
+  if (!tex) return;
+  Vertex* added = m.batch.add(image, tex, vertices, quads, blend);
+  const auto* t = static_cast<const GlTexture*>(image.gpu.get());
+  if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
+    m.batch.markInexact();
 }
 
 void GlRenderer::endFrame() {

@@ -21,6 +21,8 @@ class GlRenderer : public RenderContext {
   bool init(std::string* error);
   // Starts a frame into the current framebuffer of pixel size `target`, design size `design`.
   void beginFrame(Size target, Size design, Color4B clear = {0, 0, 0, 255});
+  // Quads that show their picture texel for pixel are moved onto whole pixels and sampled
+  // nearest (crisp, and cheaper); scaled or rotated ones are filtered linear.
   void drawQuads(const Image& image, const Vertex* vertices, size_t quads,
                  Blend blend = Blend::Alpha) override;
   // Flushes the last batch.

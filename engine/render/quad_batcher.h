@@ -17,13 +17,20 @@ class QuadBatcher : public RenderContext {
     uint32_t texture;    // the renderer's texture, 0 without GL
     Blend blend;
     size_t first, count;  // in quads
+    bool pixelExact;      // every quad shows its picture texel for pixel (see GlRenderer)
   };
 
   void drawQuads(const Image& image, const Vertex* vertices, size_t quads,
                  Blend blend = Blend::Alpha) override {
     add(image, 0, vertices, quads, blend);
   }
-  void add(const Image& image, uint32_t texture, const Vertex* vertices, size_t quads, Blend blend);
+  // Appends the quads and answers where their copies are, for the renderer to adjust.
+  Vertex* add(const Image& image, uint32_t texture, const Vertex* vertices, size_t quads,
+              Blend blend);
+  // The quads just added are not all texel for pixel.
+  void markInexact() {
+    if (!batches_.empty()) batches_.back().pixelExact = false;
+  }
   // Forgets the quads but keeps the memory, so a steady scene allocates nothing per frame.
   void clear();
   bool empty() const { return batches_.empty(); }

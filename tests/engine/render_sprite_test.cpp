@@ -41,7 +41,10 @@ TEST_F(SpriteDrawing, LandsWhereItsTransformSays) {
       {"bottom-left anchor covers 20..24 x 30..34", {},
        {{20, 33, kRed}, {23, 33, kGreen}, {20, 30, kBlue}, {23, 30, kWhite}, {19, 30, kBlack}}},
       {"scale 2 about the corner", {.pos = {10, 10}, .scale = 2},
-       {{11, 16, kRed}, {16, 16, kGreen}, {11, 11, kBlue}, {16, 11, kWhite}, {18, 11, kBlack}}},
+       {{13, 16, {191, 64, 0, 255}}, {16, 16, kGreen}, {11, 11, kBlue}, {16, 11, kWhite},
+        {18, 11, kBlack}}},  // scaled pictures are filtered: a quarter green at the seam
+      {"a fractional position lands crisp on whole pixels", {.pos = {20.4f, 29.6f}},
+       {{22, 33, kGreen}, {21, 33, kRed}, {20, 30, kBlue}, {23, 30, kWhite}, {24, 31, kBlack}}},
       {"90 degrees turns clockwise", {.anchor = kMiddle, .rotation = 90},
        {{21, 31, kRed}, {21, 28, kGreen}, {18, 31, kBlue}, {18, 28, kWhite}, {17, 30, kBlack}}},
       {"flipX mirrors inside the box", {.flipX = true},

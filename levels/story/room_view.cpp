@@ -69,6 +69,11 @@ pw::IntervalPtr runCycle(std::span<const char* const> frames) {
   return pw::animate(std::vector<std::string>(frames.begin(), frames.end()), kRunFrame);
 }
 
+// Whoever was left standing comes back into view once the run has ended.
+pw::ActionPtr backAfterRun() {
+  return pw::sequence(pw::delay(kRunSeconds), pw::show());
+}
+
 }  // namespace
 
 pw::Scene* room_view::createScene() {
@@ -172,13 +177,7 @@ bool room_view::init() {
 bool room_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
   kit::hudChecks(this, m);
-  for (const TapRow& tap : kTaps) {
-    if (room_state == tap.state &&
-        (this->*tap.target)->boundingBox().containsPoint(m.touch_point)) {
-      startTapRun(tap.state);
-      break;
-    }
-  }
+  tapHandling();
   return true;
 }
 
@@ -194,24 +193,30 @@ void room_view::onKeyReleased(pw::KeyCode) {
   kit::backKey(this);
 }
 
-void room_view::startTapRun(int state) {
+pw::ActionPtr room_view::runLeg(std::span<const char* const> frames, pw::Vec2 to, bool whoosh,
+                                float growTo) {
+  std::vector<pw::ActionPtr> leg;
+  leg.push_back(runCycle(frames));
+  if (whoosh) leg.push_back(pw::callback([this] { sound(1); }));
+  leg.push_back(pw::moveTo(kRunSeconds, kit::design(m, to)));
+  if (growTo > 0) leg.push_back(pw::scaleTo(kRunSeconds, growTo));
+  return pw::spawnOf(std::move(leg));
+}
+
+void room_view::tapHandling() {
   const TapRow* tap = nullptr;
   for (const TapRow& row : kTaps)
-    if (row.state == state) tap = &row;
+    if (room_state == row.state && (this->*row.target)->boundingBox().containsPoint(m.touch_point))
+      tap = &row;
   if (!tap) return;
-  const bool first = state == kAwaitBookshelf, second = state == kAwaitLamp;
 
   room_boy->setVisible(false);
   room_boy->setPosition(kit::design(m, tap->boy));
 
-  std::vector<pw::ActionPtr> run;
-  run.push_back(runCycle(kBoyRun));
-  run.push_back(pw::callback([this] { sound(1); }));
-  run.push_back(pw::moveTo(kRunSeconds, kit::design(m, tap->run)));
-  if (first) run.push_back(pw::scaleTo(kRunSeconds, 0.9f));
+  // Only the first run, to the bookshelf, also scales the running boy to 0.9 on his way.
   std::vector<pw::ActionPtr> boy;
   boy.push_back(pw::show());
-  boy.push_back(pw::spawnOf(std::move(run)));
+  boy.push_back(runLeg(kBoyRun, tap->run, true, tap->state == kAwaitBookshelf ? 0.9f : 0));
   boy.push_back(pw::callback([this] { sound(2); }));
   for (const Beat& beat : tap->beats) {
     if (beat.wait > 0) boy.push_back(pw::delay(beat.wait));
@@ -222,18 +227,17 @@ void room_view::startTapRun(int state) {
   if (tap->motherRuns) {
     std::vector<pw::ActionPtr> mother;
     mother.push_back(pw::show());
-    mother.push_back(
-        pw::spawn(runCycle(kMotherRun), pw::moveTo(kRunSeconds, kit::design(m, tap->mother))));
+    mother.push_back(runLeg(kMotherRun, tap->mother, false));
     mother.push_back(pw::hide());
     // From the lamp on the mother runs and talks facing the other way, and stays so.
-    if (second) {
+    if (tap->state == kAwaitLamp) {
       mother.push_back(pw::flipX(true));
       mother_talking->setScaleX(-1);
     }
     running_mother->runAction(pw::sequenceOf(std::move(mother)));
     mother_talking->setVisible(false);
     mother_talking->setPosition(kit::design(m, tap->talking));
-    mother_talking->runAction(pw::sequence(pw::delay(kRunSeconds), pw::show()));
+    mother_talking->runAction(backAfterRun());
   }
   room_state = kRunning;
 }
@@ -304,30 +308,22 @@ void room_view::run_action(int n) {
       room_boy->setVisible(false);
       room_boy->setPosition(kit::design(m, 879, 498));
       running_boy->runAction(
-          pw::sequence(pw::show(),
-                       pw::spawn(runCycle(kBoyRun), pw::callback([this] { sound(1); }),
-                                 pw::moveTo(kRunSeconds, kit::design(m, 850, 379))),
-                       pw::hide(), pw::flipX(true)));
+          pw::sequence(pw::show(), runLeg(kBoyRun, {850, 379}, true), pw::hide(), pw::flipX(true)));
       room_boy->setRotationY(180);
-      room_boy->runAction(pw::sequence(pw::delay(kRunSeconds), pw::show()));
+      room_boy->runAction(backAfterRun());
       break;
     case 13:
       // The mother catches up with him, and the panel rises for her last line.
       room_boy->setVisible(false);
       room_boy->setPosition(kit::design(m, 850, 396));
       running_mother->runAction(
-          pw::sequence(pw::show(),
-                       pw::spawn(runCycle(kMotherRun), pw::callback([this] { sound(1); }),
-                                 pw::moveTo(kRunSeconds, kit::design(m, 457, 350))),
-                       pw::hide()));
+          pw::sequence(pw::show(), runLeg(kMotherRun, {457, 350}, true), pw::hide()));
       mother_talking->setVisible(false);
       mother_talking->setPosition(kit::design(m, 563, 590));
-      mother_talking->runAction(pw::sequence(pw::delay(kRunSeconds), pw::show()));
-      running_boy->runAction(pw::sequence(
-          pw::show(),
-          pw::spawn(runCycle(kBoyRun), pw::moveTo(kRunSeconds, kit::design(m, 821, 274))),
-          pw::hide()));
-      room_boy->runAction(pw::sequence(pw::delay(kRunSeconds), pw::show()));
+      mother_talking->runAction(backAfterRun());
+      running_boy->runAction(
+          pw::sequence(pw::show(), runLeg(kBoyRun, {821, 274}, false), pw::hide()));
+      room_boy->runAction(backAfterRun());
       kit::moveStoryPanel(m, {517, 47}, 0.5f);
       break;
     case 14:

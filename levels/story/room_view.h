@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "app/kit.h"
+#include "engine/actions/action.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -78,5 +80,12 @@ class room_view : public pw::Layer {
   pw::SkeletonNode* mother_talking = nullptr;
 
  private:
-  void startTapRun(int state);
+  // A touch on the thing `room_state` awaits starts the boy's run to it (and the mother's after
+  // him); any other touch does nothing.
+  void tapHandling();
+  // One leg of a run, all at once: the run cycle and a move over 0.4 s to design point `to`, with
+  // the whoosh and laugh of sound(1) as it starts when `whoosh`, and a scale-to `growTo` when it
+  // is above 0.
+  pw::ActionPtr runLeg(std::span<const char* const> frames, pw::Vec2 to, bool whoosh,
+                       float growTo = 0);
 };

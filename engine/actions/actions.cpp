@@ -95,7 +95,9 @@ class MoveAction : public IntervalAction {
     from_ = t->position();
     to_ = relative_ ? from_ + v_ : v_;
   }
-  void update(float t) override { target_->setPosition(t >= 1 ? to_ : lerp(from_, to_, t)); }
+  // Only the very end is exact; an ease may carry t past 1 on the way (back and elastic
+  // overshoot), and that must show.
+  void update(float t) override { target_->setPosition(t == 1.0f ? to_ : lerp(from_, to_, t)); }
 
  private:
   Vec2 v_, from_, to_;
@@ -112,7 +114,7 @@ class JumpAction : public IntervalAction {
     delta_ = relative_ ? v_ : v_ - from_;
   }
   void update(float t) override {
-    if (t >= 1) {
+    if (t == 1.0f) {
       target_->setPosition(from_ + delta_);
       return;
     }
@@ -137,7 +139,7 @@ class ScaleAction : public IntervalAction {
     fromY_ = t->scaleY();
   }
   void update(float t) override {
-    if (t >= 1)
+    if (t == 1.0f)
       target_->setScale(toX_, toY_);
     else
       target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
@@ -149,7 +151,8 @@ class ScaleAction : public IntervalAction {
 
 class RotateAction : public IntervalAction {
  public:
-  RotateAction(float d, float deg, bool relative) : IntervalAction(d), deg_(deg), relative_(relative) {}
+  RotateAction(float d, float deg, bool relative)
+      : IntervalAction(d), deg_(deg), relative_(relative) {}
   void start(Node* t) override {
     IntervalAction::start(t);
     from_ = t->rotation();
@@ -201,7 +204,8 @@ class TintAction : public IntervalAction {
   }
   void update(float t) override {
     auto ch = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * t); };
-    target_->setColor(t >= 1 ? to_ : Color3B{ch(from_.r, to_.r), ch(from_.g, to_.g), ch(from_.b, to_.b)});
+    target_->setColor(t >= 1 ? to_
+                             : Color3B{ch(from_.r, to_.r), ch(from_.g, to_.g), ch(from_.b, to_.b)});
   }
 
  private:
@@ -359,23 +363,45 @@ class Repeat : public Action {
 
 }  // namespace
 
-IntervalPtr moveTo(float d, Vec2 to) { return std::make_unique<MoveAction>(d, to, false); }
-IntervalPtr moveBy(float d, Vec2 by) { return std::make_unique<MoveAction>(d, by, true); }
+IntervalPtr moveTo(float d, Vec2 to) {
+  return std::make_unique<MoveAction>(d, to, false);
+}
+IntervalPtr moveBy(float d, Vec2 by) {
+  return std::make_unique<MoveAction>(d, by, true);
+}
 IntervalPtr jumpTo(float d, Vec2 to, float h, int j) {
   return std::make_unique<JumpAction>(d, to, h, j, false);
 }
 IntervalPtr jumpBy(float d, Vec2 by, float h, int j) {
   return std::make_unique<JumpAction>(d, by, h, j, true);
 }
-IntervalPtr scaleTo(float d, float s) { return std::make_unique<ScaleAction>(d, s, s); }
-IntervalPtr scaleTo(float d, float sx, float sy) { return std::make_unique<ScaleAction>(d, sx, sy); }
-IntervalPtr rotateTo(float d, float deg) { return std::make_unique<RotateAction>(d, deg, false); }
-IntervalPtr rotateBy(float d, float deg) { return std::make_unique<RotateAction>(d, deg, true); }
-IntervalPtr fadeTo(float d, uint8_t o) { return std::make_unique<FadeAction>(d, o); }
-IntervalPtr fadeIn(float d) { return fadeTo(d, 255); }
-IntervalPtr fadeOut(float d) { return fadeTo(d, 0); }
-IntervalPtr tintTo(float d, Color3B c) { return std::make_unique<TintAction>(d, c); }
-IntervalPtr delay(float d) { return std::make_unique<DelayAction>(d); }
+IntervalPtr scaleTo(float d, float s) {
+  return std::make_unique<ScaleAction>(d, s, s);
+}
+IntervalPtr scaleTo(float d, float sx, float sy) {
+  return std::make_unique<ScaleAction>(d, sx, sy);
+}
+IntervalPtr rotateTo(float d, float deg) {
+  return std::make_unique<RotateAction>(d, deg, false);
+}
+IntervalPtr rotateBy(float d, float deg) {
+  return std::make_unique<RotateAction>(d, deg, true);
+}
+IntervalPtr fadeTo(float d, uint8_t o) {
+  return std::make_unique<FadeAction>(d, o);
+}
+IntervalPtr fadeIn(float d) {
+  return fadeTo(d, 255);
+}
+IntervalPtr fadeOut(float d) {
+  return fadeTo(d, 0);
+}
+IntervalPtr tintTo(float d, Color3B c) {
+  return std::make_unique<TintAction>(d, c);
+}
+IntervalPtr delay(float d) {
+  return std::make_unique<DelayAction>(d);
+}
 IntervalPtr animate(std::vector<std::string> files, float perFrame, bool restoreFirst) {
   return std::make_unique<AnimateAction>(std::move(files), perFrame, restoreFirst);
 }
@@ -413,9 +439,17 @@ ActionPtr callback(std::function<void()> fn) {
 IntervalPtr eased(Ease e, IntervalPtr inner, float period) {
   return std::make_unique<EaseAction>(e, std::move(inner), period);
 }
-ActionPtr sequenceOf(std::vector<ActionPtr> a) { return std::make_unique<Sequence>(std::move(a)); }
-ActionPtr spawnOf(std::vector<ActionPtr> a) { return std::make_unique<Spawn>(std::move(a)); }
-ActionPtr repeat(ActionPtr a, unsigned times) { return std::make_unique<Repeat>(std::move(a), times); }
-ActionPtr repeatForever(ActionPtr a) { return std::make_unique<Repeat>(std::move(a), Repeat::kForever); }
+ActionPtr sequenceOf(std::vector<ActionPtr> a) {
+  return std::make_unique<Sequence>(std::move(a));
+}
+ActionPtr spawnOf(std::vector<ActionPtr> a) {
+  return std::make_unique<Spawn>(std::move(a));
+}
+ActionPtr repeat(ActionPtr a, unsigned times) {
+  return std::make_unique<Repeat>(std::move(a), times);
+}
+ActionPtr repeatForever(ActionPtr a) {
+  return std::make_unique<Repeat>(std::move(a), Repeat::kForever);
+}
 
 }  // namespace pw

@@ -129,11 +129,19 @@ TEST_F(Actions, EasesFixTheirEndsAndOvershootWhereTheyShould) {
   }
   EXPECT_GT(maxBackOut, 1.05f);
   EXPECT_LT(minBackIn, -0.05f);
-  // An eased move still ends exactly where it was sent.
+  // An eased move and scale overshoot on the way and still end exactly where they were sent.
   Node* n = addNode();
-  n->runAction(backOut(moveTo(0.5f, {300, 0})));
-  frames(30);
+  n->runAction(spawn(backOut(moveTo(0.5f, {300, 0})), elasticInOut(scaleTo(0.5f, 2.0f))));
+  float maxX = 0, maxScale = 0;
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    maxX = std::max(maxX, n->positionX());
+    maxScale = std::max(maxScale, n->scaleX());
+  }
+  EXPECT_GT(maxX, 310);
+  EXPECT_GT(maxScale, 2.05f);
   EXPECT_FLOAT_EQ(n->positionX(), 300);
+  EXPECT_FLOAT_EQ(n->scaleX(), 2.0f);
 }
 
 TEST_F(Actions, RotationsAndInstantActions) {

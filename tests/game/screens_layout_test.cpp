@@ -284,7 +284,7 @@ struct OvershootCase {
 };
 class EasedSlides : public ScreenTest, public ::testing::WithParamInterface<OvershootCase> {};
 
-TEST_P(EasedSlides, DISABLED_RunPastTheirPlace) {
+TEST_P(EasedSlides, RunPastTheirPlace) {
   const OvershootCase& c = GetParam();
   ASSERT_TRUE(run(c.screen));
   const pw::Node* node = c.node(screen<pw::Layer>());

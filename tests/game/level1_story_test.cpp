@@ -186,6 +186,122 @@ TEST_F(RoomStoryTest, OnlyTheAwaitedThingCountsAndNothingDuringARun) {
   EXPECT_EQ(room->bookshelf->imageName(), "book-self-2.png");
 }
 
+// Each tap of the four, taken as soon as it is awaited: where the boy is put and runs to, where
+// the mother runs (not after the last tap) and talks again, and where the hand then points.
+TEST_F(RoomStoryTest, EachTapRunsTheBoyAndTheMotherToTheirPoints) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    int state;
+    pw::Sprite* room_view::*target;
+    pw::Vec2 boy, run;
+    bool motherRuns;
+    pw::Vec2 mother, talking;
+    int next;
+    pw::Vec2 hand;
+    float handRotation;
+  } taps[] = {
+      {room_view::kAwaitBookshelf,
+       &room_view::bookshelf,
+       {213, 495},
+       {242, 371},
+       true,
+       {569, 372},
+       {464, 609},
+       room_view::kAwaitLamp,
+       {439, 515},
+       100},
+      {room_view::kAwaitLamp,
+       &room_view::lamp,
+       {325, 495},
+       {354, 371},
+       true,
+       {210, 428},
+       {316, 666},
+       room_view::kAwaitPillowOne,
+       {574, 467},
+       100},
+      {room_view::kAwaitPillowOne,
+       &room_view::pillow_one,
+       {478, 512},
+       {507, 389},
+       true,
+       {329, 439},
+       {435, 681},
+       room_view::kAwaitPillowTwo,
+       {632, 399},
+       0},
+      {room_view::kAwaitPillowTwo,
+       &room_view::pillow_two,
+       {578, 498},
+       {606, 378},
+       false,
+       {},
+       {},
+       room_view::kClosing,
+       {632, 399},
+       0},
+  };
+  for (const auto& t : taps) {
+    SCOPED_TRACE(testing::Message() << "tap in state " << t.state);
+    ASSERT_TRUE(until([&] { return room->room_state == t.state; }));
+    const pw::Vec2 talkingBefore = pos(room->mother_talking);
+    tapOn(room->*t.target);  // down, one frame, up
+    EXPECT_EQ(room->room_state, room_view::kRunning);
+    EXPECT_FALSE(room->room_boy->isVisible());
+    EXPECT_EQ(pos(room->room_boy), t.boy);
+    stepFrames(23);  // the run takes 0.4 s
+    EXPECT_EQ(pos(room->running_boy), t.run);
+    if (t.motherRuns) {
+      EXPECT_EQ(pos(room->running_mother), t.mother);
+      EXPECT_FALSE(room->running_mother->isVisible());
+      EXPECT_EQ(pos(room->mother_talking), t.talking);
+      EXPECT_TRUE(room->mother_talking->isVisible());
+    } else {
+      EXPECT_EQ(pos(room->mother_talking), talkingBefore);
+    }
+    // The boy's first run scales him to 0.9; the others keep that scale.
+    EXPECT_FLOAT_EQ(room->running_boy->scale(), 0.9f);
+    ASSERT_TRUE(until([&] { return room->room_state == t.next; }));
+    EXPECT_EQ(pos(room->m.pointer_hand), t.hand);
+    EXPECT_EQ(room->m.pointer_hand->rotation(), t.handRotation);
+    // After the fourth tap the hand still shows over the second pillow until run_action(7).
+    EXPECT_TRUE(room->m.pointer_hand->isVisible());
+  }
+}
+
+// What the characters do, checked in the frame each change is due: the boy's walk-in ends in his
+// breathing, the mother's line in hers; after the fourth tap she speaks again and he walks off.
+TEST_F(RoomStoryTest, TheCharactersChangeWhatTheyDoOnTime) {
+  PW_REQUIRE_ASSETS();
+  struct Change {
+    double at;
+    pw::SkeletonNode* room_view::*who;
+    const char* animation;
+    float timeScale;
+  };
+  auto expectChanges = [&](std::initializer_list<Change> changes) {
+    for (const Change& c : changes) {
+      pw::SkeletonNode* who = room->*c.who;
+      expectInFrame(
+          c.at,
+          [&] { return who->currentAnimation() == c.animation && who->timeScale() == c.timeScale; },
+          std::string(c.animation) + " at time scale " + std::to_string(c.timeScale));
+    }
+  };
+  expectChanges({{3, &room_view::room_boy, "boy-brething", 0.1f},
+                 {9, &room_view::mother_talking, "mother-brething", 0.1f}});
+  EXPECT_EQ(pos(room->room_boy), pw::Vec2(389, 432));
+  tapThrough(0, 3);
+  ASSERT_TRUE(until([&] { return room->room_state == room_view::kAwaitPillowTwo; }));
+  mark();
+  tapOn(room->pillow_two);
+  // A sequence that a step starts runs from the frame after the step's, so its opening change
+  // comes a frame late; the delays after it still count from the step.
+  expectChanges({{2.4 + kOneFrame, &room_view::mother_talking, "mother-talking", 0.3f},
+                 {7.4, &room_view::mother_talking, "mother-brething", 0.1f},
+                 {7.5 + kOneFrame, &room_view::room_boy, "boy-walking", 0.3f}});
+}
+
 TEST_F(RoomStoryTest, TheMotherTurnsAtTheLampAndStaysTurned) {
   PW_REQUIRE_ASSETS();
   tapThrough(0, 1);

@@ -175,6 +175,65 @@ TEST_F(BathRoomTest, EveryStepIsEnteredOnceInPlayOrderUpToTheFinish) {
   EXPECT_EQ(runningClass(), "Loading_AD");
 }
 
+// Where the hand points and the tools stand in the frame each step opens, as the routines that
+// link the tasks leave them. (Tools a routine starts moving as it opens the step, such as the gel
+// bottle and the towel, are still on their way then and are left out.)
+TEST_F(BathRoomTest, EachStepOpensWithTheHandAndToolsInPlace) {
+  PW_REQUIRE_ASSETS();
+  struct Place {
+    const char* what;
+    const pw::Node* node;
+    pw::Vec2 at;
+  };
+  const struct {
+    int step;
+    pw::Vec2 hand;
+    float rotation;
+    std::vector<Place> places;
+  } rows[] = {
+      {Step::kUndress, {305, 214}, 0, {{"cloth tub", bath->cloth_tub, {730, 158}}}},
+      {Step::kTouchGel, {161, 456}, 0, {{"cloth tub", bath->cloth_tub, {1200, 158}}}},
+      {Step::kTouchShower, {585, 488}, 100, {{"gel bottle", bath->gel_bottle, {-100, 483}}}},
+      {Step::kPumpStrokes,
+       {960, 366},
+       100,
+       {{"bathtub", bath->bathtub, {565, 135}}, {"air pump", bath->air_pump, {896, 154}}}},
+      {Step::kTouchHose,
+       {274, 277},
+       100,
+       {{"air pump", bath->air_pump, {1200, 154}}, {"water hose", bath->water_hose, {47, 123}}}},
+      {Step::kTouchFoam, {330, 292}, 0, {{"water hose", bath->water_hose, {-300, 123}}}},
+      {Step::kIntoTub, {69, 195}, 0, {}},
+      {Step::kTouchBall, {163, 222}, 100, {{"ball", bath->ball, {146, 97}}}},
+      {Step::kTouchDuck,
+       {163, 222},
+       100,
+       {{"ball", bath->ball, {672, 180}}, {"duck", bath->duck, {146, 97}}}},
+      {Step::kTouchTowel,
+       {163, 316},
+       100,
+       {{"breathing boy", bath->breathing_boy, {475, 259}},
+        {"progress bar back", bath->m.progress_back, {40, 387}},
+        {"progress bar", bath->m.progress_bar, {20, 198}}}},
+      {Step::kTouchClothes,
+       {51, 183},
+       0,
+       {{"hanger", bath->hanger, {175, 355}},
+        {"hanger clothes", bath->hanger_clothes, {177, 188}},
+        {"boy in clothes", bath->boy_in_cloth, {483, 266}},
+        {"progress bar back", bath->m.progress_back, {-50, 387}},
+        {"progress bar", bath->m.progress_bar, {-50, 198}}}},
+  };
+  for (const auto& row : rows) {
+    playTo(row.step);
+    SCOPED_TRACE(testing::Message() << "step " << row.step);
+    EXPECT_TRUE(bath->m.pointer_hand->isVisible());
+    EXPECT_EQ(at(bath->m.pointer_hand), row.hand);
+    EXPECT_EQ(bath->m.pointer_hand->rotation(), row.rotation);
+    for (const Place& p : row.places) EXPECT_EQ(at(p.node), p.at) << p.what;
+  }
+}
+
 // The sounds each task's touch plays, in order, as the handler plays them ("praise" is any of
 // the seven praise clips). Timed sounds (the shampoo, the popups) are left to the timelines.
 TEST_F(BathRoomTest, EachTouchPlaysItsSoundsInOrder) {

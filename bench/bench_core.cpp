@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "engine/actions/action.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
@@ -12,18 +13,8 @@
 namespace {
 
 using namespace pw;
-
-Scene* freshScene() {
-  Director& d = Director::instance();
-  d.reset();
-  auto view = std::make_unique<View>("bench", Size(1024, 768));
-  view->setDesignResolution({1024, 768});
-  d.setView(std::move(view));
-  Scene* s = Scene::create();
-  d.runWithScene(s);
-  d.tick(0);
-  return s;
-}
+using pw::bench::CountingContext;
+using pw::bench::freshScene;
 
 // Each node runs the kind of timeline the levels use: a looping eased move, fade and callback.
 void BM_ActionStep(benchmark::State& state) {

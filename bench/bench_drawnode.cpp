@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/assets/image_cache.h"
 #include "engine/core/director.h"
 #include "engine/render/gl_renderer.h"
@@ -21,29 +22,11 @@
 namespace {
 
 using namespace pw;
+using pw::bench::CountingContext;
+using pw::bench::freshScene;
 
 constexpr int kSessionDots = 200000;
 constexpr float kDotRadius = 10;  // the colouring page's dots are 20 points across
-
-struct CountingContext : RenderContext {
-  void drawQuads(const Image&, const Vertex*, size_t n, Blend) override {
-    quads += n;
-    ++calls;
-  }
-  size_t quads = 0, calls = 0;
-};
-
-Scene* freshScene() {
-  Director& d = Director::instance();
-  d.reset();
-  auto view = std::make_unique<View>("bench", Size(1024, 768));
-  view->setDesignResolution({1024, 768});
-  d.setView(std::move(view));
-  Scene* s = Scene::create();
-  d.runWithScene(s);
-  d.tick(0);
-  return s;
-}
 
 // A long session's paint spread over the page.
 Vec2 strokePoint(int i) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/assets/assets.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -24,16 +25,9 @@
 namespace {
 
 using namespace pw;
+using pw::bench::CountingContext;
 
 constexpr int kEffects = 4, kParticlesEach = 300, kBones = 10;
-
-struct CountingContext : RenderContext {
-  size_t quads = 0;
-  void drawQuads(const Image&, const Vertex* v, size_t n, Blend) override {
-    benchmark::DoNotOptimize(v);
-    quads += n;
-  }
-};
 
 // A scratch pack with a particle picture and a 10-bone skeleton whose every bone swings.
 const std::string& pack() {
@@ -73,18 +67,11 @@ const std::string& pack() {
   return dir;
 }
 
-Scene* freshScene() {
-  Director& d = Director::instance();
-  d.reset();
-  auto view = std::make_unique<View>("bench", Size(1024, 768));
-  view->setDesignResolution({1024, 768});
-  d.setView(std::move(view));
+// A fresh scene reading the scratch pack, with the random source at a known seed.
+Scene* packScene() {
   Assets::setRoot(pack());
   Random::seed(1);
-  Scene* s = Scene::create();
-  d.runWithScene(s);
-  d.tick(0);
-  return s;
+  return pw::bench::freshScene();
 }
 
 void addEffects(Scene* s) {
@@ -124,7 +111,7 @@ void addSkeletons(Scene* s, int count) {
 
 template <class Setup>
 void runCounting(benchmark::State& state, Setup setup) {
-  Scene* s = freshScene();
+  Scene* s = packScene();
   setup(s);
   CountingContext ctx;
   for (auto _ : state) {
@@ -145,7 +132,7 @@ void runGl(benchmark::State& state, Setup setup) {
     return;
   }
   gl->makeCurrent();
-  Scene* s = freshScene();
+  Scene* s = packScene();
   setup(s);
   GlRenderer& r = gl->renderer();
   for (auto _ : state) {
@@ -176,7 +163,7 @@ void BM_SkeletonsGl(benchmark::State& state) {
 
 // Loading: the level selection makes seven icons at once.
 void BM_SkeletonCreate(benchmark::State& state) {
-  Scene* s = freshScene();
+  Scene* s = packScene();
   for (auto _ : state) {
     SkeletonNode* sk = SkeletonNode::create("chain.json", "chain.atlas", 1.0f);
     s->addChild(sk);
@@ -187,7 +174,7 @@ void BM_SkeletonCreate(benchmark::State& state) {
 
 // Loading: every tap and placement makes an effect from its file.
 void BM_ParticleCreate(benchmark::State& state) {
-  Scene* s = freshScene();
+  Scene* s = packScene();
   std::ofstream(std::filesystem::path(pack()) / "sparkle.plist")
       << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>"
          "<key>textureFileName</key><string>spark.png</string>"

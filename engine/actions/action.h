@@ -62,7 +62,17 @@ class InstantAction : public Action {
 };
 
 // ---- easing
-enum class Ease { Linear, BackIn, BackOut, BackInOut, ElasticIn, ElasticOut, ElasticInOut, SineInOut, QuadInOut };
+enum class Ease {
+  Linear,
+  BackIn,
+  BackOut,
+  BackInOut,
+  ElasticIn,
+  ElasticOut,
+  ElasticInOut,
+  SineInOut,
+  QuadInOut
+};
 // The eased progress for t in [0, 1]; every ease maps 0 to 0 and 1 to 1.
 float easeValue(Ease e, float t, float period = 0.3f);
 
@@ -94,8 +104,12 @@ ActionPtr place(Vec2 p);
 ActionPtr callback(std::function<void()> fn);
 
 IntervalPtr eased(Ease e, IntervalPtr inner, float period = 0.3f);
-inline IntervalPtr backInOut(IntervalPtr a) { return eased(Ease::BackInOut, std::move(a)); }
-inline IntervalPtr backOut(IntervalPtr a) { return eased(Ease::BackOut, std::move(a)); }
+inline IntervalPtr backInOut(IntervalPtr a) {
+  return eased(Ease::BackInOut, std::move(a));
+}
+inline IntervalPtr backOut(IntervalPtr a) {
+  return eased(Ease::BackOut, std::move(a));
+}
 inline IntervalPtr elasticInOut(IntervalPtr a, float period = 0.3f) {
   return eased(Ease::ElasticInOut, std::move(a), period);
 }

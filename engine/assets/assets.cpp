@@ -32,8 +32,12 @@ std::set<std::string>& reported() {
 }
 }  // namespace
 
-void Assets::setRoot(std::string dir) { rootRef() = std::move(dir); }
-const std::string& Assets::root() { return rootRef(); }
+void Assets::setRoot(std::string dir) {
+  rootRef() = std::move(dir);
+}
+const std::string& Assets::root() {
+  return rootRef();
+}
 
 std::optional<std::string> Assets::find(const std::string& name) {
   if (name.empty()) return std::nullopt;
@@ -68,7 +72,9 @@ void Assets::reportProblem(const std::string& file, const std::string& what) {
   logLine("asset error: " + line);
 }
 
-const std::vector<std::string>& Assets::problems() { return problemList(); }
+const std::vector<std::string>& Assets::problems() {
+  return problemList();
+}
 void Assets::clearProblems() {
   problemList().clear();
   reported().clear();

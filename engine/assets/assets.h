@@ -19,7 +19,8 @@ class Assets {
   static std::optional<std::string> find(const std::string& name);
   // Like find, but a missing file is reported ("missing asset ... needed by <asker>").
   static std::optional<std::string> require(const std::string& name, const std::string& asker);
-  static std::optional<std::vector<uint8_t>> readBytes(const std::string& name, const std::string& asker);
+  static std::optional<std::vector<uint8_t>> readBytes(const std::string& name,
+                                                       const std::string& asker);
   // Records a problem with a file (missing, malformed) and logs it once.
   static void reportProblem(const std::string& file, const std::string& what);
   static const std::vector<std::string>& problems();

@@ -35,8 +35,12 @@ void RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
   musicState_ = State::Playing;
 }
 
-void Audio::setBackend(std::unique_ptr<AudioBackend> b) { st().backend = std::move(b); }
-AudioBackend& Audio::backend() { return *st().backend; }
+void Audio::setBackend(std::unique_ptr<AudioBackend> b) {
+  st().backend = std::move(b);
+}
+AudioBackend& Audio::backend() {
+  return *st().backend;
+}
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
   report("music", "play", file, loop);
@@ -60,7 +64,9 @@ void Audio::setBackgroundMusicVolume(float v) {
   st().musicVolume = v;
   st().backend->setMusicVolume(v);
 }
-float Audio::backgroundMusicVolume() { return st().musicVolume; }
+float Audio::backgroundMusicVolume() {
+  return st().musicVolume;
+}
 
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
   unsigned id = st().nextId++;
@@ -103,7 +109,9 @@ void Audio::setEffectsVolume(float v) {
   st().effectsVolume = v;
   st().backend->setEffectsVolume(v);
 }
-float Audio::effectsVolume() { return st().effectsVolume; }
+float Audio::effectsVolume() {
+  return st().effectsVolume;
+}
 
 void Audio::reset() {
   st().musicVolume = st().effectsVolume = 1.0f;

@@ -9,13 +9,23 @@ Application* g_app = nullptr;
 GLContextAttrs g_attrs;
 }  // namespace
 
-Application::Application() { g_app = this; }
+Application::Application() {
+  g_app = this;
+}
 Application::~Application() {
   if (g_app == this) g_app = nullptr;
 }
-Application* Application::instance() { return g_app; }
-void Application::setAnimationInterval(float s) { Director::instance().setAnimationInterval(s); }
-void Application::setGLContextAttrs(const GLContextAttrs& a) { g_attrs = a; }
-GLContextAttrs Application::glContextAttrs() { return g_attrs; }
+Application* Application::instance() {
+  return g_app;
+}
+void Application::setAnimationInterval(float s) {
+  Director::instance().setAnimationInterval(s);
+}
+void Application::setGLContextAttrs(const GLContextAttrs& a) {
+  g_attrs = a;
+}
+GLContextAttrs Application::glContextAttrs() {
+  return g_attrs;
+}
 
 }  // namespace pw

@@ -54,8 +54,8 @@ struct Affine {
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // (*this) after `inner`: apply inner first, then this.
   Affine operator*(const Affine& m) const {
-    return {a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-            b * m.c + d * m.d,         a * m.tx + c * m.ty + tx,  b * m.tx + d * m.ty + ty};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
   }
   Affine inverse() const {
     float det = a * d - b * c;
@@ -96,6 +96,8 @@ inline Rect Affine::applyRect(const Rect& r) const {
 }
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degToRad(float d) { return d * kPi / 180.0f; }
+inline float degToRad(float d) {
+  return d * kPi / 180.0f;
+}
 
 }  // namespace pw

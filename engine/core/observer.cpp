@@ -1,8 +1,9 @@
+#include "engine/core/observer.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/core/log.h"
-#include "engine/core/observer.h"
 
 namespace pw {
 
@@ -21,8 +22,12 @@ void each(F&& f) {
 }
 }  // namespace
 
-void Observers::add(EngineObserver* o) { list().push_back(o); }
-void Observers::remove(EngineObserver* o) { std::erase(list(), o); }
+void Observers::add(EngineObserver* o) {
+  list().push_back(o);
+}
+void Observers::remove(EngineObserver* o) {
+  std::erase(list(), o);
+}
 void Observers::scene(const std::string& n) {
   each([&](auto* o) { o->onScene(n); });
 }
@@ -48,6 +53,8 @@ void logLine(const std::string& msg) {
   if (!g_quiet) std::fprintf(stderr, "%s\n", msg.c_str());
   Observers::log(msg);
 }
-void setLogQuiet(bool quiet) { g_quiet = quiet; }
+void setLogQuiet(bool quiet) {
+  g_quiet = quiet;
+}
 
 }  // namespace pw

@@ -11,8 +11,8 @@ namespace pw {
 
 struct AudioEvent {
   std::string channel;  // "music" or "effect"
-  std::string op;       // play, stop, pause, resume, volume, stop_all, pause_all, resume_all, preload
-  std::string file;     // empty where it does not apply
+  std::string op;    // play, stop, pause, resume, volume, stop_all, pause_all, resume_all, preload
+  std::string file;  // empty where it does not apply
   std::optional<bool> loop;
   std::optional<unsigned> id;
   std::optional<float> value;

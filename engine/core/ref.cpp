@@ -11,13 +11,17 @@ Ref::Ref() {
   AutoreleasePool::instance().add(this);
 }
 
-Ref::~Ref() { --g_live; }
+Ref::~Ref() {
+  --g_live;
+}
 
 void Ref::release() {
   if (--refs_ == 0) delete this;
 }
 
-int64_t Ref::liveCount() { return g_live; }
+int64_t Ref::liveCount() {
+  return g_live;
+}
 
 AutoreleasePool& AutoreleasePool::instance() {
   static AutoreleasePool pool;

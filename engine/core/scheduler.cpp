@@ -30,8 +30,7 @@ void Scheduler::schedule(const void* owner, TimerKey key, TimerCallback cb, floa
     return;
   }
   timers_.push_back(Timer{owner, key, std::move(cb), static_cast<double>(interval),
-                          static_cast<double>(delay), 0.0, repeat, frame_,
-                          delay <= 0, false});
+                          static_cast<double>(delay), 0.0, repeat, frame_, delay <= 0, false});
 }
 
 void Scheduler::unschedule(const void* owner, TimerKey key) {
@@ -55,7 +54,9 @@ bool Scheduler::isScheduled(const void* owner, TimerKey key) const {
   return find(owner, key) != nullptr;
 }
 
-size_t Scheduler::count() const { return timers_.size() - cancelled_; }
+size_t Scheduler::count() const {
+  return timers_.size() - cancelled_;
+}
 
 void Scheduler::clear() {
   timers_.clear();

@@ -90,7 +90,8 @@ void EventDispatcher::touchBegan(int id, Vec2 viewPoint) {
   Active a;
   a.touch.id_ = id;
   a.touch.viewLocation_ = a.touch.previousView_ = viewPoint;
-  a.touch.location_ = a.touch.previous_ = a.touch.start_ = Director::instance().convertToGL(viewPoint);
+  a.touch.location_ = a.touch.previous_ = a.touch.start_ =
+      Director::instance().convertToGL(viewPoint);
   for (int h : orderedHandles(true)) {
     Entry* e = find(h);
     if (!e || !e->touch.began) continue;
@@ -148,8 +149,12 @@ void EventDispatcher::finish(int id, Vec2 viewPoint, bool cancelled) {
   }
 }
 
-void EventDispatcher::touchEnded(int id, Vec2 viewPoint) { finish(id, viewPoint, false); }
-void EventDispatcher::touchCancelled(int id, Vec2 viewPoint) { finish(id, viewPoint, true); }
+void EventDispatcher::touchEnded(int id, Vec2 viewPoint) {
+  finish(id, viewPoint, false);
+}
+void EventDispatcher::touchCancelled(int id, Vec2 viewPoint) {
+  finish(id, viewPoint, true);
+}
 
 void EventDispatcher::keyReleased(KeyCode key) {
   for (int h : orderedHandles(false)) {

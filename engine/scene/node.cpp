@@ -17,7 +17,9 @@ uint64_t g_arrival = 0;
 
 Node::Node() : id_(g_nextId++) {}
 
-Node* Node::create() { return new Node(); }
+Node* Node::create() {
+  return new Node();
+}
 
 Node::~Node() {
   Director& d = Director::instance();
@@ -30,7 +32,9 @@ Node::~Node() {
   }
 }
 
-void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : -1); }
+void Node::addChild(Node* child, int z) {
+  addChild(child, z, child ? child->tag_ : -1);
+}
 
 void Node::addChild(Node* child, int z, int tag) {
   if (!child || child->parent_ || child == this) return;
@@ -133,9 +137,15 @@ Affine Node::nodeToWorldTransform() const {
   return m;
 }
 
-Affine Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
-Vec2 Node::convertToNodeSpace(Vec2 w) const { return worldToNodeTransform().apply(w); }
-Vec2 Node::convertToWorldSpace(Vec2 l) const { return nodeToWorldTransform().apply(l); }
+Affine Node::worldToNodeTransform() const {
+  return nodeToWorldTransform().inverse();
+}
+Vec2 Node::convertToNodeSpace(Vec2 w) const {
+  return worldToNodeTransform().apply(w);
+}
+Vec2 Node::convertToWorldSpace(Vec2 l) const {
+  return nodeToWorldTransform().apply(l);
+}
 
 Rect Node::boundingBox() const {
   return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));
@@ -147,13 +157,27 @@ Action* Node::runAction(ActionPtr action) {
   return Director::instance().actionManager().add(this, std::move(action));
 }
 
-void Node::stopAction(Action* a) { Director::instance().actionManager().remove(this, a); }
-void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeByTag(this, tag); }
-void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
-size_t Node::numberOfRunningActions() const { return Director::instance().actionManager().count(this); }
-void Node::enableUpdate() { Director::instance().actionManager().enableUpdate(this); }
-void Node::disableUpdate() { Director::instance().actionManager().disableUpdate(this); }
-bool Node::isUpdateEnabled() const { return Director::instance().actionManager().updatesEnabled(this); }
+void Node::stopAction(Action* a) {
+  Director::instance().actionManager().remove(this, a);
+}
+void Node::stopActionByTag(int tag) {
+  Director::instance().actionManager().removeByTag(this, tag);
+}
+void Node::stopAllActions() {
+  Director::instance().actionManager().removeAll(this);
+}
+size_t Node::numberOfRunningActions() const {
+  return Director::instance().actionManager().count(this);
+}
+void Node::enableUpdate() {
+  Director::instance().actionManager().enableUpdate(this);
+}
+void Node::disableUpdate() {
+  Director::instance().actionManager().disableUpdate(this);
+}
+bool Node::isUpdateEnabled() const {
+  return Director::instance().actionManager().updatesEnabled(this);
+}
 
 void Node::schedule(TimerKey key, TimerCallback cb, float interval, unsigned repeat, float delay) {
   Director::instance().scheduler().schedule(this, key, std::move(cb), interval, repeat, delay);
@@ -161,9 +185,15 @@ void Node::schedule(TimerKey key, TimerCallback cb, float interval, unsigned rep
 void Node::scheduleOnce(TimerKey key, TimerCallback cb, float delay) {
   Director::instance().scheduler().schedule(this, key, std::move(cb), 0, 0, delay);
 }
-void Node::unschedule(TimerKey key) { Director::instance().scheduler().unschedule(this, key); }
-void Node::unscheduleAllCallbacks() { Director::instance().scheduler().unscheduleAll(this); }
-bool Node::isScheduled(TimerKey key) const { return Director::instance().scheduler().isScheduled(this, key); }
+void Node::unschedule(TimerKey key) {
+  Director::instance().scheduler().unschedule(this, key);
+}
+void Node::unscheduleAllCallbacks() {
+  Director::instance().scheduler().unscheduleAll(this);
+}
+bool Node::isScheduled(TimerKey key) const {
+  return Director::instance().scheduler().isScheduled(this, key);
+}
 
 void Node::visit(RenderContext& ctx, const DrawState& parent) {
   if (!visible_) return;
@@ -191,7 +221,9 @@ Scene::Scene() {
   setAnchorPoint({0.5f, 0.5f});
   setAnchorIgnoredForPosition(true);
 }
-Scene* Scene::create() { return new Scene(); }
+Scene* Scene::create() {
+  return new Scene();
+}
 
 Layer::Layer() {
   setAnchorPoint({0.5f, 0.5f});

@@ -4,9 +4,13 @@
 
 namespace pw {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
-Sprite* Sprite::create() { return new Sprite(); }
+Sprite* Sprite::create() {
+  return new Sprite();
+}
 
 Sprite* Sprite::create(const std::string& file) {
   auto* s = new Sprite();

@@ -295,6 +295,38 @@ TEST_F(BathRoomTest, EachTouchPlaysItsSoundsInOrder) {
   }
 }
 
+TEST_F(BathRoomTest, SoundNumbersRoutinesOutOfRangeAndThePraiseVoice) {
+  PW_REQUIRE_ASSETS();
+  using Files = std::vector<std::string>;
+  expectSounds([&](int n) { bath->sound(n); }, {{0, {}},
+                                                {1, {"shampoo.mp3"}},
+                                                {2, {"pop_up_open.mp3"}},
+                                                {3, {"pop_up_close.mp3"}},
+                                                {4, {}}});
+  // Routines without a row and pump numbers out of range leave the machine as it is.
+  for (int n : {0, 5, 7, 8, 28, -1}) {
+    EXPECT_EQ(effectsOf([&] { bath->boy_action(n); }), Files{}) << "boy_action " << n;
+    EXPECT_EQ(bath->step, Step::kWalkingIn);
+  }
+  for (int n : {0, 5}) {
+    bath->air_pump_manage(n);
+    EXPECT_EQ(bath->pump_level, bath_room_view::kPumpIdle) << "air_pump_manage " << n;
+    EXPECT_FALSE(bath->m.pointer_hand->isVisible());
+  }
+  // Each praise is one of the seven clips; seventy of them use all seven.
+  const std::set<std::string> praise = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
+                                        "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
+                                        "welldone.mp3"};
+  std::set<std::string> heard;
+  for (int i = 0; i < 70; ++i) {
+    const Files played = effectsOf([&] { bath->random_sound_bathroom(); });
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_TRUE(praise.count(played[0])) << played[0];
+    heard.insert(played[0]);
+  }
+  EXPECT_EQ(heard, praise);
+}
+
 TEST_F(BathRoomTest, TheNextButtonDoesNothingWhileHidden) {
   PW_REQUIRE_ASSETS();
   stepTo(5);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "tests/game/scene_harness.h"
@@ -99,6 +100,26 @@ class Level1Test : public pwtest::SceneHarness {
     EXPECT_FALSE(happened()) << what << " a frame before " << at << " s";
     stepTo(at);
     EXPECT_TRUE(happened()) << what << " at " << at << " s";
+  }
+
+  // The files of the effect events (plays, stops and the rest) that `call` makes, in order.
+  std::vector<std::string> effectsOf(const std::function<void()>& call) {
+    const size_t from = log().events.size();
+    call();
+    std::vector<std::string> out;
+    for (size_t i = from; i < log().events.size(); ++i)
+      if (log().events[i].kind == "effect") out.push_back(log().events[i].name);
+    return out;
+  }
+
+  // A scene's `sound(n)`: the effects each number plays ({} for none).
+  struct SoundCase {
+    int n;
+    std::vector<std::string> files;
+  };
+  void expectSounds(const std::function<void(int)>& sound, std::initializer_list<SoundCase> rows) {
+    for (const SoundCase& row : rows)
+      EXPECT_EQ(effectsOf([&] { sound(row.n); }), row.files) << "sound " << row.n;
   }
 
   // The first matching event at or after position `index` of the log and `from` seconds after

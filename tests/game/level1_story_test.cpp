@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/globals.h"
 #include "engine/core/ref.h"
@@ -142,6 +143,18 @@ TEST_F(RoomStoryTest, TheExitPopupStopsTheTimelineUntilNo) {
   expectInFrame(
       9 + paused, [&] { return room->room_state == room_view::kAwaitBookshelf; },
       "the first tap open");
+}
+
+TEST_F(RoomStoryTest, SoundNumbersAndStepsOutOfRange) {
+  PW_REQUIRE_ASSETS();
+  using Files = std::vector<std::string>;
+  expectSounds(
+      [&](int n) { room->sound(n); },
+      {{0, {}}, {1, {"woosh.mp3", "laughs-50.mp3"}}, {2, {"buy_more_info_menu.mp3"}}, {3, {}}});
+  for (int n : {0, 17, -1}) {
+    EXPECT_EQ(effectsOf([&] { room->run_action(n); }), Files{}) << "run_action " << n;
+    EXPECT_EQ(room->room_state, room_view::kOpening);
+  }
 }
 
 TEST_F(RoomStoryTest, TapsBeforeNineSecondsDoNothing) {

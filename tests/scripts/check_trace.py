@@ -17,10 +17,12 @@ line may carry both, the check first):
 
     #> @room scene name=room_view
     #> room+4.1 music op=play file=stop_stop.mp3
+
 A line's `t` is the game time at the start of the frame that wrote it. What a frame's tick starts
 is due S seconds after that frame's `t`; what a touch starts (delivered before the tick) comes in
 the tick that reaches mark + S, which started one frame earlier. So a timed event is stamped at
 mark + S or one frame before it, never after: a step that ends a frame late fails.
+
 The run must also end with exit status 0. Any failure names the script line and what the trace
 showed last, and the exit status is 1.
 """

@@ -327,6 +327,24 @@ TEST_F(BathRoomTest, SoundNumbersRoutinesOutOfRangeAndThePraiseVoice) {
   EXPECT_EQ(heard, praise);
 }
 
+// In the tub the boy takes up the ball a second after it is touched, the duck at once; he keeps
+// the slow time scale of his first animation.
+TEST_F(BathRoomTest, TheBoyInTheTubPlaysWithTheBallThenTheDuck) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchBall);
+  EXPECT_TRUE(bath->bathtub_boy->isVisible());
+  EXPECT_EQ(bath->bathtub_boy->currentAnimation(), "bathtub-normal");
+  mark();
+  press(at(bath->ball));
+  expectInFrame(
+      1, [&] { return bath->bathtub_boy->currentAnimation() == "bathtub-ball"; }, "the ball");
+  release(pressed);
+  playTo(Step::kTouchDuck);
+  press(at(bath->duck));
+  EXPECT_EQ(bath->bathtub_boy->currentAnimation(), "bathtub-toy");
+  EXPECT_FLOAT_EQ(bath->bathtub_boy->timeScale(), 0.1f);
+}
+
 TEST_F(BathRoomTest, TheNextButtonDoesNothingWhileHidden) {
   PW_REQUIRE_ASSETS();
   stepTo(5);

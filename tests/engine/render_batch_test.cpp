@@ -158,6 +158,26 @@ TEST_F(Batching, PixelPicturesUploadAgainWhenTheirVersionChanges) {
   EXPECT_EQ(r.drawCalls(), 0);
 }
 
+TEST_F(Batching, TwoContextsDrawingOnePictureEachHaveTheirOwnTexture) {
+  // A window and the offscreen screenshot context may both draw the same cached picture.
+  std::string error;
+  auto other = HeadlessGl::create(kW, kH, &error);
+  ASSERT_TRUE(other) << error;
+  solid("a.png", 4, 4, kRed);
+  sprite("a.png", {0, 0});
+  for (HeadlessGl* ctx : {gl.get(), other.get(), gl.get()}) {
+    ctx->makeCurrent();
+    GlRenderer& r = ctx->renderer();
+    r.beginFrame(Size(kW, kH), Size(kW, kH), kClear);
+    director().drawScene(r);
+    r.endFrame();
+    grab(r);
+    EXPECT_TRUE(near(at(1, 1), kRed));
+  }
+  other.reset();
+  gl->makeCurrent();
+}
+
 struct LogLines : EngineObserver {
   std::vector<std::string> lines;
   void onLog(const std::string& msg) override { lines.push_back(msg); }

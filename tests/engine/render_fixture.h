@@ -88,8 +88,9 @@ class RenderTest : public EngineTest {
     grab(w, h);
   }
   // Reads back what the renderer drew last, for at().
-  void grab(int w = kW, int h = kH) {
-    pixels = gl->renderer().readPixels(w, h);
+  void grab(int w = kW, int h = kH) { grab(gl->renderer(), w, h); }
+  void grab(GlRenderer& r, int w = kW, int h = kH) {
+    pixels = r.readPixels(w, h);
     drawnW = w;
     drawnH = h;
   }

@@ -421,12 +421,12 @@ def _expand(pattern):
     m = re.search(r"\{([^}]*)\}", pattern)
     if not m:
         return [(pattern, "")]
-    spec = m.group(1)
-    if ".." in spec:
-        lo, hi = spec.split("..")
+    braces = m.group(1)
+    if ".." in braces:
+        lo, hi = braces.split("..")
         values = [str(v) for v in range(int(lo), int(hi) + 1)]
     else:
-        values = [v.strip() for v in spec.split(",")]
+        values = [v.strip() for v in braces.split(",")]
     out = []
     for v in values:
         for n, _ in _expand(pattern[: m.start()] + v + pattern[m.end():]):

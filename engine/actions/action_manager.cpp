@@ -6,6 +6,10 @@
 
 namespace pw {
 
+namespace {
+constexpr size_t kLookAhead = 4;
+}  // namespace
+
 ActionManager::Slot& ActionManager::slotFor(Node* target) {
   if (target->actionSlot_ < 0) {
     target->actionSlot_ = static_cast<int>(slots_.size());
@@ -119,6 +123,13 @@ void ActionManager::update(double dt) {
   updating_ = true;
   const size_t n = slots_.size();
   for (size_t i = 0; i < n; ++i) {
+    // A frame walks thousands of nodes and action trees spread over the heap; asking for the
+    // nodes a few slots ahead hides most of the wait for memory.
+    if (i + kLookAhead < n) {
+      const Slot& ahead = slots_[i + kLookAhead];
+      __builtin_prefetch(ahead.node);
+      if (!ahead.actions.empty()) __builtin_prefetch(ahead.actions.front().action.get());
+    }
     Node* node = slots_[i].node;
     if (!node) continue;
     // Keep the node alive while its actions run: a callback may remove it from the scene.

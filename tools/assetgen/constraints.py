@@ -222,13 +222,13 @@ RULES = [
     ("clear", at("swing-part-5.png", 568, 42), [(521, 660), (709, 657)], "playground swing: the top bar waiting"),
     ("covers_any", at("swing-part-8.png", 618, 242), [(686, 253), (678, 228)], "playground swing: the seat"),
     ("clear", at("swing-part-8.png", 232, 172), [(686, 253), (678, 228)], "playground swing: the seat waiting"),
-    ("covers_all", at("slider-part-1.png", 778, 400), [(806, 484), (851, 328)], "playground slide: part 1"),
-    ("covers_all", at("slider-part-2.png", 717, 412), [(756, 472), (796, 291)], "playground slide: part 2"),
-    ("covers_all", at("slider-part-3.png", 691, 573), [(673, 577), (716, 565)], "playground slide: part 3"),
-    ("covers_any", at("slider-part-10.png", 612, 496), [(676, 536), (620, 475)], "playground slide: part 10"),
-    ("covers_any", at("slider-part-11.png", 539, 330), [(612, 415), (579, 271)], "playground slide: part 11"),
+    ("covers_all", at("slider-part-1.png", 778, 400), [(806, 484), (851, 328)], "playground slide: piece 1"),
+    ("covers_all", at("slider-part-2.png", 717, 412), [(756, 472), (796, 291)], "playground slide: piece 2"),
+    ("covers_all", at("slider-part-3.png", 691, 573), [(673, 577), (716, 565)], "playground slide: piece 3"),
+    ("covers_any", at("slider-part-10.png", 612, 496), [(676, 536), (620, 475)], "playground slide: piece 10"),
+    ("covers_any", at("slider-part-11.png", 539, 330), [(612, 415), (579, 271)], "playground slide: piece 11"),
     ("covers_any", at("slider-part-12.png", 431, 174), [(559, 190), (515, 128), (445, 87)],
-     "playground slide: part 12"),
+     "playground slide: piece 12"),
 ] + [
     ("clear", at("slider-part-%d.png" % k, 263, 369), pts, "playground slide: part %d waiting at (263, 369)" % k)
     for k, pts in ((1, [(806, 484), (851, 328)]), (2, [(756, 472), (796, 291)]), (10, [(676, 536), (620, 475)]),
@@ -245,8 +245,8 @@ RULES = [
                            (3, (513, 363), [(612, 481), (650, 390)]), (4, (513, 546), [(634, 588), (624, 514)]),
                            (5, (513, 253), [(606, 291), (549, 355)]), (6, (513, 412), [(537, 411), (512, 400)]))
 ] + [
-    ("clear", at("tent-part-3.png", 158, 385, 0.5), [(612, 481), (650, 390)], "playground tent: part 3 waiting"),
-    ("clear", at("tent-part-4.png", 158, 385, 0.5), [(634, 588), (624, 514)], "playground tent: part 4 waiting"),
+    ("clear", at("tent-part-3.png", 158, 385, 0.5), [(612, 481), (650, 390)], "playground tent: piece 3 waiting"),
+    ("clear", at("tent-part-4.png", 158, 385, 0.5), [(634, 588), (624, 514)], "playground tent: piece 4 waiting"),
     ("covers_any", at("tent-pillow.png", 502, 202, 0.7), [(573, 224), (514, 188)], "playground tent: the pillow"),
     ("clear", at("tent-pillow.png", 173, 94, 0.7), [(573, 224), (514, 188)], "playground tent: the pillow waiting"),
     ("covers_any", at("nail-1.png", 633, 416), [(622, 415), (627, 410)], "playground slide: nail 1 in its hole"),

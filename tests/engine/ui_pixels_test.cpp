@@ -49,29 +49,29 @@ class TypedLinePixels : public RenderTest {
     std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
                                dir / "arial.ttf");
   }
-  // Lit pixels inside letter i's box, on a 200 x 60 target.
-  int litIn(Label* l, int i) {
+  // What the last frame shows inside letter i's box on a 200 x 60 target: how many pixels are
+  // lit and how bright the brightest is.
+  struct Ink {
+    int lit = 0, brightest = 0;
+  };
+  Ink inkIn(Label* l, int i) {
     Sprite* letter = l->letterAt(i);
     const Vec2 a = letter->convertToWorldSpace({0, 0});
     const Vec2 b =
         letter->convertToWorldSpace({letter->contentSize().width, letter->contentSize().height});
-    int lit = 0;
-    for (int y = int(std::min(a.y, b.y)); y < int(std::max(a.y, b.y)); ++y)
-      for (int x = int(std::min(a.x, b.x)); x < int(std::max(a.x, b.x)); ++x)
-        if (x >= 0 && y >= 0 && x < 200 && y < 60 && at(x, y).r > 100) ++lit;
-    return lit;
+    Ink ink;
+    for (int y = std::max(0, int(std::min(a.y, b.y))); y < std::min(60, int(std::max(a.y, b.y)));
+         ++y)
+      for (int x = std::max(0, int(std::min(a.x, b.x))); x < std::min(200, int(std::max(a.x, b.x)));
+           ++x) {
+        const int r = at(x, y).r;
+        ink.lit += r > 100 ? 1 : 0;
+        ink.brightest = std::max(ink.brightest, r);
+      }
+    return ink;
   }
-  int brightestIn(Label* l, int i) {
-    Sprite* letter = l->letterAt(i);
-    const Vec2 a = letter->convertToWorldSpace({0, 0});
-    const Vec2 b =
-        letter->convertToWorldSpace({letter->contentSize().width, letter->contentSize().height});
-    int best = 0;
-    for (int y = int(std::min(a.y, b.y)); y < int(std::max(a.y, b.y)); ++y)
-      for (int x = int(std::min(a.x, b.x)); x < int(std::max(a.x, b.x)); ++x)
-        if (x >= 0 && y >= 0 && x < 200 && y < 60) best = std::max(best, int(at(x, y).r));
-    return best;
-  }
+  int litIn(Label* l, int i) { return inkIn(l, i).lit; }
+  int brightestIn(Label* l, int i) { return inkIn(l, i).brightest; }
 };
 
 TEST_F(TypedLinePixels, ShowsExactlyTheRevealedLettersAndFadesThemOut) {

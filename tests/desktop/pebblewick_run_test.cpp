@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -22,15 +25,10 @@ class PebblewickRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "pebblewick is not built";
-    dir =
-        std::filesystem::path(::testing::TempDir()) /
-        ("pw_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
+    scratch = std::make_unique<pwtest::TempDir>();
+    dir = scratch->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  void TearDown() override { scratch.reset(); }
 
   std::string file(const std::string& name, const std::string& text = {}) {
     std::string p = (dir / name).string();
@@ -54,6 +52,7 @@ class PebblewickRun : public ::testing::Test {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
 
+  std::unique_ptr<pwtest::TempDir> scratch;
   std::filesystem::path dir;
 };
 

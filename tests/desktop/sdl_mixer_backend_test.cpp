@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace pw {
 namespace {
@@ -38,7 +39,7 @@ class SdlMixerTest : public ::testing::Test {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     mixer = SdlMixerBackend::open();
     if (!mixer) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    wav = (std::filesystem::path(::testing::TempDir()) / "pw_mixer_beep.wav").string();
+    wav = scratch.file("beep.wav");
     writeWav(wav);
   }
   void TearDown() override {
@@ -71,6 +72,7 @@ class SdlMixerTest : public ::testing::Test {
   static int paused() { return Mix_Paused(-1); }
 
   std::unique_ptr<SdlMixerBackend> mixer;
+  pwtest::TempDir scratch;
   std::string wav;
 };
 
@@ -119,7 +121,7 @@ TEST_F(SdlMixerTest, EffectVolumeIsGainTimesTheClampedEffectsVolume) {
 
 TEST_F(SdlMixerTest, BadFilesAreReportedNotPlayed) {
   setLogQuiet(true);
-  std::string junk = (std::filesystem::path(::testing::TempDir()) / "pw_mixer_junk.mp3").string();
+  std::string junk = scratch.file("junk.mp3");
   std::ofstream(junk) << "not a sound";
   mixer->playEffect(1, junk, true, 1, 0, 1);
   mixer->playMusic(junk, true);

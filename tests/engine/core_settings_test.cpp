@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/observer.h"
 #include "engine/storage/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace pw::testing {
 namespace {
@@ -23,11 +25,8 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("pw-settings-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    scratch_ = std::make_unique<pwtest::TempDir>();
+    dir = scratch_->path();
     path = (dir / "settings.json").string();
     Observers::add(&log);
   }
@@ -44,6 +43,7 @@ class SettingsTest : public ::testing::Test {
       writes.push_back(op + " " + key + (v ? "=1" : "=0"));
     }
   } log;
+  std::unique_ptr<pwtest::TempDir> scratch_;
   fs::path dir;
   std::string path;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/scene/sprite.h"
 #include "tests/engine/core_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace pw::testing {
 
@@ -31,10 +33,8 @@ class RenderTest : public EngineTest {
     std::string error;
     gl = HeadlessGl::create(kW, kH, &error);
     if (!gl) GTEST_SKIP() << "no headless GL, drawing is not checked: " << error;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          ("pw_render_" + std::to_string(getpid()) + "_" + info->name());
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<pwtest::TempDir>();
+    dir = scratch_->path();
     oldRoot = Assets::root();
     Assets::setRoot(dir.string());
     Assets::clearProblems();
@@ -101,6 +101,7 @@ class RenderTest : public EngineTest {
   }
 
   std::unique_ptr<HeadlessGl> gl;
+  std::unique_ptr<pwtest::TempDir> scratch_;
   std::filesystem::path dir;
   std::string oldRoot;
   std::vector<uint8_t> pixels;

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "engine/assets/png_decode.h"
+#include "tests/support/temp_dir.h"
 
 namespace pw {
 namespace {
 
+// Each test is a process of its own; its folder goes when the process ends.
 std::filesystem::path scratch(const std::string& name) {
-  return std::filesystem::temp_directory_path() /
-         ("pw_png_" + std::to_string(getpid()) + "_" + name);
+  static pwtest::TempDir dir;
+  return dir.path() / name;
 }
 
 TEST(PngDecode, EveryColourTypeBecomesRgba) {

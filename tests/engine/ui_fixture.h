@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_context.h"
 #include "tests/engine/core_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace pw::testing {
 
@@ -46,13 +48,8 @@ class UiTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir =
-        std::filesystem::temp_directory_path() / ("pw_ui_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<pwtest::TempDir>();
+    dir = scratch_->path();
     oldRoot = Assets::root();
     Assets::setRoot(dir.string());
     Assets::clearProblems();
@@ -94,6 +91,7 @@ class UiTest : public EngineTest {
     return false;
   }
 
+  std::unique_ptr<pwtest::TempDir> scratch_;
   std::filesystem::path dir;
   std::string oldRoot;
   int drawCalls = 0;

@@ -30,6 +30,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace pwtest {
 
@@ -148,12 +149,8 @@ class SceneHarness : public ::testing::Test {
     pw::NativeBridge::install(std::move(bridge));
     pw::Random::seed(1);
 
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    settingsPath_ = ::testing::TempDir() + "pw_settings_" + name + ".json";
-    std::filesystem::remove(settingsPath_);
+    scratch_ = std::make_unique<pwtest::TempDir>();
+    settingsPath_ = scratch_->file("settings.json");
     pw::Settings::instance().open(settingsPath_);
 
     ResolutionSize = pw::Size();
@@ -171,7 +168,7 @@ class SceneHarness : public ::testing::Test {
     pw::Director::instance().reset();
     pw::NativeBridge::install(std::make_unique<pw::NoneBridge>());
     bridge_ = nullptr;
-    std::filesystem::remove(settingsPath_);
+    scratch_.reset();
   }
 
   // A headless view of w x h pixels with the 1024 x 768 design resolution (exact fit).
@@ -239,6 +236,7 @@ class SceneHarness : public ::testing::Test {
   EventLog log_;
   RecordingBridge* bridge_ = nullptr;
   pw::RecordingAudioBackend* audio_ = nullptr;
+  std::unique_ptr<pwtest::TempDir> scratch_;
   std::string settingsPath_;
 };
 

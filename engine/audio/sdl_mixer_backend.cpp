@@ -31,6 +31,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  // SDL_mixer marks a paused channel with the tick count of the pause, so a pause in the first
+  // millisecond after SDL's clock started (0 ticks) would not count as one: wait that out here.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
   b->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
   return b;

@@ -136,6 +136,14 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_QUIT:
       Director::instance().end();
       break;
+    // A phone pausing and resuming the activity (the window events may come as well; the
+    // application hears each change once).
+    case SDL_APP_WILLENTERBACKGROUND:
+      setBackground(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setBackground(false);
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -1,9 +1,10 @@
-// The desktop window on SDL2: a resizable window with a GL ES 2 context made with the
-// application's context attributes, drawn with the engine's GL renderer and the exact fit of the
-// design space. The mouse (or the first finger) is the one touch, Escape, Backspace and the
-// Android back key are the back key, minimising and restoring are background and foreground,
-// closing the window ends the director. Frames are paced with SDL's clock at the director's
-// interval; each frame still advances the game by exactly that interval.
+// The desktop window on SDL2 (and the phone's, on Android): a resizable window with a GL ES 2
+// context made with the application's context attributes, drawn with the engine's GL renderer
+// and the exact fit of the design space. The mouse (or the first finger) is the one touch,
+// Escape, Backspace and the Android back key are the back key; minimising and restoring, or the
+// phone pausing and resuming the app, are background and foreground; closing the window ends the
+// director. Frames are paced with SDL's clock at the director's interval; each frame still
+// advances the game by exactly that interval.
 #pragma once
 
 #include <functional>

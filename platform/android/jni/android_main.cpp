@@ -1,0 +1,110 @@
+// The Android side of the native library (libmain.so, loaded by SDL's Java activity).
+//
+// JNI_OnLoad is the library's entry hook: it keeps the JVM, routes the engine's log to logcat
+// and calls the game's entry hook, which writes its one debug line (tag "main") and makes the
+// one application object. SDL then calls SDL_main on its own Java thread: there the JNI ad
+// bridge is installed, the asset pack is unpacked from the APK, the settings live in internal
+// storage, and the application runs in SDL's window. Touches and the back key arrive through
+// SDL's events; pausing and resuming the activity are the application's background and
+// foreground (SDL's window reports them as the window being hidden and shown again).
+#include <SDL.h>
+#include <android/log.h>
+#include <jni.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/Tavrix.h"
+#include "app/entry.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/bridge/jni/jni_bridge.h"
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/observer.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/storage/settings.h"
+#include "platform/android/jni/android_assets.h"
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+
+// Engine log lines go to logcat. A line "D/<tag>: text" is written at debug priority under
+// <tag>; every other line under "pebblewick" at info priority.
+struct LogcatObserver : pw::EngineObserver {
+  void onLog(const std::string& line) override {
+    if (line.size() > 3 && line[0] == 'D' && line[1] == '/') {
+      size_t colon = line.find(": ");
+      if (colon != std::string::npos) {
+        std::string tag = line.substr(2, colon - 2);
+        __android_log_write(ANDROID_LOG_DEBUG, tag.c_str(), line.c_str() + colon + 2);
+        return;
+      }
+    }
+    __android_log_write(ANDROID_LOG_INFO, "pebblewick", line.c_str());
+  }
+};
+LogcatObserver g_logcat;
+
+void fail(const std::string& what) {
+  __android_log_write(ANDROID_LOG_ERROR, "pebblewick", what.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pebblewick", what.c_str(), nullptr);
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+  g_vm = vm;
+  pw::setLogQuiet(true);  // standard error goes nowhere on Android; logcat has the lines
+  pw::Observers::add(&g_logcat);
+  pebblewick_entry_hook();
+  return JNI_VERSION_1_6;
+}
+
+extern "C" int SDL_main(int, char**) {
+  auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+  auto* activity = static_cast<jobject>(SDL_AndroidGetActivity());
+  if (!env || !activity) {
+    fail("no Java environment");
+    return 1;
+  }
+  // SDL_main runs on a Java thread, so the bridge class's loader can be kept here for threads
+  // that are attached from native code later.
+  pw::NativeBridge::install(std::make_unique<pw::JniBridge>(g_vm, env, Tavrix::kBridgeClass));
+
+  std::string internal =
+      SDL_AndroidGetInternalStoragePath() ? SDL_AndroidGetInternalStoragePath() : "";
+  std::string error;
+  std::string pack =
+      android_glue::unpackAssets(env, activity, internal, PEBBLEWICK_VERSION, &error);
+  env->DeleteLocalRef(activity);
+  if (pack.empty()) {
+    fail("The game's pictures and sounds could not be unpacked: " + error);
+    return 1;
+  }
+  pw::Assets::setRoot(pack);
+  pw::Settings::instance().open(internal + "/settings.json");
+
+  pw::Application* app = pebblewick_application();
+  if (!app) {
+    fail("the entry hook made no application");
+    return 1;
+  }
+  app->initGLContextAttrs();
+  // The size is the device's: SDL's Android window is always full screen.
+  auto window = pw::SdlWindow::open("Pebblewick", 0, 0, &error);
+  if (!window) {
+    fail(error);
+    return 1;
+  }
+  if (auto mixer = pw::SdlMixerBackend::open()) pw::Audio::setBackend(std::move(mixer));
+  if (!app->applicationDidFinishLaunching()) {
+    fail("the game's launch failed");
+    return 1;
+  }
+  window->run([] { return true; });
+  pw::Audio::setBackend(std::make_unique<pw::RecordingAudioBackend>());
+  window.reset();
+  return 0;
+}

@@ -5,6 +5,7 @@
 #include "ads/Tavrix.h"
 #include "app/globals.h"
 #include "app/kit.h"
+#include "app/parental_gate.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/ref.h"
@@ -121,7 +122,7 @@ void Exit_PopUp_Ad_View::No_touchEvent(pw::Button*, pw::TouchEventType type) {
 
 void Exit_PopUp_Ad_View::More_touchEvent(pw::Button*, pw::TouchEventType type) {
   if (type != pw::TouchEventType::Began) return;
-  Tavrix::showMoreApps();
+  kit::moreApps(this);
 }
 
 bool Exit_PopUp_Ad_View::onTouchBegan(pw::Touch& touch) {

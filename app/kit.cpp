@@ -6,6 +6,7 @@
 #include "app/entry.h"
 #include "app/game_application.h"
 #include "app/globals.h"
+#include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -129,7 +130,7 @@ void hudChecks(pw::Layer* layer, ActivityMembers& m) {
   if (hit(m.level_button, m.touch_point)) levelButtonPressed(layer);
   if (hit(m.more_games_button, m.touch_point)) {
     effect(kButtonTouch);
-    Tavrix::showMoreApps();
+    moreApps(layer);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "ads/Tavrix.h"
 #include "app/globals.h"
+#include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/core/director.h"
 
@@ -141,7 +142,7 @@ void Loading_AD::progress_done(float) {
 bool Loading_AD::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
   // The button counts where it is at this moment, also while it is still sliding in.
-  if (m.more_games_button->boundingBox().containsPoint(m.touch_point)) Tavrix::showMoreApps();
+  if (m.more_games_button->boundingBox().containsPoint(m.touch_point)) kit::moreApps(this);
   return true;
 }
 

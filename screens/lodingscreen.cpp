@@ -1,6 +1,7 @@
 #include "screens/lodingscreen.h"
 
 #include "ads/Tavrix.h"
+#include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/core/director.h"
 
@@ -101,7 +102,7 @@ bool lodingscreen::onTouchBegan(pw::Touch& touch) {
   }
   if (m.more_games_button->boundingBox().containsPoint(m.touch_point)) {
     kit::effect(kTouchSound);
-    Tavrix::showMoreApps();
+    kit::moreApps(this);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "screens/main_screen.h"
 
 #include "ads/Tavrix.h"
+#include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
@@ -85,7 +86,7 @@ bool main_screen::onTouchBegan(pw::Touch& touch) {
   }
   if (m.more_games_button->boundingBox().containsPoint(m.touch_point)) {
     kit::effect(kit::kButtonTouch);
-    Tavrix::showMoreApps();
+    kit::moreApps(this);
   }
   return true;
 }

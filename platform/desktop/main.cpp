@@ -7,6 +7,7 @@
 
 #include "app/entry.h"
 #include "app/globals.h"
+#include "app/parental_gate.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/application.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
   }
   desktop::registerDumpFields();
   if (o.nextLevel) next_level = *o.nextLevel;
+  kit::setParentalGateForced(o.parentalGate);
 
   if (!o.headless && !o.checkAssets) return runWindow(o, script ? &*script : nullptr, trace.stream);
 

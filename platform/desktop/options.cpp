@@ -51,6 +51,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       o.checkAssets = true;
       continue;
     }
+    if (flag == "--parental-gate") {
+      o.parentalGate = true;
+      continue;
+    }
     if (flag == "--help" || flag == "-h") {
       o.help = true;
       continue;
@@ -118,6 +122,7 @@ std::string usage() {
   --icon-ad yes|no           whether the stand-in's icon ad is loaded (default yes)
   --interstitial-seconds S   how long the stand-in's interstitial stays up (default 3; 0: none)
   --frames N                 end the run after N frames at the latest
+  --parental-gate            ask a grown-up's question before the more-apps page
   --check-assets             load every scene's files headless, list each problem, exit 1 if any
   --help                     this text
 exit status: 0 done, 1 an until timed out or assets have problems, 2 bad flags or script,

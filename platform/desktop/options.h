@@ -12,6 +12,7 @@ namespace desktop {
 
 struct Options {
   bool headless = false, help = false, checkAssets = false;
+  bool parentalGate = false;  // also on when the stored setting "parental_gate" is true
   std::string script, trace, settings, scene, assets;
   uint64_t seed = 1;
   int windowW = 1024, windowH = 768;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/globals.h"
 #include "app/kit.h"
 #include "app/parental_gate.h"

@@ -1,6 +1,6 @@
 #include "app/game_application.h"
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/entry.h"
 #include "app/globals.h"
 #include "app/kit.h"

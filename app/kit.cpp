@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/entry.h"
 #include "app/game_application.h"
 #include "app/globals.h"

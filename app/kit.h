@@ -85,6 +85,8 @@ template <class T>
 pw::Scene* createScene(const char* className) {
   return sceneWith(createLayer<T>(className), className);
 }
+// The lookups by class name are defined by the navigation table (game/scene_table.cpp), which
+// sits above the screens and levels, so that nothing here includes them.
 // A layer made by class name through the navigation table (the exit popup is made this way).
 pw::Layer* createLayerByName(const std::string& className);
 // Replaces the running scene with the scene of that class (nothing when it does not exist).

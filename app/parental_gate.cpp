@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/kit.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/globals.h"
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"

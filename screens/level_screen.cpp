@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/globals.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"

@@ -1,6 +1,6 @@
 #include "screens/lodingscreen.h"
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/core/director.h"

@@ -1,6 +1,6 @@
 #include "screens/main_screen.h"
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"

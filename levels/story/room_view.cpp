@@ -8,7 +8,6 @@
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
-#include "levels/bath_room/bath_room_view.h"
 
 namespace {
 
@@ -344,7 +343,7 @@ void room_view::run_action(int n) {
           pw::moveTo(2, kit::design(m, 1100, 396)), pw::callback([this] { run_action(16); })));
       break;
     case 16:
-      pw::Director::instance().replaceScene(bath_room_view::createScene());
+      kit::goTo("bath_room_view");
       break;
     default:
       break;

@@ -5,7 +5,7 @@
 #include <climits>
 #include <functional>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "tests/game/scene_harness.h"
 
 namespace pwtest {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "engine/core/log.h"
 #include "tests/game/scene_harness.h"
 

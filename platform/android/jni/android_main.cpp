@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 #include "app/entry.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/sdl_mixer_backend.h"

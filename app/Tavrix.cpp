@@ -1,4 +1,4 @@
-#include "ads/Tavrix.h"
+#include "app/Tavrix.h"
 
 #include <cctype>
 #include <cstdint>

@@ -1,6 +1,10 @@
 // The navigation table: every scene class by name with its scene factory (and, for the exit
 // popup, which is only ever a layer on top of a level, its layer factory).
 //
+// It is where the game is put together, above the screens and levels it names: the kit and the
+// entry hook below only declare the lookups (kit::goTo, kit::createLayerByName, kit::hasScene,
+// pebblewick_create_scene), and the platform programs that link the game get this table with it.
+//
 // Add a row per scene class, with the include of its header: {"class_name",
 // &class_name::createScene}. A class that does not exist yet is simply absent.
 #include <string>

@@ -13,6 +13,8 @@ using View = room_cleaning_view;
 constexpr const char* kDrop = "Button_Drop_Sound.mp3";
 constexpr const char* kScrub = "salting.mp3";
 constexpr float kPopupSeconds = 1;
+// The wire's fade to its ready marker, stopped when the wire is mended (or faded in again).
+constexpr int kWireFade = 1;
 
 // The three books the player puts back, in the order every handler tests them: which of
 // popup_books, its two target points, its slot, the shadow it fills, the routine of its done
@@ -244,6 +246,8 @@ void room_cleaning_view::openLampPopup() {
        {static_cast<pw::Node*>(m.popup_dimmer), static_cast<pw::Node*>(chain_popup),
         static_cast<pw::Node*>(lamp_popup), static_cast<pw::Node*>(lamp_wire)})
     node->runAction(pw::scaleTo(kPopupSeconds, u));
+  // Whatever the old top was doing (sliding out, fading) gives way to the opening.
+  old_lamp_top->stopAllActions();
   old_lamp_top->runAction(pw::spawn(pw::moveTo(kPopupSeconds, kit::design(m, 484, 546)),
                                     pw::scaleTo(kPopupSeconds, u),
                                     pw::fadeTo(kPopupSeconds, kit::kReady)));
@@ -258,12 +262,16 @@ void room_cleaning_view::lampChecks() {
     kit::effect(kDrop);
     hand->setVisible(false);
     kit::movePointerHand(m, {464, 393});
-    // Marked used before its fade starts, so the fade runs from 250 towards 254 and never arms
-    // it again.
+    // Marked used before its fade starts (and with the opening's fade stopped, which may still
+    // be holding it at 255), so the fade runs from 250 towards 254 and never arms it again.
+    old_lamp_top->stopAllActions();
     old_lamp_top->setOpacity(kUsed);
     old_lamp_top->runAction(pw::moveTo(1, kit::design(m, 1300, 546)));
     old_lamp_top->runAction(pw::fadeTo(1, kit::kDragged));
-    lamp_wire->runAction(pw::fadeTo(1, kit::kReady));
+    lamp_wire->stopActionByTag(kWireFade);
+    pw::ActionPtr fade = pw::fadeTo(1, kit::kReady);
+    fade->setTag(kWireFade);
+    lamp_wire->runAction(std::move(fade));
     kit::showPointerHandAfter(m, 1);
   }
   if (lamp_wire->opacity() == kit::kReady && touches(lamp_wire)) {
@@ -276,6 +284,8 @@ void room_cleaning_view::lampChecks() {
     new_lamp_top->runAction(
         pw::spawn(pw::moveTo(1, kit::design(m, kNewTopHome)), pw::fadeTo(1, kit::kReady)));
     kit::showPointerHandAfter(m, 1);
+    // A fade-in still running (the old top was taken off a second time) would arm it again.
+    lamp_wire->stopActionByTag(kWireFade);
     lamp_wire->setOpacity(kUsed);
   }
   if (new_lamp_top->opacity() == kit::kReady && touches(new_lamp_top)) {

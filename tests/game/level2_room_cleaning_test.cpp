@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "engine/core/ref.h"
 #include "engine/storage/settings.h"
+#include "screens/level_screen.h"
 #include "tests/game/level2_fixture.h"
 
 namespace level2test {
@@ -304,6 +305,247 @@ TEST_F(RoomCleaningTest, ABookDroppedOffItsPointsGoesBackAndBooksGoInAnyOrder) {
   expectInFrame(
       2.5, [&] { return room->step == Step::kTouchShoeRack; }, "the shoe rack");
   EXPECT_EQ(room->popup_bookshelf->scaleX(), 0);
+}
+
+}  // namespace
+}  // namespace level2test
+
+namespace level2test {
+namespace {
+
+// The lamp close-up is worked in its order only: old top off, wire mended, new top on. Each piece
+// is armed when its fade to 255 ends. A finger already down on the new top while its fade passes
+// the drag marker 254 does not take it up: nothing happens until it is lifted.
+TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchBrokenLamp);
+  mark();
+  EXPECT_EQ(playedBy([&] { press(at(room->broken_lamp)); }), Files{});
+  EXPECT_EQ(room->step, Step::kLampPopupOpened);
+  frames(1);
+  EXPECT_EQ(playedBy([&] { release(pressed); }), Files{"woosh.mp3"});
+  EXPECT_EQ(room->step, Step::kTouchBrokenLamp);
+  EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(438, 363));
+
+  // While they fade in nothing answers, and the wire and the new top wait for the old top.
+  const pw::Vec2 oldTop{484, 546}, wire{520, 442}, newTopHome{758, 224};
+  stepTo(0.5);
+  for (pw::Vec2 p : {oldTop, wire, newTopHome})
+    EXPECT_EQ(playedBy([&] { tapAt(p); }), Files{}) << p.x << ", " << p.y;
+  expectInFrame(
+      1, [&] { return room->old_lamp_top->opacity() == kit::kReady; }, "the old top");
+  EXPECT_EQ(at(room->old_lamp_top), oldTop);
+  for (pw::Vec2 p : {wire, newTopHome}) EXPECT_EQ(playedBy([&] { tapAt(p); }), Files{});
+  EXPECT_EQ(playedBy([&] { tapAt(oldTop); }), Files{"Button_Drop_Sound.mp3"});
+  EXPECT_EQ(room->old_lamp_top->opacity(), room_cleaning_view::kUsed);
+  EXPECT_EQ(playedBy([&] { tapAt(oldTop); }), Files{});  // taken off once
+  mark();
+  wait(1.1);
+  EXPECT_NE(room->old_lamp_top->opacity(), kit::kReady);  // its fade ends at 254, not armed
+
+  // A touch on the broken lamp while the close-up is open runs the opening again: the old top
+  // slides back and can be taken off once more.
+  mark();
+  tapAt(at(room->broken_lamp));
+  expectInFrame(
+      1, [&] { return room->old_lamp_top->opacity() == kit::kReady; }, "old top again");
+  EXPECT_EQ(at(room->old_lamp_top), oldTop);
+  EXPECT_EQ(playedBy([&] { tapAt(oldTop); }), Files{"Button_Drop_Sound.mp3"});
+
+  ASSERT_EQ(room->lamp_wire->opacity(), kit::kReady);
+  EXPECT_EQ(playedBy([&] { tapAt(wire); }), Files{"cable_repair.mp3"});
+  EXPECT_EQ(room->lamp_wire->imageName(), "popup-lamp-wire-2.png");
+  EXPECT_EQ(room->lamp_wire->opacity(), room_cleaning_view::kUsed);
+  EXPECT_EQ(at(room->electric_particle), pw::Vec2(520, 501));
+  EXPECT_EQ(at(room->sparkle_particle), pw::Vec2(520, 501));
+  EXPECT_EQ(playedBy([&] { tapAt(wire); }), Files{});  // mended once
+
+  // The finger goes down on the new top's way home while it fades in and stays there, moving,
+  // while the fade passes 254 and ends.
+  mark();
+  stepTo(0.5);
+  press(newTopHome);
+  bool passed254 = false;
+  while (sinceMark() < 1.2) {
+    frames(1);
+    passed254 = passed254 || room->new_lamp_top->opacity() == kit::kDragged;
+    drag(kLampTopDrop);
+  }
+  EXPECT_TRUE(passed254);
+  EXPECT_EQ(at(room->new_lamp_top), newTopHome);
+  EXPECT_EQ(room->new_lamp_top->opacity(), kit::kReady);
+  EXPECT_EQ(playedBy([&] { release(kLampTopDrop); }), Files{});
+  EXPECT_EQ(at(room->new_lamp_top), newTopHome);
+
+  // Taken up afresh and let go off its points it goes back without a sound.
+  EXPECT_EQ(playedBy([&] { press(newTopHome); }), Files{"Button_Drop_Sound.mp3"});
+  EXPECT_EQ(room->new_lamp_top->opacity(), kit::kDragged);
+  EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(393, 601));
+  drag({700, 300});
+  EXPECT_EQ(at(room->new_lamp_top), pw::Vec2(700, 300));
+  EXPECT_EQ(playedBy([&] { release({700, 300}); }), Files{});
+  EXPECT_EQ(at(room->new_lamp_top), newTopHome);
+  EXPECT_EQ(room->new_lamp_top->opacity(), kit::kReady);
+  EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(514, 218));
+
+  press(newTopHome);
+  EXPECT_EQ(playedBy([&] { drag(kLampTopDrop); }), (Files{"praise", "coloring_selected.mp3"}));
+  EXPECT_EQ(at(room->new_lamp_top), pw::Vec2(512, 512));
+  EXPECT_EQ(room->new_lamp_top->opacity(), room_cleaning_view::kDone);
+  EXPECT_FALSE(room->m.pointer_hand->isVisible());
+  EXPECT_EQ(room->m.pointer_hand->rotation(), 100);
+  mark();
+  release(kLampTopDrop);
+  expectInFrame(
+      1, [&] { return room->lamp->isVisible(); }, "the lamp stands");
+  EXPECT_FALSE(room->broken_lamp->isVisible());
+  EXPECT_FALSE(room->lamp_shadow->isVisible());
+  expectInFrame(
+      2, [&] { return room->step == Step::kTouchPillowOne; }, "pillow 1");
+  EXPECT_TRUE(room->m.pointer_hand->isVisible());
+  EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(521, 382));
+}
+
+// A tool let go before its task is done goes home at once with the woosh (the mop stays where it
+// was let go), the hand moves to the step's hint and the step waits for the tool again; the
+// scrubbing tools' sound stops and the next touch starts a new one.
+TEST_F(RoomCleaningTest, ToolsLetGoEarlyReturnWithTheWoosh) {
+  PW_REQUIRE_ASSETS();
+  struct ReturnCase {
+    const char* what;
+    int touch;
+    pw::Sprite* room_cleaning_view::*tool;
+    pw::Vec2 pick, miss;
+    bool staysWhereLetGo;
+    pw::Vec2 hint;
+    float rotation;
+    unsigned room_cleaning_view::*sound;  // null: no scrub sound
+  };
+  using V = room_cleaning_view;
+  const ReturnCase rows[] = {
+      {"mop",
+       Step::kTouchMop,
+       &V::mop,
+       {600, 246},
+       {800, 500},
+       true,
+       {184, 190},
+       0,
+       &V::scrub_sound_id},
+      {"towel",
+       Step::kTouchTowel,
+       &V::polish_towel,
+       {805, 210},
+       {800, 500},
+       false,
+       {651, 217},
+       0,
+       &V::scrub_sound_id},
+      {"brush",
+       Step::kTouchBrush,
+       &V::polish_brush,
+       {585, 216},
+       {800, 600},
+       false,
+       {617, 340},
+       100,
+       &V::brush_sound_id},
+      {"pillow 1",
+       Step::kTouchPillowOne,
+       &V::pillow_1,
+       {520, 302},
+       {300, 500},
+       false,
+       {521, 382},
+       100,
+       nullptr},
+      {"pillow 2",
+       Step::kTouchPillowTwo,
+       &V::pillow_2,
+       {800, 314},
+       {900, 600},
+       false,
+       {807, 405},
+       100,
+       nullptr},
+  };
+  for (const ReturnCase& r : rows) {
+    SCOPED_TRACE(r.what);
+    playTo(r.touch);
+    pw::Sprite* tool = room->*r.tool;
+    const float percent = room->m.progress_bar->percentage();
+    press(r.pick);
+    ASSERT_EQ(room->step, r.touch + 1);
+    const unsigned id = r.sound ? room->*r.sound : 0;
+    drag(r.miss);
+    EXPECT_EQ(at(tool), r.miss);
+    clearEvents();
+    EXPECT_EQ(playedBy([&] { release(r.miss); }), Files{"woosh.mp3"});
+    EXPECT_EQ(room->step, r.touch);
+    EXPECT_EQ(at(tool), r.staysWhereLetGo ? r.miss : r.pick);
+    EXPECT_EQ(at(room->m.pointer_hand), r.hint);
+    EXPECT_EQ(room->m.pointer_hand->rotation(), r.rotation);
+    EXPECT_EQ(room->m.progress_bar->percentage(), percent);
+    if (r.sound) {
+      const auto stops =
+          findEvents("effect", [](const pwtest::Event& e) { return e.op == "stop"; });
+      ASSERT_EQ(stops.size(), 1u);
+      EXPECT_EQ(stops[0].args, std::to_string(id));
+      press(at(tool));
+      EXPECT_NE(room->*r.sound, id);
+      release(at(tool));
+    }
+    drag(r.pick);  // a move without a touch on the tool moves nothing
+    EXPECT_EQ(at(tool), r.staysWhereLetGo ? r.miss : r.pick);
+  }
+}
+
+// The touch that stands the vase up also takes up pillow 2 when the finger is in its box too.
+// (The pack's pictures keep them apart; here pillow 2 is moved onto the vase.)
+TEST_F(RoomCleaningTest, TheVaseTapAlsoTakesUpPillowTwoUnderTheSameFinger) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchVase);
+  room->pillow_2->setPosition(at(room->vase_knocked));
+  EXPECT_EQ(playedBy([&] { press(at(room->vase_knocked)); }),
+            (Files{"Button_Drop_Sound.mp3", "praise", "star.mp3", "Button_Drop_Sound.mp3"}));
+  EXPECT_EQ(room->step, Step::kDragPillowTwo);
+  EXPECT_TRUE(room->vase_upright->isVisible());
+  EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(704, 472));
+}
+
+TEST_F(RoomCleaningTest, RoutinesOutOfRangeDoNothing) {
+  PW_REQUIRE_ASSETS();
+  for (int n : {0, 13, 20, -1, 100}) {
+    EXPECT_EQ(playedBy([&] { room->tool_manage(n); }), Files{}) << n;
+    EXPECT_EQ(room->step, Step::kOpening);
+    EXPECT_FALSE(room->m.pointer_hand->isVisible());
+  }
+  frames(1);
+  EXPECT_EQ(room->m.progress_bar->percentage(), 0);
+  EXPECT_EQ(next_level, 0);
+}
+
+}  // namespace
+}  // namespace level2test
+
+namespace level2test {
+namespace {
+
+// Level selection opens the level once "level2" is stored; entering it stores "level3".
+class RoomCleaningEntry : public level1test::Level1Test {};
+
+TEST_F(RoomCleaningEntry, LevelSelectionOpensItAndItUnlocksLevelThree) {
+  PW_REQUIRE_ASSETS();
+  pw::Settings::instance().setBool("level2", true);
+  auto* screen = start<level_screen>("level_screen");
+  ASSERT_NE(screen, nullptr);
+  stepTo(1);
+  EXPECT_FALSE(pw::Settings::instance().getBool("level3"));
+  const pw::Rect box = screen->level_icons[1]->boundingBox();
+  tap(box.midX(), box.midY());
+  stepTo(1.6);
+  EXPECT_EQ(runningClass(), "room_cleaning_view");
+  EXPECT_TRUE(pw::Settings::instance().getBool("level3"));
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ class RoomCleaningTest : public level1test::Level1Test {
     return out;
   }
 
-  // Where the lamp close-up's new top is fitted: the hand's hint for it.
-  static constexpr pw::Vec2 kLampTopDrop{393, 601};
+  // Where the lamp close-up's new top is dropped: on the pole, where it is fitted.
+  static constexpr pw::Vec2 kLampTopDrop{512, 512};
 
   // Plays every task in order from where the scene is until `step` is `target`.
   void playTo(int target) {

@@ -335,9 +335,11 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
   expectInFrame(
       1, [&] { return room->old_lamp_top->opacity() == kit::kReady; }, "the old top");
   EXPECT_EQ(at(room->old_lamp_top), oldTop);
-  for (pw::Vec2 p : {wire, newTopHome}) EXPECT_EQ(playedBy([&] { tapAt(p); }), Files{});
-  EXPECT_EQ(playedBy([&] { tapAt(oldTop); }), Files{"Button_Drop_Sound.mp3"});
+  EXPECT_EQ(playedBy([&] { tapAt(newTopHome); }), Files{});  // not there yet
+  // The old top hangs over the wire: a touch on the wire takes the top off, and mends nothing.
+  EXPECT_EQ(playedBy([&] { tapAt(wire); }), Files{"Button_Drop_Sound.mp3"});
   EXPECT_EQ(room->old_lamp_top->opacity(), room_cleaning_view::kUsed);
+  EXPECT_EQ(room->lamp_wire->imageName(), "popup-lamp-wire-1.png");
   EXPECT_EQ(playedBy([&] { tapAt(oldTop); }), Files{});  // taken off once
   mark();
   wait(1.1);

@@ -134,15 +134,35 @@ def lamp(w, h, o):
     return draw.silhouette(im, alpha=110) if state == "shadow" else im
 
 
+# The lamp close-up's top (260 x 330). The new top is fitted at (512, 512): there its socket's
+# foot, (130, 172) in the picture, sits on the pole's top at design (512, 507), and its box reaches
+# up past the test points (397, 655) and (537, 663) that the shade's rim is dropped on. The broken
+# top, at (484, 546), hangs askew on the same pole top: its socket foot is (158, 204).
+LAMP_TOP_SOCKET = (130, 172)
+LAMP_TOP_BROKEN_SOCKET = (158, 204)
+
+
 @painter("lamp_shade")
 def lamp_shade(w, h, o):
     p = Pic(w, h)
-    c = P.YELLOW
-    p.poly([(w * 0.28, 8), (w * 0.72, 8), (w - 8, h - 20), (8, h - 20)], draw.mix(c, P.GREY, 0.4) if flag(o, "broken")
-           else c)
-    p.rect(w * 0.4, h - 24, w * 0.6, h - 6, P.METAL_DARK, radius=4)
-    if flag(o, "broken"):
-        p.line([(w * 0.45, 12), (w * 0.52, h * 0.35), (w * 0.4, h * 0.55), (w * 0.5, h * 0.75)], P.DARK, 3)
+    broken = flag(o, "broken")
+    sx, sy = LAMP_TOP_SOCKET
+    # the rim from y 14 (design 663 when fitted) to the shade's foot at y 137, then the socket
+    shade = [(w * 0.28, 14), (w * 0.72, 14), (w - 8, 137), (8, 137)]
+    socket = [(sx - 26, 130), (sx + 26, 130), (sx + 26, sy), (sx - 26, sy)]
+    crack = [(w * 0.45, 20), (w * 0.52, 60), (w * 0.4, 95), (w * 0.5, 130)]
+
+    def placed(points):
+        if not broken:
+            return points
+        bx, by = LAMP_TOP_BROKEN_SOCKET
+        moved = [(bx + (x - sx) * 0.85, by + (y - sy) * 0.85) for x, y in points]
+        return draw.rotate_points(moved, bx, by, -12)
+
+    p.poly(placed(shade), draw.mix(P.YELLOW, P.GREY, 0.4) if broken else P.YELLOW)
+    p.poly(placed(socket), P.METAL_DARK)
+    if broken:
+        p.line(placed(crack), P.DARK, 3)
     return p.image()
 
 
@@ -170,7 +190,8 @@ def book_spine(p, x0, y0, x1, y1, c):
 
 @painter("bookshelf")
 def bookshelf(w, h, o):
-    """Three shelves; `books=gaps` leaves the three slots the close-up's books go back into."""
+    """Three shelves; `books=gaps` leaves the three slots the close-up's books go back into, and
+    the bottom shelf empty for the books that fell out (the close-up's loose books stand there)."""
     p = Pic(w, h)
     k = w / 422.0
     p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=10 * k)
@@ -182,6 +203,8 @@ def bookshelf(w, h, o):
     gaps = [(87 * k, h - 410 * k), (251 * k, h - 525 * k), (110 * k, h - 283 * k)]
     mode = o.get("books", "all")
     for si, y in enumerate(shelves[1:]):
+        if mode == "gaps" and si == 2:
+            continue  # the bottom shelf's books fell out: the close-up stands them on it, alone
         x = 26 * k
         i = 0
         while x < w - 70 * k:

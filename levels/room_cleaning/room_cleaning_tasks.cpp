@@ -171,10 +171,7 @@ void room_cleaning_view::taskBegan() {
       hand->setVisible(false);
       hand->setRotation(0);
       kit::movePointerHand(m, {512, 286});
-      for (pw::Node* node :
-           {static_cast<pw::Node*>(m.popup_dimmer), static_cast<pw::Node*>(polish_popup),
-            static_cast<pw::Node*>(popup_shoe_rack)})
-        node->runAction(pw::scaleTo(kPopupSeconds, u));
+      scaleAll({m.popup_dimmer, polish_popup, popup_shoe_rack}, u);
       dirty_shoes->runAction(pw::spawn(pw::scaleTo(kPopupSeconds, u),
                                        pw::moveTo(kPopupSeconds, kit::design(m, 626, 286))));
       runAction(pw::sequence(pw::delay(1), routine(4)));
@@ -227,10 +224,7 @@ void room_cleaning_view::openBookshelf() {
   for (int i = 0; i < kBooksInPopup; ++i)
     popup_books[i]->runAction(pw::spawn(
         pw::scaleTo(kPopupSeconds, u), pw::moveTo(kPopupSeconds, kit::design(m, kPopupBookAt[i]))));
-  for (pw::Node* node :
-       {static_cast<pw::Node*>(m.popup_dimmer), static_cast<pw::Node*>(bookshelf_popup),
-        static_cast<pw::Node*>(popup_bookshelf)})
-    node->runAction(pw::scaleTo(kPopupSeconds, u));
+  scaleAll({m.popup_dimmer, bookshelf_popup, popup_bookshelf}, u);
   kit::showPointerHandAfter(m, 1);
 }
 
@@ -242,10 +236,7 @@ void room_cleaning_view::openLampPopup() {
   hand->setVisible(false);
   hand->setRotation(0);
   kit::movePointerHand(m, {320, 573});
-  for (pw::Node* node :
-       {static_cast<pw::Node*>(m.popup_dimmer), static_cast<pw::Node*>(chain_popup),
-        static_cast<pw::Node*>(lamp_popup), static_cast<pw::Node*>(lamp_wire)})
-    node->runAction(pw::scaleTo(kPopupSeconds, u));
+  scaleAll({m.popup_dimmer, chain_popup, lamp_popup, lamp_wire}, u);
   // Whatever the old top was doing (sliding out, fading) gives way to the opening.
   old_lamp_top->stopAllActions();
   old_lamp_top->runAction(pw::spawn(pw::moveTo(kPopupSeconds, kit::design(m, 484, 546)),
@@ -418,9 +409,7 @@ void room_cleaning_view::closeBookshelf() {
   // stands exactly where the untidy one stood.
   bookshelf->setImage("book-self-1.png");
   bookshelf->setScale(kit::uniform(m));
-  for (pw::Node* node :
-       {static_cast<pw::Node*>(m.popup_dimmer), static_cast<pw::Node*>(bookshelf_popup)})
-    node->runAction(pw::sequence(pw::delay(1.5f), pw::scaleTo(kPopupSeconds, 0)));
+  scaleAll({m.popup_dimmer, bookshelf_popup}, 0, 1.5f);
   popup_bookshelf->runAction(
       pw::sequence(pw::delay(1.5f), pw::scaleTo(kPopupSeconds, 0), routine(3)));
   popup_books[1]->setOpacity(kDone);  // so that the close runs once

@@ -195,6 +195,12 @@ pw::ActionPtr room_cleaning_view::routine(int n) {
   return pw::callback([this, n] { tool_manage(n); });
 }
 
+void room_cleaning_view::scaleAll(std::initializer_list<pw::Node*> nodes, float to, float delay) {
+  for (pw::Node* node : nodes)
+    node->runAction(delay > 0 ? pw::sequence(pw::delay(delay), pw::scaleTo(kPopupSeconds, to))
+                              : pw::ActionPtr(pw::scaleTo(kPopupSeconds, to)));
+}
+
 void room_cleaning_view::doneParticle(pw::Vec2 at) {
   done_particle = kit::addParticles(this, m, kDoneParticles, at, 0.5f);
   done_particle->setScale(0.6f * m.scaleY);
@@ -251,11 +257,7 @@ void room_cleaning_view::tool_manage(int n) {
       polish_brush->runAction(pw::sequence(pw::moveTo(1, kit::design(m, 585, 216)), routine(6)));
       break;
     case 8:
-      for (pw::Node* node :
-           {static_cast<pw::Node*>(polish_coat), static_cast<pw::Node*>(popup_shoe),
-            static_cast<pw::Node*>(m.popup_dimmer), static_cast<pw::Node*>(polish_popup),
-            static_cast<pw::Node*>(popup_shoe_rack)})
-        node->runAction(pw::scaleTo(kPopupSeconds, 0));
+      scaleAll({polish_coat, popup_shoe, m.popup_dimmer, polish_popup, popup_shoe_rack}, 0);
       dirty_shoes->runAction(pw::sequence(pw::scaleTo(kPopupSeconds, 0), routine(9)));
       break;
     case 9:
@@ -286,8 +288,7 @@ void room_cleaning_view::tool_manage(int n) {
       // The lamp close-up closes and the repaired lamp stands in the room.
       m.popup_dimmer->runAction(pw::scaleTo(kPopupSeconds, 0));
       for (pw::Node* node :
-           {static_cast<pw::Node*>(lamp_popup), static_cast<pw::Node*>(new_lamp_top),
-            static_cast<pw::Node*>(lamp_wire), static_cast<pw::Node*>(chain_popup)})
+           std::initializer_list<pw::Node*>{lamp_popup, new_lamp_top, lamp_wire, chain_popup})
         node->runAction(pw::spawn(pw::scaleTo(kPopupSeconds, 0),
                                   pw::moveTo(kPopupSeconds, kit::design(m, 512, 384))));
       doneParticle({432, 427});

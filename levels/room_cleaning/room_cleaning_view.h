@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
 #include "app/kit.h"
 #include "engine/input/event_dispatcher.h"
@@ -145,6 +146,8 @@ class room_cleaning_view : public pw::Layer {
   bool touches(const pw::Node* node) const;
   bool holds(const pw::Node* node, pw::Vec2 point) const;
   pw::ActionPtr routine(int n);
+  // Scales each of the close-up's pieces to `to` over the popups' one second, after `delay`.
+  void scaleAll(std::initializer_list<pw::Node*> nodes, float to, float delay = 0);
   void doneParticle(pw::Vec2 at);
   void starBurst(pw::Vec2 at, float scale, float seconds);
   void finish();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -548,6 +549,104 @@ TEST_F(RoomCleaningEntry, LevelSelectionOpensItAndItUnlocksLevelThree) {
   stepTo(1.6);
   EXPECT_EQ(runningClass(), "room_cleaning_view");
   EXPECT_TRUE(pw::Settings::instance().getBool("level3"));
+}
+
+}  // namespace
+}  // namespace level2test
+
+namespace level2test {
+namespace {
+
+// Each task's last touch hands over to the next through timed sequences: the next step opens in
+// the frame of its time, with the hand shown at its hint and the tools in their places.
+TEST_F(RoomCleaningTest, EachTaskOpensTheNextInTheFrameOfItsTimeWithHandAndToolsInPlace) {
+  PW_REQUIRE_ASSETS();
+  struct Place {
+    const char* what;
+    const pw::Node* node;
+    pw::Vec2 at;
+  };
+  using Moves = std::function<void()>;
+  const struct {
+    int from;
+    Moves last;  // the touches that end the task; the time counts from the end of these
+    double after;
+    int opens;
+    pw::Vec2 hand;
+    float rotation;
+    std::vector<Place> places;
+  } rows[] = {
+      {Step::kTouchMop,
+       [&] {
+         press(at(room->mop));
+         rub({210, 190}, 84);
+         rubWhile(Step::kMopping, {340, 180}, 100);
+       },
+       2,
+       Step::kTouchBookshelf,
+       {182, 416},
+       0,
+       {{"mop", room->mop, {1200, 246}},
+        {"meter back", room->m.progress_back, {-50, 387}},
+        {"meter", room->m.progress_bar, {-50, 198}}}},
+      {Step::kTouchShoeRack,
+       [&] { press(at(room->shoe_rack)); },
+       1,
+       Step::kTouchDirtyShoes,
+       {512, 286},
+       0,
+       {{"dirty shoes", room->dirty_shoes, {626, 286}}}},
+      {Step::kTouchDirtyShoes,
+       [&] { press(at(room->dirty_shoes)); },
+       1.5,
+       Step::kTouchTowel,
+       {651, 217},
+       0,
+       {{"towel", room->polish_towel, {805, 210}}}},
+      {Step::kTouchTowel,
+       [&] {
+         press(at(room->polish_towel));
+         rub({388, 311}, 250);
+         rubWhile(Step::kWiping, {561, 469}, 300);
+       },
+       3,
+       Step::kTouchBrush,
+       {617, 340},
+       100,
+       {{"towel", room->polish_towel, {1200, 210}},
+        {"brush", room->polish_brush, {585, 216}},
+        {"cream", room->polish_cream, {778, 171}},
+        {"meter back", room->m.progress_back, {40, 387}},
+        {"meter", room->m.progress_bar, {20, 198}}}},
+      {Step::kTouchBrush,
+       [&] {
+         press(at(room->polish_brush));
+         rubWhile(Step::kBrushing, {495, 414}, 300);
+       },
+       2,
+       Step::kTouchBrokenLamp,
+       {438, 363},
+       100,
+       {{"brush", room->polish_brush, {1200, 216}},
+        {"cream", room->polish_cream, {1200, 171}},
+        {"meter back", room->m.progress_back, {-40, 387}},
+        {"meter", room->m.progress_bar, {-40, 198}}}},
+  };
+  for (const auto& row : rows) {
+    playTo(row.from);
+    SCOPED_TRACE(testing::Message() << "step " << row.from);
+    frames(1);
+    row.last();
+    mark();
+    release(pressed);
+    ASSERT_NE(room->step, row.from);
+    expectInFrame(
+        row.after, [&] { return room->step == row.opens; }, "the next step");
+    EXPECT_TRUE(room->m.pointer_hand->isVisible());
+    EXPECT_EQ(at(room->m.pointer_hand), row.hand);
+    EXPECT_EQ(room->m.pointer_hand->rotation(), row.rotation);
+    for (const Place& p : row.places) EXPECT_EQ(at(p.node), p.at) << p.what;
+  }
 }
 
 }  // namespace

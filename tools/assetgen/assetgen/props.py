@@ -64,32 +64,45 @@ def ball(w, h, o):
 
 @painter("shoe_rack")
 def shoe_rack(w, h, o):
+    """Level 1's empty rack; `shoes=1`, the cleaning room's, holds clean pairs and leaves the right
+    of its bottom shelf free for the dirty pair (set at (626, 286) in the close-up, (72, 262) in the
+    room): that shelf's floor is at 0.78 of the height."""
     p = Pic(w, h)
     p.rect(w * 0.05, h * 0.05, w * 0.95, h * 0.97, P.WOOD, radius=w * 0.05)
-    rows = 3
-    for i in range(rows):
-        y = h * (0.32 + i * 0.3)
-        p.rect(w * 0.12, y - h * 0.2, w * 0.88, y, draw.darker(P.WOOD, 0.35), radius=4, shade=0)
-        if flag(o, "shoes") and i != 1:
-            for j in range(2):
-                x = w * (0.3 + j * 0.4)
-                p.ellipse(x, y - h * 0.05, w * 0.16, h * 0.05, (P.BLUE, P.WHITE, P.RED)[(i + j) % 3])
+    if not flag(o, "shoes"):
+        for i in range(3):
+            y = h * (0.32 + i * 0.3)
+            p.rect(w * 0.12, y - h * 0.2, w * 0.88, y, draw.darker(P.WOOD, 0.35), radius=4, shade=0)
+        return p.image()
+    colours = (P.BLUE, P.GREEN, P.PURPLE, P.ORANGE, P.TEAL)
+    for i, floor in enumerate((0.3, 0.54, 0.78)):
+        y = h * floor
+        p.rect(w * 0.12, y - h * 0.22, w * 0.88, y, draw.darker(P.WOOD, 0.35), radius=4, shade=0)
+        for j in range(2):
+            if i == 2 and j == 1:
+                continue  # the dirty pair's place
+            x0 = w * (0.14 + j * 0.37)
+            shoe_pair(p, x0, y - h * 0.17, w * 0.35, h * 0.17, colours[(i * 2 + j) % len(colours)])
     return p.image()
 
 
-@painter("shoes")
-def shoes(w, h, o):
-    p = Pic(w, h)
-    mud = int(num(o, "mud", 0))
-    for i, x in enumerate((w * 0.3, w * 0.68)):
-        y = h * (0.62 - i * 0.1)
+def shoe_pair(p, ox, oy, w, h, colour, mud=0):
+    """Two side-on shoes filling the box (ox, oy, w, h), the second a little behind the first."""
+    for i, x in enumerate((ox + w * 0.3, ox + w * 0.68)):
+        y = oy + h * (0.62 - i * 0.1)
         p.poly([(x - w * 0.28, y + h * 0.28), (x - w * 0.26, y - h * 0.1), (x - w * 0.02, y - h * 0.24),
-                (x + w * 0.1, y - h * 0.05), (x + w * 0.3, y + h * 0.08), (x + w * 0.3, y + h * 0.28)], P.RED)
+                (x + w * 0.1, y - h * 0.05), (x + w * 0.3, y + h * 0.08), (x + w * 0.3, y + h * 0.28)], colour)
         p.rect(x - w * 0.3, y + h * 0.2, x + w * 0.31, y + h * 0.34, P.SHOE_SOLE, radius=3)
         p.line([(x - w * 0.12, y - h * 0.12), (x + w * 0.04, y + h * 0.02)], P.WHITE, max(1.5, w * 0.03))
         if mud:
             p.ellipse(x + w * 0.05, y + h * 0.12, w * 0.14, h * 0.12, P.MUD, line=False, shade=0, alpha=220)
             p.ellipse(x - w * 0.18, y + h * 0.25, w * 0.1, h * 0.08, P.MUD, line=False, shade=0, alpha=220)
+
+
+@painter("shoes")
+def shoes(w, h, o):
+    p = Pic(w, h)
+    shoe_pair(p, 0, 0, w, h, P.RED, int(num(o, "mud", 0)))
     return p.image()
 
 

@@ -294,15 +294,15 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
   return p;
 }
 
-void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level, bool pulseLevelButton) {
+void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level, bool pulseLevelButton,
+                       std::span<const char* const> sounds) {
   next_level = level;
   pulseButton(m, m.next_button);
   if (pulseLevelButton) pulseButton(m, m.level_button);
   addParticles(layer, m, "okicon.plist", {512, 226}, 5);
   addParticles(layer, m, "effect_juqing01_star01.plist", {512, 384}, -1);
   addParticles(layer, m, "effect_juqing03_star01.plist", {527, 472}, 5);
-  effect("Claping.mp3");
-  effect("cheer.mp3");
+  for (const char* sound : sounds) effect(sound);
 }
 
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint) {

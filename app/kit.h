@@ -188,9 +188,12 @@ void effect(const std::string& file);
 // Makes `button` show and pulse for ever between 0.5 x u and 0.6 x u every 0.2 s.
 void pulseButton(const ActivityMembers& m, pw::Node* button);
 // The finish celebration: next_level = level, next button pulses, the three particle effects at
-// z 10 and the clapping and cheering. pulseLevelButton also pulses level_button.
+// z 10 and the clapping and cheering. pulseLevelButton also pulses level_button; a level that
+// cheers otherwise gives its own sounds, played in order.
+inline constexpr const char* kFinishCheer[] = {"Claping.mp3", "cheer.mp3"};
 void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
-                       bool pulseLevelButton = false);
+                       bool pulseLevelButton = false,
+                       std::span<const char* const> sounds = kFinishCheer);
 // A particle effect at a design point with a duration (-1 for ever), added at z.
 pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
                                  const std::string& plist, pw::Vec2 at, float duration,

@@ -15,6 +15,7 @@
 #include "app/kit.h"
 #include "engine/core/log.h"
 #include "levels/bath_room/bath_room_view.h"
+#include "levels/room_cleaning/room_cleaning_view.h"
 #include "levels/story/home_outside_view.h"
 #include "levels/story/room_view.h"
 #include "screens/Loading_AD.h"
@@ -45,6 +46,7 @@ const SceneRow kScenes[] = {
     {"home_outside_view", &home_outside_view::createScene},
     {"room_view", &room_view::createScene},
     {"bath_room_view", &bath_room_view::createScene},
+    {"room_cleaning_view", &room_cleaning_view::createScene},
 };
 // clang-format on
 

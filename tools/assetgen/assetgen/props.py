@@ -64,32 +64,45 @@ def ball(w, h, o):
 
 @painter("shoe_rack")
 def shoe_rack(w, h, o):
+    """Level 1's empty rack; `shoes=1`, the cleaning room's, holds clean pairs and leaves the right
+    of its bottom shelf free for the dirty pair (set at (626, 286) in the close-up, (72, 262) in the
+    room): that shelf's floor is at 0.78 of the height."""
     p = Pic(w, h)
     p.rect(w * 0.05, h * 0.05, w * 0.95, h * 0.97, P.WOOD, radius=w * 0.05)
-    rows = 3
-    for i in range(rows):
-        y = h * (0.32 + i * 0.3)
-        p.rect(w * 0.12, y - h * 0.2, w * 0.88, y, draw.darker(P.WOOD, 0.35), radius=4, shade=0)
-        if flag(o, "shoes") and i != 1:
-            for j in range(2):
-                x = w * (0.3 + j * 0.4)
-                p.ellipse(x, y - h * 0.05, w * 0.16, h * 0.05, (P.BLUE, P.WHITE, P.RED)[(i + j) % 3])
+    if not flag(o, "shoes"):
+        for i in range(3):
+            y = h * (0.32 + i * 0.3)
+            p.rect(w * 0.12, y - h * 0.2, w * 0.88, y, draw.darker(P.WOOD, 0.35), radius=4, shade=0)
+        return p.image()
+    colours = (P.BLUE, P.GREEN, P.PURPLE, P.ORANGE, P.TEAL)
+    for i, floor in enumerate((0.3, 0.54, 0.78)):
+        y = h * floor
+        p.rect(w * 0.12, y - h * 0.22, w * 0.88, y, draw.darker(P.WOOD, 0.35), radius=4, shade=0)
+        for j in range(2):
+            if i == 2 and j == 1:
+                continue  # the dirty pair's place
+            x0 = w * (0.14 + j * 0.37)
+            shoe_pair(p, x0, y - h * 0.17, w * 0.35, h * 0.17, colours[(i * 2 + j) % len(colours)])
     return p.image()
 
 
-@painter("shoes")
-def shoes(w, h, o):
-    p = Pic(w, h)
-    mud = int(num(o, "mud", 0))
-    for i, x in enumerate((w * 0.3, w * 0.68)):
-        y = h * (0.62 - i * 0.1)
+def shoe_pair(p, ox, oy, w, h, colour, mud=0):
+    """Two side-on shoes filling the box (ox, oy, w, h), the second a little behind the first."""
+    for i, x in enumerate((ox + w * 0.3, ox + w * 0.68)):
+        y = oy + h * (0.62 - i * 0.1)
         p.poly([(x - w * 0.28, y + h * 0.28), (x - w * 0.26, y - h * 0.1), (x - w * 0.02, y - h * 0.24),
-                (x + w * 0.1, y - h * 0.05), (x + w * 0.3, y + h * 0.08), (x + w * 0.3, y + h * 0.28)], P.RED)
+                (x + w * 0.1, y - h * 0.05), (x + w * 0.3, y + h * 0.08), (x + w * 0.3, y + h * 0.28)], colour)
         p.rect(x - w * 0.3, y + h * 0.2, x + w * 0.31, y + h * 0.34, P.SHOE_SOLE, radius=3)
         p.line([(x - w * 0.12, y - h * 0.12), (x + w * 0.04, y + h * 0.02)], P.WHITE, max(1.5, w * 0.03))
         if mud:
             p.ellipse(x + w * 0.05, y + h * 0.12, w * 0.14, h * 0.12, P.MUD, line=False, shade=0, alpha=220)
             p.ellipse(x - w * 0.18, y + h * 0.25, w * 0.1, h * 0.08, P.MUD, line=False, shade=0, alpha=220)
+
+
+@painter("shoes")
+def shoes(w, h, o):
+    p = Pic(w, h)
+    shoe_pair(p, 0, 0, w, h, P.RED, int(num(o, "mud", 0)))
     return p.image()
 
 
@@ -134,15 +147,35 @@ def lamp(w, h, o):
     return draw.silhouette(im, alpha=110) if state == "shadow" else im
 
 
+# The lamp close-up's top (260 x 330). The new top is fitted at (512, 512): there its socket's
+# foot, (130, 172) in the picture, sits on the pole's top at design (512, 507), and its box reaches
+# up past the test points (397, 655) and (537, 663) that the shade's rim is dropped on. The broken
+# top, at (484, 546), hangs askew on the same pole top: its socket foot is (158, 204).
+LAMP_TOP_SOCKET = (130, 172)
+LAMP_TOP_BROKEN_SOCKET = (158, 204)
+
+
 @painter("lamp_shade")
 def lamp_shade(w, h, o):
     p = Pic(w, h)
-    c = P.YELLOW
-    p.poly([(w * 0.28, 8), (w * 0.72, 8), (w - 8, h - 20), (8, h - 20)], draw.mix(c, P.GREY, 0.4) if flag(o, "broken")
-           else c)
-    p.rect(w * 0.4, h - 24, w * 0.6, h - 6, P.METAL_DARK, radius=4)
-    if flag(o, "broken"):
-        p.line([(w * 0.45, 12), (w * 0.52, h * 0.35), (w * 0.4, h * 0.55), (w * 0.5, h * 0.75)], P.DARK, 3)
+    broken = flag(o, "broken")
+    sx, sy = LAMP_TOP_SOCKET
+    # the rim from y 14 (design 663 when fitted) to the shade's foot at y 137, then the socket
+    shade = [(w * 0.28, 14), (w * 0.72, 14), (w - 8, 137), (8, 137)]
+    socket = [(sx - 26, 130), (sx + 26, 130), (sx + 26, sy), (sx - 26, sy)]
+    crack = [(w * 0.45, 20), (w * 0.52, 60), (w * 0.4, 95), (w * 0.5, 130)]
+
+    def placed(points):
+        if not broken:
+            return points
+        bx, by = LAMP_TOP_BROKEN_SOCKET
+        moved = [(bx + (x - sx) * 0.85, by + (y - sy) * 0.85) for x, y in points]
+        return draw.rotate_points(moved, bx, by, -12)
+
+    p.poly(placed(shade), draw.mix(P.YELLOW, P.GREY, 0.4) if broken else P.YELLOW)
+    p.poly(placed(socket), P.METAL_DARK)
+    if broken:
+        p.line(placed(crack), P.DARK, 3)
     return p.image()
 
 
@@ -170,7 +203,8 @@ def book_spine(p, x0, y0, x1, y1, c):
 
 @painter("bookshelf")
 def bookshelf(w, h, o):
-    """Three shelves; `books=gaps` leaves the three slots the close-up's books go back into."""
+    """Three shelves; `books=gaps` leaves the three slots the close-up's books go back into, and
+    the bottom shelf empty for the books that fell out (the close-up's loose books stand there)."""
     p = Pic(w, h)
     k = w / 422.0
     p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=10 * k)
@@ -182,6 +216,8 @@ def bookshelf(w, h, o):
     gaps = [(87 * k, h - 410 * k), (251 * k, h - 525 * k), (110 * k, h - 283 * k)]
     mode = o.get("books", "all")
     for si, y in enumerate(shelves[1:]):
+        if mode == "gaps" and si == 2:
+            continue  # the bottom shelf's books fell out: the close-up stands them on it, alone
         x = 26 * k
         i = 0
         while x < w - 70 * k:

@@ -14,8 +14,9 @@ namespace level3test {
 
 using Step = doctor_view::DoctorStep;
 
-// Design points the drops aim at: the middle of each pair of test points, and the rash.
-inline constexpr pw::Vec2 kRashDrop{517, 267}, kMouth{512, 411}, kStrawDrop{352, 325},
+// Design points the drops aim at: the finger on the glass's handle with its lens on the rash,
+// and the middle of each other pair of test points.
+inline constexpr pw::Vec2 kRashDrop{495, 305}, kMouth{512, 411}, kStrawDrop{352, 325},
     kOrangeDrop{211, 323};
 
 class DoctorTest : public level1test::Level1Test {

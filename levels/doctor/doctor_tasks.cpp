@@ -44,6 +44,40 @@ constexpr Spot kSpotRows[doctor_view::kSpots] = {
 constexpr int kSpotTestOrder[] = {2, 1, 0, 3};
 constexpr float kBounce = 20, kBounceSeconds = 0.2f;
 
+// The drawers: in `step` a touch on the drawer's back opens it with the drawer sound and turns
+// the hand to the piece to take out.
+struct DrawerOpening {
+  int step;
+  pw::Sprite* doctor_view::*back;
+  int drawer;
+  pw::Vec2 hint;
+};
+const DrawerOpening kDrawers[] = {
+    {Step::kTouchDrawerTwo, &doctor_view::drawer_2_back, 2, {227, 285}},
+    {Step::kTouchDrawerOne, &doctor_view::drawer_1_back, 1, {269, 369}},
+    {Step::kTouchDrawerOneAgain, &doctor_view::drawer_1_back, 1, {224, 356}},
+};
+
+// The pick-ups: in `step` a touch on the piece takes it with the drop sound (a piece that fades
+// in only once it is ready), and the hand (turned where the row says) shows where it goes.
+struct PickUp {
+  int step;
+  pw::Sprite* doctor_view::*piece;
+  pw::Vec2 hint;
+  std::optional<float> handRotation;
+  bool waitsForFade = false;
+};
+const PickUp kPickUps[] = {
+    {Step::kTouchMagnifier, &doctor_view::drawer_magnifier, {454, 260}, 0},
+    {Step::kTouchPowder, &doctor_view::drawer_powder, {403, 400}, 0},
+    {Step::kTouchPuff, &doctor_view::powder_puff, {591, 396}, std::nullopt},
+    {Step::kTouchBottle, &doctor_view::syrup_bottle, {483, 314}, 100, true},
+    {Step::kTouchSpoon, &doctor_view::spoon, {446, 406}, 0},
+    {Step::kTouchJug, &doctor_view::juice_jug, {292, 398}, 100},
+    {Step::kTouchStraw, &doctor_view::popup_straw, {353, 390}, std::nullopt, true},
+    {Step::kTouchOrange, &doctor_view::popup_orange, {216, 386}, std::nullopt, true},
+};
+
 // The tools dragged in a step: the piece that follows the finger and, when the touch ends before
 // its drop, its home, the hand's hint (and rotation, where it turns) and the step it goes back to.
 struct Drag {
@@ -104,9 +138,14 @@ void doctor_view::onTouchEnded(pw::Touch& touch) {
   taskEnded();
 }
 
-void doctor_view::showDrawerOne(bool shown) {
-  for (pw::Node* piece : {drawer_1_back, drawer_1_front, drawer_syrup, drawer_powder})
-    piece->setVisible(shown);
+void doctor_view::showDrawer(int drawer, bool shown) {
+  if (drawer == 1) {
+    for (pw::Node* piece : {drawer_1_back, drawer_1_front, drawer_syrup, drawer_powder})
+      piece->setVisible(shown);
+  } else {
+    for (pw::Node* piece : {drawer_2_back, drawer_magnifier, drawer_2_front})
+      piece->setVisible(shown);
+  }
 }
 
 void doctor_view::doneParticle(pw::Vec2 at) {
@@ -123,6 +162,30 @@ void doctor_view::starBurst(pw::Vec2 at) {
 void doctor_view::taskBegan() {
   pw::Sprite* hand = m.pointer_hand;
   const float u = kit::uniform(m);
+  for (const DrawerOpening& row : kDrawers) {
+    // The drawers are hidden until opened; their boxes take the touch all the same.
+    if (row.step != step) continue;
+    if (!touches(this->*row.back)) return;
+    kit::effect(kDrawerSound);
+    hand->setRotation(100);
+    kit::movePointerHand(m, row.hint);
+    showDrawer(row.drawer, true);
+    step = row.step + 1;
+    return;
+  }
+  for (const PickUp& row : kPickUps) {
+    if (row.step != step) continue;
+    pw::Sprite* piece = this->*row.piece;
+    if ((row.waitsForFade && piece->opacity() != kit::kReady) || !touches(piece)) return;
+    kit::effect(kDropSound);
+    if (row.handRotation) hand->setRotation(*row.handRotation);
+    kit::movePointerHand(m, row.hint);
+    if (piece == drawer_magnifier)
+      drawer_magnifier->setLocalZOrder(drawer_2_front->localZOrder() + 1);
+    if (piece == syrup_bottle) showDrawer(1, false);
+    step = row.step + 1;
+    return;
+  }
   switch (step) {
     case kTouchBoy:
       if (!touches(itching_boy_skeleton)) return;
@@ -135,55 +198,8 @@ void doctor_view::taskBegan() {
       runAction(pw::sequence(pw::delay(0.5f), routine(2)));
       step = kRashAppearing;
       break;
-    case kTouchDrawerTwo:
-      // The drawers are hidden until opened; their boxes take the touch all the same.
-      if (!touches(drawer_2_back)) return;
-      kit::effect(kDrawerSound);
-      hand->setRotation(100);
-      kit::movePointerHand(m, {227, 285});
-      for (pw::Node* piece : {drawer_2_back, drawer_magnifier, drawer_2_front})
-        piece->setVisible(true);
-      step = kTouchMagnifier;
-      break;
-    case kTouchMagnifier:
-      if (!touches(drawer_magnifier)) return;
-      kit::effect(kDropSound);
-      hand->setRotation(0);
-      kit::movePointerHand(m, {454, 260});
-      drawer_magnifier->setLocalZOrder(drawer_2_front->localZOrder() + 1);
-      step = kDragMagnifier;
-      break;
     case kTouchGerms:
       killGerms();
-      break;
-    case kTouchDrawerOne:
-      if (!touches(drawer_1_back)) return;
-      kit::effect(kDrawerSound);
-      hand->setRotation(100);
-      kit::movePointerHand(m, {269, 369});
-      showDrawerOne(true);
-      step = kTouchPowder;
-      break;
-    case kTouchPowder:
-      if (!touches(drawer_powder)) return;
-      kit::effect(kDropSound);
-      hand->setRotation(0);
-      kit::movePointerHand(m, {403, 400});
-      step = kDragPowder;
-      break;
-    case kTouchPuff:
-      if (!touches(powder_puff)) return;
-      kit::effect(kDropSound);
-      kit::movePointerHand(m, {591, 396});
-      step = kDragPuff;
-      break;
-    case kTouchDrawerOneAgain:
-      if (!touches(drawer_1_back)) return;
-      kit::effect(kDrawerSound);
-      hand->setRotation(100);
-      kit::movePointerHand(m, {224, 356});
-      showDrawerOne(true);
-      step = kTouchSyrup;
       break;
     case kTouchSyrup:
       if (!touches(drawer_syrup)) return;
@@ -196,22 +212,6 @@ void doctor_view::taskBegan() {
       spoon->runAction(pw::moveTo(1, kit::design(m, 510, 271)));
       hand->runAction(pw::sequence(pw::delay(1), pw::show()));
       step = kTouchBottle;
-      break;
-    case kTouchBottle:
-      // Only once its fade-in is over; a finger that came down earlier has to touch again.
-      if (syrup_bottle->opacity() != kit::kReady || !touches(syrup_bottle)) return;
-      kit::effect(kDropSound);
-      showDrawerOne(false);
-      hand->setRotation(100);
-      kit::movePointerHand(m, {483, 314});
-      step = kDragBottle;
-      break;
-    case kTouchSpoon:
-      if (!touches(spoon)) return;
-      kit::effect(kDropSound);
-      hand->setRotation(0);
-      kit::movePointerHand(m, {446, 406});
-      step = kDragSpoon;
       break;
     case kTouchJuiceBubble:
       if (!touches(bubble_juice)) return;
@@ -227,25 +227,6 @@ void doctor_view::taskBegan() {
       juice_jug->runAction(
           pw::sequence(pw::delay(3), pw::moveTo(1, kit::design(m, 761, 332)), routine(10)));
       step = kJuiceOpening;
-      break;
-    case kTouchJug:
-      if (!touches(juice_jug)) return;
-      kit::effect(kDropSound);
-      hand->setRotation(100);
-      kit::movePointerHand(m, {292, 398});
-      step = kDragJug;
-      break;
-    case kTouchStraw:
-      if (popup_straw->opacity() != kit::kReady || !touches(popup_straw)) return;
-      kit::effect(kDropSound);
-      kit::movePointerHand(m, {353, 390});
-      step = kDragStraw;
-      break;
-    case kTouchOrange:
-      if (popup_orange->opacity() != kit::kReady || !touches(popup_orange)) return;
-      kit::effect(kDropSound);
-      kit::movePointerHand(m, {216, 386});
-      step = kDragOrange;
       break;
     default:
       break;
@@ -282,8 +263,7 @@ void doctor_view::dropSucceeded() {
       kit::effect("pop_up_open.mp3");
       hand->setVisible(false);
       kit::movePointerHand(m, {291, 396});
-      for (pw::Node* piece : {drawer_2_back, drawer_2_front, drawer_magnifier})
-        piece->setVisible(false);
+      showDrawer(2, false);
       magnifier_view->runAction(pw::sequence(pw::scaleTo(1, u), routine(3)));
       m.popup_dimmer->setVisible(true);
       doctor_manage(18);
@@ -297,7 +277,7 @@ void doctor_view::dropSucceeded() {
     case kDragPowder:
       if (!drawer_powder->boundingBox().intersectsRect(body_rash->boundingBox())) return;
       kit::effect("pop_up_open.mp3");
-      showDrawerOne(false);
+      showDrawer(1, false);
       drawer_powder->setPosition(kit::design(m, 265, 277));
       hand->setVisible(false);
       kit::movePointerHand(m, {784, 434});

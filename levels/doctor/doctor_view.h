@@ -144,8 +144,9 @@ class doctor_view : public pw::Layer {
   void dropSucceeded();
   bool touches(const pw::Node* node) const;
   bool coversBoth(const pw::Node* node, pw::Vec2 a, pw::Vec2 b) const;
-  // The drawer 1 pieces shown or hidden together.
-  void showDrawerOne(bool shown);
+  // A drawer's pieces (1: back, front, syrup and powder; 2: back, glass and front) shown or
+  // hidden together.
+  void showDrawer(int drawer, bool shown);
   void doneParticle(pw::Vec2 at);
   void starBurst(pw::Vec2 at);
   pw::ActionPtr routine(int n);

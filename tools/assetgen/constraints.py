@@ -137,6 +137,11 @@ RULES = [
      % (dx, dy))
     for dx in (-30, 30) for dy in (-30, 30)
 ] + [
+] + [
+    ("skel_covers_any", "boy-itching", (191, 404), 1.0, [point],
+     "doctor step 0: a tap on the itching boy's %s at %s lands on his pose box at (191, 404)" % (part, point))
+    for part, point in (("head", (280, 370)), ("t-shirt", (280, 250)), ("shorts", (280, 150)))
+] + [
     ("size", "drawer-magnifying-glass.png", (150, 170, 270, 290),
      "doctor step 4: the lens 100 above and 40 left of the finger fits in the picture"),
     ("meets", at("straw-use.png", 393, 369), at("glass.png", 285, 244),

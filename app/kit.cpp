@@ -294,15 +294,17 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
   return p;
 }
 
-void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level, bool pulseLevelButton,
-                       std::span<const char* const> sounds) {
+FinishEffects finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
+                                bool pulseLevelButton, std::span<const char* const> sounds) {
   next_level = level;
   pulseButton(m, m.next_button);
   if (pulseLevelButton) pulseButton(m, m.level_button);
-  addParticles(layer, m, "okicon.plist", {512, 226}, 5);
-  addParticles(layer, m, "effect_juqing01_star01.plist", {512, 384}, -1);
-  addParticles(layer, m, "effect_juqing03_star01.plist", {527, 472}, 5);
+  FinishEffects effects;
+  effects.tick = addParticles(layer, m, "okicon.plist", {512, 226}, 5);
+  effects.stars = addParticles(layer, m, "effect_juqing01_star01.plist", {512, 384}, -1);
+  effects.burst = addParticles(layer, m, "effect_juqing03_star01.plist", {527, 472}, 5);
   for (const char* sound : sounds) effect(sound);
+  return effects;
 }
 
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint) {

@@ -187,13 +187,20 @@ void effect(const std::string& file);
 
 // Makes `button` show and pulse for ever between 0.5 x u and 0.6 x u every 0.2 s.
 void pulseButton(const ActivityMembers& m, pw::Node* button);
+// The three particle effects of a finish celebration, for levels that keep them.
+struct FinishEffects {
+  pw::ParticleSystem* tick = nullptr;   // "okicon.plist"
+  pw::ParticleSystem* stars = nullptr;  // "effect_juqing01_star01.plist", for ever
+  pw::ParticleSystem* burst = nullptr;  // "effect_juqing03_star01.plist"
+};
 // The finish celebration: next_level = level, next button pulses, the three particle effects at
 // z 10 and the clapping and cheering. pulseLevelButton also pulses level_button; a level that
-// cheers otherwise gives its own sounds, played in order.
+// cheers otherwise gives its own sounds, played in order. The effects are handed back for levels
+// that keep them.
 inline constexpr const char* kFinishCheer[] = {"Claping.mp3", "cheer.mp3"};
-void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
-                       bool pulseLevelButton = false,
-                       std::span<const char* const> sounds = kFinishCheer);
+FinishEffects finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
+                                bool pulseLevelButton = false,
+                                std::span<const char* const> sounds = kFinishCheer);
 // A particle effect at a design point with a duration (-1 for ever), added at z.
 pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
                                  const std::string& plist, pw::Vec2 at, float duration,

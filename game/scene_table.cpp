@@ -15,6 +15,7 @@
 #include "app/kit.h"
 #include "engine/core/log.h"
 #include "levels/bath_room/bath_room_view.h"
+#include "levels/doctor/doctor_view.h"
 #include "levels/room_cleaning/room_cleaning_view.h"
 #include "levels/story/home_outside_view.h"
 #include "levels/story/room_view.h"
@@ -47,6 +48,7 @@ const SceneRow kScenes[] = {
     {"room_view", &room_view::createScene},
     {"bath_room_view", &bath_room_view::createScene},
     {"room_cleaning_view", &room_cleaning_view::createScene},
+    {"doctor_view", &doctor_view::createScene},
 };
 // clang-format on
 

@@ -136,8 +136,25 @@ RULES = [
     ("same_size", ["mop-1.png", "mop-2.png"], "room cleaning step 1: mop frames"),
     ("same_size", ["popup-lamp-wire-1.png", "popup-lamp-wire-2.png"], "room cleaning: the wire's picture swaps"),
     # -- level 3: doctor ------------------------------------------------------------------------
-    ("covers_all", at("drawer-magnifying-glass.png", 517, 267), [(505, 270), (529, 264)],
-     "doctor step 4: the glass over the rash covers (505, 270) and (529, 264)"),
+] + [
+    # The lens lies 40 left of and 100 above the picture's centre (props.LENS_OFFSET): with the
+    # lens on the rash at (455, 405), or up to 30 off it either way, the box holds both points.
+    ("covers_all", at("drawer-magnifying-glass.png", 495 + dx, 305 + dy), [(505, 270), (529, 264)],
+     "doctor step 4: the glass with its lens %+d, %+d off the rash (455, 405) covers (505, 270) and (529, 264)"
+     % (dx, dy))
+    for dx in (-30, 30) for dy in (-30, 30)
+] + [
+] + [
+    ("skel_covers_any", "boy-itching", (191, 404), 1.0, [point],
+     "doctor step 0: a tap on the itching boy's %s at %s lands on his pose box at (191, 404)" % (part, point))
+    for part, point in (("head", (280, 370)), ("t-shirt", (280, 250)), ("shorts", (280, 150)))
+] + [
+    ("size", "drawer-magnifying-glass.png", (150, 170, 270, 290),
+     "doctor step 4: the lens 100 above and 40 left of the finger fits in the picture"),
+    ("meets", at("straw-use.png", 393, 369), at("glass.png", 285, 244),
+     "doctor step 28: the straw put at (393, 369) stands in the glass at (285, 244)"),
+    ("meets", at("juice-jug-Ani-5.png", 485, 396), at("glass.png", 285, 244),
+     "doctor step 25: the jug pouring at (485, 396) reaches the glass at (285, 244) with its stream"),
     ("clear", at("drawer-magnifying-glass.png", 224, 226), [(505, 270), (529, 264)], "doctor step 4: glass at home"),
     ("apart", at("powder-1.png", 265, 277, 0.3), at("tinea-2.png", 455, 405, 0.5),
      "doctor step 9: the powder in its drawer (265, 277) at 0.3 is off the rash (455, 405) at 0.5"),

@@ -136,7 +136,7 @@ lamp-up.png                        | 260 330 | lamp_shade  |
 doctor-view-bg.png                 | 1024 768 | scene      | kind=doctor
 drawer-open-{1..2}-back.png        | 180 70  | drawer      | part=back
 drawer-open-{1..2}-front.png       | 200 50  | drawer      | part=front
-drawer-magnifying-glass.png        | 100 50  | magnifier   | small=1
+drawer-magnifying-glass.png        | 160 280 | magnifier   | small=1
 drawer-syrup-bottle.png            | 40 70   | bottle      | colour=red kind=syrup
 powder-{1..2}.png                  | 160 140 | powder_puff |
 powder-Ani-{1..8}.png              | 160 140 | powder_puff | cloud=1
@@ -151,11 +151,11 @@ syrup-bottle-Ani-{1..5}.png        | 150 150 | pour_bottle | colour=red
 popup-juice.png                    | 120 120 | glass       | juice=1
 juice-popup.png                    | 820 620 | popup       | colour=orange
 juice-jug.png                      | 160 200 | jug         |
-juice-jug-Ani-{1..10}.png          | 200 200 | pour_jug    |
+juice-jug-Ani-{1..10}.png          | 420 200 | pour_jug    |
 glass.png                          | 120 170 | glass       |
 juice.png                          | 100 130 | juice_fill  |
 straw.png                          | 60 200  | straw       |
-straw-use.png                      | 60 200  | straw       |
+straw-use.png                      | 230 250 | straw       | leaning=1
 orange.png                         | 90 90   | orange      | slice=0
 orange-use.png                     | 90 90   | orange      | slice=1
 

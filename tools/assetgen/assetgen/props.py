@@ -607,12 +607,26 @@ def drawer(w, h, o):
     return p.image()
 
 
+# The drawer's glass is held by its handle: the finger (the picture's centre, where a dragged
+# piece sits) is on the handle and the lens lies up and to the left of it, its centre LENS_OFFSET
+# from the picture's centre (design units, y down). With the lens over the rash the picture's box
+# holds the drop's two test points below the rash (constraints.py).
+LENS_OFFSET = (-40, -100)
+LENS_RADIUS = 36
+
+
 @painter("magnifier")
 def magnifier(w, h, o):
     p = Pic(w, h)
     if flag(o, "small"):
-        p.stroke([(w * 0.5, h * 0.6), (w - 8, h - 10)], P.WOOD_DARK, 10)
-        p.circle(w * 0.32, h * 0.45, h * 0.36, (200, 230, 250), line=P.METAL_DARK, width=4, alpha=220)
+        lx, ly = w / 2 + LENS_OFFSET[0], h / 2 + LENS_OFFSET[1]
+        grip = (w / 2 + 6, h / 2 + 16)
+        p.stroke([(lx + LENS_RADIUS * 0.6, ly + LENS_RADIUS * 0.8), (w / 2 - 2, h / 2 - 14)], P.METAL_DARK, 9)
+        p.stroke([(w / 2 - 2, h / 2 - 14), grip, (w / 2 + 14, h / 2 + 56)], P.WOOD_DARK, 15)
+        p.circle(lx, ly, LENS_RADIUS + 4, P.METAL_DARK)
+        p.circle(lx, ly, LENS_RADIUS - 2, (205, 232, 250), line=False, shade=0, light=0, alpha=235)
+        p.ellipse(lx - LENS_RADIUS * 0.35, ly - LENS_RADIUS * 0.4, LENS_RADIUS * 0.32, LENS_RADIUS * 0.16, P.WHITE,
+                  line=False, shade=0, light=0, alpha=170)
         return p.image()
     r = min(w, h) * 0.4
     cx, cy = w * 0.45, h * 0.45
@@ -683,17 +697,20 @@ def spoon(w, h, o):
     return p.image()
 
 
-def tipped(upright, angle, w, h, stream=None):
-    """A container turned by `angle` degrees in a w x h picture, with its pouring stream
-    (colour, width, from, to) once it leans far enough."""
+def tipped(upright, angle, w, h, stream=None, box=None):
+    """A container turned by `angle` degrees, centred in a w x h picture, with its pouring stream
+    (colour, width, from, to, as fractions of the picture) once it leans far enough. The stream
+    leaves the spout level and curves down to its end. `box` (width, height) bounds the turned
+    container when the picture is wider than it (a long pour)."""
     out = Pic(w, h).image()
     turned = upright.rotate(angle, expand=True, resample=3)
-    turned.thumbnail((w, h))
+    turned.thumbnail(box or (w, h))
     out.alpha_composite(turned, ((w - turned.width) // 2, (h - turned.height) // 2))
     if stream and angle > 30:
         colour, width, a, b = stream
         p = Pic(w, h)
-        p.line([(w * a[0], h * a[1]), (w * b[0], h * b[1])], colour, width)
+        (x0, y0), (x1, y1) = (w * a[0], h * a[1]), (w * b[0], h * b[1])
+        p.line([(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t * t) for t in (i / 12.0 for i in range(13))], colour, width)
         out.alpha_composite(p.image())
     return out
 
@@ -741,15 +758,28 @@ def jug(w, h, o):
 
 @painter("pour_jug")
 def pour_jug(w, h, o):
-    """The juice jug tipping over the glass (frames 1 to 10)."""
+    """The juice jug tipping over the glass (frames 1 to 10). The jug is put 200 to the right of
+    the glass and 150 above it, so the picture is wide and the juice arcs from the spout into the
+    glass at its left edge."""
     t = (idx(o) + 1) / float(o.get("count", 10))
     angle = 60 * math.sin(min(1.0, t * 1.3) * math.pi / 2)
-    return tipped(jug(int(w * 0.8), h, {}), angle, w, h, (P.ORANGE, 8, (0.16, 0.45), (0.14, 0.98)))
+    return tipped(jug(160, h, {}), angle, w, h, (P.ORANGE, 8, (0.34, 0.45), (0.04, 0.97)), box=(200, h))
 
 
 @painter("straw")
 def straw(w, h, o):
+    """A bendy straw; `leaning=1` is the one put into the glass of the juice close-up, drawn
+    leaning from the lower right up to the left (the scene shows it mirrored), so that where it is
+    put its foot stands in the glass."""
     p = Pic(w, h)
+    if flag(o, "leaning"):
+        foot, knee, tip = (w - 22, h - 11), (w * 0.6, 14), (w * 0.47, 6)
+        p.stroke([foot, knee, tip], P.WHITE, 10)
+        for i in range(1, 9):
+            t = i / 9.0
+            x, y = foot[0] + (knee[0] - foot[0]) * t, foot[1] + (knee[1] - foot[1]) * t
+            p.line([(x - 5, y - 3), (x + 5, y + 3)], P.RED, 4)
+        return p.image()
     p.stroke([(w * 0.5, h - 6), (w * 0.5, h * 0.25), (w * 0.85, 10)], P.WHITE, 10)
     for y in range(int(h * 0.3), int(h - 10), 22):
         p.line([(w * 0.5 - 5, y), (w * 0.5 + 5, y + 8)], P.RED, 4)

@@ -17,25 +17,35 @@ constexpr pw::Vec2 kHintHorn{222, 249}, kHintHornShadow{393, 460}, kHintHand{701
     kHintHandShadow{571, 284}, kHintHammer{349, 134}, kHintLeg{442, 357};
 constexpr float kWorkbenchFade = 2;
 
+// The horn and the hand: picked up where they lie on the bench (the piece and its shadow show
+// in place of the dropped picture), and put back there when let go off the shadow.
+struct LoosePiece {
+  pw::Sprite* robot_view::*dropped;
+  pw::Sprite* robot_view::*piece;
+  pw::Sprite* robot_view::*shadow;
+  pw::Vec2 home;
+  pw::Vec2 pickedHint, backHint;
+};
+constexpr LoosePiece kLoose[] = {
+    {&robot_view::left_horn_dropped, &robot_view::left_horn, &robot_view::left_horn_shadow,
+     kHornHome, kHintHornShadow, kHintHorn},
+    {&robot_view::hand_dropped, &robot_view::robot_hand, &robot_view::hand_shadow, kHandHome,
+     kHintHandShadow, kHintHand},
+};
+
 }  // namespace
 
 void robot_view::bodyBegan() {
   pw::Sprite* hint = m.pointer_hand;
-  if (left_horn_dropped->opacity() == kit::kReady && touches(left_horn_dropped)) {
+  for (const LoosePiece& loose : kLoose) {
+    pw::Sprite* dropped = this->*loose.dropped;
+    if (dropped->opacity() != kit::kReady || !touches(dropped)) continue;
     kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, kHintHornShadow);
-    left_horn->setVisible(true);
-    left_horn_shadow->setVisible(true);
-    left_horn_dropped->setVisible(false);
-    left_horn_dropped->setOpacity(kit::kDragged);
-  }
-  if (hand_dropped->opacity() == kit::kReady && touches(hand_dropped)) {
-    kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, kHintHandShadow);
-    robot_hand->setVisible(true);
-    hand_shadow->setVisible(true);
-    hand_dropped->setVisible(false);
-    hand_dropped->setOpacity(kit::kDragged);
+    kit::movePointerHand(m, loose.pickedHint);
+    (this->*loose.piece)->setVisible(true);
+    (this->*loose.shadow)->setVisible(true);
+    dropped->setVisible(false);
+    dropped->setOpacity(kit::kDragged);
   }
   if (hammer->opacity() == kit::kReady && touches(hammer)) {
     kit::effect("hammer.mp3");
@@ -100,20 +110,14 @@ void robot_view::bodyMoved() {
 
 // A horn or hand let go off its shadow goes back where it lay, at once and without a sound.
 void robot_view::bodyEnded() {
-  if (left_horn_dropped->opacity() == kit::kDragged) {
-    kit::movePointerHand(m, kHintHorn);
-    left_horn->setVisible(false);
-    left_horn->setPosition(kit::design(m, kHornHome));
-    left_horn_shadow->setVisible(false);
-    left_horn_dropped->setVisible(true);
-    left_horn_dropped->setOpacity(kit::kReady);
-  }
-  if (hand_dropped->opacity() == kit::kDragged) {
-    kit::movePointerHand(m, kHintHand);
-    robot_hand->setVisible(false);
-    hand_shadow->setVisible(false);
-    robot_hand->setPosition(kit::design(m, kHandHome));
-    hand_dropped->setVisible(true);
-    hand_dropped->setOpacity(kit::kReady);
+  for (const LoosePiece& loose : kLoose) {
+    pw::Sprite* dropped = this->*loose.dropped;
+    if (dropped->opacity() != kit::kDragged) continue;
+    kit::movePointerHand(m, loose.backHint);
+    (this->*loose.piece)->setVisible(false);
+    (this->*loose.piece)->setPosition(kit::design(m, loose.home));
+    (this->*loose.shadow)->setVisible(false);
+    dropped->setVisible(true);
+    dropped->setOpacity(kit::kReady);
   }
 }

@@ -26,6 +26,33 @@ constexpr float kPopupSeconds = 1;
 // would never be armed. The board stops it by this tag.
 constexpr int kCoverFade = 1;
 
+// The two wires: each is repaired by a touch once the piece before it is done (the second bulb
+// placed, then the blue wire repaired), sparks and all, and shows its mended picture.
+struct Wire {
+  pw::Sprite* robot_view::*wire;
+  pw::Sprite* robot_view::*after;
+  uint8_t afterMarker;
+  pw::Vec2 sparks, sparkle;
+  const char* mended;
+  pw::Vec2 at;
+};
+constexpr Wire kWires[] = {
+    {&robot_view::blue_wire,
+     &robot_view::bulb_2_new,
+     robot_view::kPlaced,
+     {383, 543},
+     {384, 543},
+     "blue-wire-2.png",
+     {316, 385}},
+    {&robot_view::red_wire,
+     &robot_view::blue_wire,
+     robot_view::kDone,
+     {635, 429},
+     {637, 426},
+     "red-wire-2.png",
+     {490, 333}},
+};
+
 }  // namespace
 
 void robot_view::oldBulbLeaves(pw::Sprite* bulb, pw::Vec2 at, int next) {
@@ -95,24 +122,18 @@ void robot_view::circuitBegan() {
     kit::movePointerHand(m, {393, 630});
     bulb_2_new->setOpacity(kit::kDragged);
   }
-  if (bulb_2_new->opacity() == kPlaced && blue_wire->opacity() == kit::kReady &&
-      touches(blue_wire)) {
-    kit::addParticles(this, m, "ElectricEffect.plist", {383, 543}, 0.5f);
-    kit::addParticles(this, m, "hiddenobject.plist", {384, 543}, 0.5f);
+  for (const Wire& w : kWires) {
+    pw::Sprite* wire = this->*w.wire;
+    if ((this->*w.after)->opacity() != w.afterMarker || wire->opacity() != kit::kReady ||
+        !touches(wire))
+      continue;
+    kit::addParticles(this, m, "ElectricEffect.plist", w.sparks, 0.5f);
+    kit::addParticles(this, m, "hiddenobject.plist", w.sparkle, 0.5f);
     kit::effect("cable_repair.mp3");
     kit::movePointerHand(m, {457, 429});
-    blue_wire->setImage("blue-wire-2.png");
-    blue_wire->setPosition(kit::design(m, 316, 385));
-    blue_wire->setOpacity(kDone);
-  }
-  if (red_wire->opacity() == kit::kReady && blue_wire->opacity() == kDone && touches(red_wire)) {
-    kit::addParticles(this, m, "ElectricEffect.plist", {635, 429}, 0.5f);
-    kit::addParticles(this, m, "hiddenobject.plist", {637, 426}, 0.5f);
-    kit::effect("cable_repair.mp3");
-    kit::movePointerHand(m, {457, 429});
-    red_wire->setImage("red-wire-2.png");
-    red_wire->setPosition(kit::design(m, 490, 333));
-    red_wire->setOpacity(kDone);
+    wire->setImage(w.mended);
+    wire->setPosition(kit::design(m, w.at));
+    wire->setOpacity(kDone);
   }
   // Both wires done (also in the touch that repaired the red one): the board closes.
   if (red_wire->opacity() == kDone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,32 @@ TEST_F(RobotTest, TheRobotToppleAndTheBoysWalkRunToTheFrame) {
   EXPECT_TRUE(robot->m.pointer_hand->isVisible());
   EXPECT_EQ(at(robot->m.pointer_hand), pw::Vec2(447, 285));
   EXPECT_EQ(robot->m.pointer_hand->rotation(), 50);
+}
+
+// The back key and the level button both open the exit popup over the level; the opening stands
+// still while it is open and goes on from where it was after No.
+TEST_F(RobotTest, TheExitPopupHoldsTheOpeningUntilNo) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    const char* how;
+    std::function<void()> open;
+  } ways[] = {{"back key", [&] { keyBack(); }}, {"level button", [&] { tap(51, 43); }}};
+  double paused = 0;
+  for (const auto& way : ways) {
+    stepTo(sinceMark() + 1);
+    const double opened = sinceMark();
+    way.open();
+    ASSERT_EQ(open_check, 1) << way.how;
+    stepFrames(300);
+    EXPECT_EQ(countEvents("effect", "play", "buy_more_info_menu.mp3"), 0) << way.how;
+    down(907, 487);  // No
+    up(907, 487);
+    EXPECT_EQ(open_check, 0) << way.how;
+    paused += sinceMark() - opened;
+  }
+  expectInFrame(
+      2.8 + paused, [&] { return countEvents("effect", "play", "buy_more_info_menu.mp3") == 1; },
+      "the toppling sound");
 }
 
 // The robot turns 90 degrees clockwise about a point 0.8 along its bottom edge, so it lies from

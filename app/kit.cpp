@@ -307,7 +307,8 @@ FinishEffects finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
   return effects;
 }
 
-void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint) {
+void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
+                     pw::Node* marker) {
   effect("return_tool.mp3");
   if (m.pointer_hand) {
     movePointerHand(m, hint);
@@ -315,7 +316,7 @@ void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2
     m.pointer_hand->runAction(pw::sequence(pw::delay(0.3f), pw::show()));
   }
   item->runAction(pw::backInOut(pw::moveTo(0.3f, design(m, home))));
-  item->runAction(pw::fadeTo(0.3f, kReady));
+  (marker ? marker : item)->runAction(pw::fadeTo(0.3f, kReady));
 }
 
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
@@ -354,9 +355,9 @@ void openPopup(ActivityMembers& m, std::span<const PopupPiece> pieces) {
   }
 }
 
-void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces) {
+void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces, bool hideDimmer) {
   effect("pop_up_close.mp3");
-  if (m.popup_dimmer) m.popup_dimmer->setVisible(false);
+  if (hideDimmer && m.popup_dimmer) m.popup_dimmer->setVisible(false);
   for (pw::Node* n : pieces) n->runAction(pw::scaleTo(1.0f, 0));
 }
 

@@ -206,8 +206,10 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
                                  const std::string& plist, pw::Vec2 at, float duration,
                                  int z = kEffectsZ);
 // Tool return, eased (levels 5 to 7): "return_tool.mp3"; the hand moves to the hint point, hides
-// and shows again after 0.3 s; the item eases home over 0.3 s and fades to 255.
-void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint);
+// and shows again after 0.3 s; the item eases home over 0.3 s and `marker` (the item itself unless
+// another piece keeps the item's step) fades to 255.
+void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
+                     pw::Node* marker = nullptr);
 // Tool return, instant (levels 1 to 4): "woosh.mp3"; the item is put home at once (rotation reset
 // to `rotation` when the level rotated it) and the hand moves to the hint point.
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
@@ -226,8 +228,9 @@ struct PopupPiece {
 // Opens a close-up popup: dimmer shown, "pop_up_open.mp3", pieces scale from 0 to k x u over 1 s
 // while moving to their places.
 void openPopup(ActivityMembers& m, std::span<const PopupPiece> pieces);
-// Closes it: "pop_up_close.mp3", dimmer hidden, pieces scale to 0 over 1 s.
-void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces);
+// Closes it: "pop_up_close.mp3", dimmer hidden (kept when another close-up stays open behind),
+// pieces scale to 0 over 1 s.
+void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces, bool hideDimmer = true);
 
 // ---- layout tables
 

@@ -235,6 +235,20 @@ RULES = [
     ("same_size", ["blue-wire-1.png", "blue-wire-2.png"], "robot: the blue wire's picture swaps"),
     ("same_size", ["red-wire-1.png", "red-wire-2.png"], "robot: the red wire's picture swaps"),
     ("same_size", ["robot-hammer-1.png", "robot-hammer-2.png"], "robot: hammer frames"),
+    ("size", "bg-1-robot-1.png", (137, 600, 67, 640),
+     "robot: the toppled robot, turned 90 degrees about (0.8, 0) at (380, 176), lies over x 380..380+h and y "
+     "176-0.2w..176+0.8w: its box holds the hand's point (447, 285) when w >= 137 and h >= 67"),
+    ("clear", at("cell-1.png", 435, 417), [(526, 549), (525, 312)],
+     "robot: fresh cell 1 carried over bay 2 (435, 417) does not snap into bay 1"),
+    ("clear", at("cell-2.png", 563, 417), [(408, 547), (385, 290)],
+     "robot: fresh cell 2 carried over bay 1 (563, 417) does not snap into bay 2"),
+    ("clear", at("obb2-2.png", 512, 66), [(444, 597), (438, 537)], "robot: new bulb 2 on the tray"),
+    ("skel_covers_any", "robot", (362, 517), 1.0, [(490, 110)],
+     "robot: the robot standing up at (362, 517) has the workbench robot's foot line (its feet at 106)"),
+    ("skel_covers_any", "robot", (362, 517), 1.0, [(490, 482)],
+     "robot: the robot standing up is as tall as the workbench robot (its horns at 486)"),
+    ("skel_clear", "robot", (362, 517), 1.0, [(490, 100), (490, 492), (376, 300), (604, 300)],
+     "robot: the robot standing up is no bigger than the workbench robot (382..598 x 106..486)"),
     # -- level 7: playground --------------------------------------------------------------------
 ] + [
     ("apart", at("swing-part-%d.png" % k, *home), at("swing-part-%d-shadow.png" % k, *target),

@@ -223,13 +223,13 @@ bg-1-robot-1.png                   | 200 300 | robot_sprite | pose=stand
 bg-2-robot-2.png                   | 360 420 | robot_sprite | pose=bench
 bg-2-robot-part.png                | 120 100 | chest_plate |
 left-horn-dropped.png              | 70 60   | horn        | dropped=1
-left-horn-shadow.png               | 70 60   | horn        | shadow=1
-left-horn.png                      | 70 60   | horn        |
+left-horn-shadow.png               | 70 60   | horn        | shadow=1 x=427 y=458
+left-horn.png                      | 70 60   | horn        | x=427 y=458
 robot-hand-dropped.png             | 90 70   | robot_hand  | dropped=1
 robot-hand-shadow.png              | 90 70   | robot_hand  | shadow=1
 robot-hand.png                     | 90 70   | robot_hand  |
-robot-leg-1.png                    | 90 110  | robot_leg   | bent=1
-robot-leg-2.png                    | 80 120  | robot_leg   |
+robot-leg-1.png                    | 90 110  | robot_leg   | bent=1 x=448 y=146
+robot-leg-2.png                    | 80 120  | robot_leg   | x=449 y=154
 robot-hammer-{1..2}.png            | 130 90  | hammer      |
 robot-popup.png                    | 900 660 | popup       | colour=metal
 popup-circuit-board.png            | 240 260 | board_door  | kind=board

@@ -177,6 +177,9 @@ def robot_parts(k):
         p.poly([(6 * k, 54 * k), (30 * k, 54 * k), (18 * k, 4 * k)], P.YELLOW)
         p.circle(18 * k, 6 * k, 6 * k, P.RED)
 
+    def waist(p, k):
+        p.rect(4 * k, 4 * k, 106 * k, 56 * k, P.METAL_DARK, radius=10 * k)
+
     return {
         "head": part(180, 132, head),
         "mouth": part(80, 30, lambda p, k: mouth(p, k, False)),
@@ -185,31 +188,35 @@ def robot_parts(k):
         "arm": part(50, 140, arm),
         "leg": part(64, 128, leg),
         "horn": part(36, 60, horn),
+        "waist": part(110, 60, waist),
     }
 
 
 def add_robot(sk, k, fx, fy, parent="root", horns=2, hand=True, legs=2):
-    """Bones and slots of the robot standing with its feet at (fx, fy)."""
+    """Bones and slots of the robot standing with its feet at (fx, fy): legs on a waist block,
+    the body above it with the arms hanging from its sides, the horns at the head's top
+    corners."""
     parts = robot_parts(k)
     sk.bone("hip", parent, fx, fy + 120 * k, 90, 10 * k)
-    sk.bone("body", "hip", 0, 0, 0, 170 * k)
+    sk.bone("body", "hip", 50 * k, 0, 0, 170 * k)
     sk.bone("head", "body", 170 * k, 0, 0, 130 * k)
-    sk.bone("arm_l", "body", 150 * k, 110 * k, 180, 120 * k)
-    sk.bone("arm_r", "body", 150 * k, -110 * k, 180, 120 * k)
+    sk.bone("arm_l", "body", 110 * k, 110 * k, 180, 120 * k)
+    sk.bone("arm_r", "body", 110 * k, -110 * k, 180, 120 * k)
     sk.bone("leg_l", "hip", 0, 50 * k, 180, 110 * k)
     sk.bone("leg_r", "hip", 0, -50 * k, 180, 110 * k)
     if legs:
         sk.slot("leg_l", "leg_l", parts["leg"], 58 * k, 0, 90)
     if legs > 1:
         sk.slot("leg_r", "leg_r", parts["leg"].copy(), 58 * k, 0, 90)
+    sk.slot("waist", "hip", parts["waist"], 22 * k, 0, -90)
     sk.slot("arm_l", "arm_l", parts["arm"], 60 * k, 0, 90)
     if hand:
         sk.slot("arm_r", "arm_r", parts["arm"].copy(), 60 * k, 0, 90)
     sk.slot("body", "body", parts["body"], 80 * k, 0, -90)
     if horns:
-        sk.slot("horn_l", "head", parts["horn"], 150 * k, 60 * k, -70)
+        sk.slot("horn_l", "head", parts["horn"], 100 * k, 75 * k, -70)
     if horns > 1:
-        sk.slot("horn_r", "head", parts["horn"].copy(), 150 * k, -60 * k, -110)
+        sk.slot("horn_r", "head", parts["horn"].copy(), 100 * k, -75 * k, -110)
     sk.slot("head", "head", parts["head"], 66 * k, 0, -90)
     sk.slot("mouth", "head", parts["mouth"], 26 * k, 0, -90, extra={"mouth_lit": (parts["mouth_lit"], 26 * k, 0)})
     return sk
@@ -221,32 +228,50 @@ def robot_figure(horns=2, hand=True, legs=2):
     return add_robot(sk, 1.0, 0, 0, horns=horns, hand=hand, legs=legs)
 
 
-BENCH = {
-    # the robot on the workbench, by where the scene puts its loose pieces (design points):
-    # its left horn goes to (427, 458), its hand to (625, 235), its left leg at (448, 146)
-    "centre": (501, 308), "size": (360, 420), "k": 0.8,
-    "head": (490, 425), "horn_r": (553, 458), "body": (500, 305), "arm_l": (392, 305), "arm_r": (612, 318),
-    "leg_r": (548, 158),
-}
+# The robot on the workbench: the bench picture, the loose pieces put back on it and the robot
+# that stands up at the end are cut from one figure, built in design points with its feet on
+# the bench, so that a piece put back lies where the standing robot shows it and the robot that
+# stands up has the bench robot's size and foot line. The scene puts the left horn's shadow at
+# (427, 458) and the left leg at (448, 146) and (449, 154): the figure's left horn and leg are
+# there, and its right arm ends where the hand's shadow at (625, 235) begins.
+BENCH_K = 0.8
+BENCH_FEET = (490, 107)
+BENCH_BOX = (321, 98, 681, 518)  # the bench picture: 360 x 420 at (501, 308)
+CLAW_ROWS = 108  # of the arm's 140: below them the arm ends in its claw (the robot's hand)
+
+
+def bench_figure(shown, claw=True):
+    """The workbench robot with only the named slots shown; claw=False ends the right arm
+    without its hand."""
+    sk = Skeleton("robot-bench")
+    sk.bone("root")
+    add_robot(sk, BENCH_K, *BENCH_FEET)
+    for slot in sk.slots:
+        if slot.name not in shown:
+            slot.attachment = None
+    if not claw:
+        arm = sk.images["arm_r"].copy()
+        cut = int(arm.height * CLAW_ROWS / 140)
+        arm.paste((0, 0, 0, 0), (0, cut, arm.width, arm.height))
+        sk.images["arm_r"] = arm
+    return sk
+
+
+def bench_render(shown, box, claw=True):
+    im, _ = bench_figure(shown, claw).render(None, 0.0, 1.0, box)
+    return im
+
+
+def bench_centre(slot):
+    """Design centre of one slot of the workbench robot."""
+    x0, y0, x1, y1 = bench_figure({slot}).bounds()
+    return (x0 + x1) / 2, (y0 + y1) / 2
 
 
 def bench_robot(w, h):
-    parts = robot_parts(BENCH["k"])
-    cx, cy = BENCH["centre"]
-    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-
-    def put(im, x, y):
-        out.alpha_composite(im, (int(x - (cx - w / 2) - im.width / 2), int((cy + h / 2) - y - im.height / 2)))
-
-    put(parts["leg"], *BENCH["leg_r"])
-    put(parts["arm"], *BENCH["arm_l"])
-    put(parts["arm"].crop((0, 0, parts["arm"].width, int(parts["arm"].height * 0.8))), *BENCH["arm_r"])
-    put(parts["body"], *BENCH["body"])
-    put(parts["horn"], *BENCH["horn_r"])
-    put(parts["head"], *BENCH["head"])
-    hx, hy = BENCH["head"]
-    put(parts["mouth"], hx, hy - 30)
-    return out
+    parts = ("leg_r", "waist", "arm_l", "arm_r", "body", "horn_r", "head", "mouth")
+    im = bench_render(parts, BENCH_BOX, claw=False)
+    return im.resize((w, h)) if im.size != (w, h) else im
 
 
 @painter("robot_sprite")

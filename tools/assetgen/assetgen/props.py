@@ -8,6 +8,7 @@ Variants that mark where a piece belongs (`shadow=1`) are the piece's own silhou
 import math
 
 from . import draw
+from . import figures as F
 from . import palette as P
 from .draw import Pic
 from .registry import flag, num, painter
@@ -1297,14 +1298,22 @@ def chest_plate(w, h, o):
     return p.image()
 
 
+def design_box(w, h, o):
+    """The design box of a piece of w x h placed at its row's design point (x, y)."""
+    x, y = num(o, "x"), num(o, "y")
+    return (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
+
+
 @painter("horn")
 @shadowed
 def horn(w, h, o):
-    p = Pic(w, h)
-    p.poly([(w * 0.2, h - 6), (w * 0.6, h - 6), (w * 0.5, 8)], P.YELLOW)
-    p.circle(w * 0.5, 10, 7, P.RED)
-    im = p.image()
-    return im.rotate(60, expand=False) if flag(o, "dropped") else im
+    """The workbench robot's left horn as it sits on the head, cut at the shadow's place; the
+    dropped one lies tipped over on the bench."""
+    if flag(o, "dropped"):
+        cx, cy = F.bench_centre("horn_l")
+        im = F.bench_render({"horn_l"}, (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2))
+        return im.rotate(60, resample=3, expand=False)
+    return F.bench_render({"horn_l"}, design_box(w, h, o))
 
 
 @painter("robot_hand")
@@ -1320,14 +1329,22 @@ def robot_hand(w, h, o):
 
 @painter("robot_leg")
 def robot_leg(w, h, o):
+    """The workbench robot's left leg at its design place: straight as the standing robot has
+    it, or bent at the knee over the same red foot."""
+    box = design_box(w, h, o)
+    if not flag(o, "bent"):
+        return F.bench_render({"leg_l"}, box)
+    # the straight leg's picture, its foot kept and its shin drawn bent
+    straight = F.bench_render({"leg_l"}, box)
+    cx, _ = F.bench_centre("leg_l")
+    foot_top = h - (F.BENCH_FEET[1] + 25 - box[1])
     p = Pic(w, h)
-    if flag(o, "bent"):
-        p.stroke([(w * 0.4, 8), (w * 0.75, h * 0.45), (w * 0.35, h * 0.75)], P.METAL, 22)
-    else:
-        p.rect(w * 0.3, 6, w * 0.7, h * 0.78, P.METAL, radius=10)
-        p.circle(w / 2, h * 0.4, 9, P.METAL_DARK)
-    p.rect(w * 0.12, h * 0.78, w * 0.88, h - 4, P.RED, radius=8)
-    return p.image()
+    x = cx - box[0]
+    p.stroke([(x, 6), (x + w * 0.32, foot_top * 0.5), (x, foot_top + 4)], P.METAL, 26)
+    out = p.image()
+    foot = straight.crop((0, int(foot_top), w, h))
+    out.alpha_composite(foot, (0, int(foot_top)))
+    return out
 
 
 @painter("hammer")

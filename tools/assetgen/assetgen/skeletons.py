@@ -324,13 +324,15 @@ def _bool_self(sk):
 # -- the robot ---------------------------------------------------------------------------------
 @skeleton("robot")
 def _robot(sk):
+    # It stands up where the workbench robot sat, at that robot's size: the scene puts the
+    # skeleton's origin at (362, 517).
     sk.bone("root")
-    F.add_robot(sk, 1.0, 0, 0)
+    F.add_robot(sk, F.BENCH_K, F.BENCH_FEET[0] - 362, F.BENCH_FEET[1] - 517)
     d = 0.1
     sk.animation("animation", d, {"head": rot(d, 0, 4, 0, -4), "arm_r": rot(d, 0, -30, 0, -30)},
                  {"mouth": {"attachment": [(0, "mouth_lit"), (d / 4, "mouth"), (d / 2, "mouth_lit"),
                                            (3 * d / 4, "mouth")]}})
-    return top_left(sk)
+    return sk
 
 
 # -- the playground ----------------------------------------------------------------------------

@@ -116,6 +116,12 @@ bool doctor_view::touches(const pw::Node* node) const {
   return node->boundingBox().containsPoint(m.touch_point);
 }
 
+bool doctor_view::spotLeft() const {
+  for (const pw::Sprite* spot : skin_spots)
+    if (spot->opacity() == kit::kReady) return true;
+  return false;
+}
+
 bool doctor_view::coversBoth(const pw::Node* node, pw::Vec2 a, pw::Vec2 b) const {
   const pw::Rect box = node->boundingBox();
   return box.containsPoint(kit::design(m, a)) && box.containsPoint(kit::design(m, b));
@@ -177,6 +183,8 @@ void doctor_view::taskBegan() {
     if (row.step != step) continue;
     pw::Sprite* piece = this->*row.piece;
     if ((row.waitsForFade && piece->opacity() != kit::kReady) || !touches(piece)) return;
+    // After the last spot the puff is on its way out: it is not taken again.
+    if (piece == powder_puff && !spotLeft()) return;
     kit::effect(kDropSound);
     if (row.handRotation) hand->setRotation(*row.handRotation);
     kit::movePointerHand(m, row.hint);

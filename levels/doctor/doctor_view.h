@@ -144,6 +144,8 @@ class doctor_view : public pw::Layer {
   void dropSucceeded();
   bool touches(const pw::Node* node) const;
   bool coversBoth(const pw::Node* node, pw::Vec2 a, pw::Vec2 b) const;
+  // True while a skin spot waits for the puff.
+  bool spotLeft() const;
   // A drawer's pieces (1: back, front, syrup and powder; 2: back, glass and front) shown or
   // hidden together.
   void showDrawer(int drawer, bool shown);

@@ -361,7 +361,8 @@ TEST_F(DoctorTasks, ADropLandsAtTheFirstMoveWhoseTestHolds) {
 }
 
 // The four spots in each of the 24 orders: every dab ends 1.6 s later in `powder`, which opens
-// the puff again; after the fourth the close-up closes and the syrup drawer waits 1.5 s on.
+// the puff again; after the fourth the puff leaves, the close-up closes and the syrup drawer
+// waits 1.5 s on.
 TEST_F(DoctorTasks, TheSpotsCanBePowderedInEveryOrder) {
   PW_REQUIRE_ASSETS();
   std::array<int, doctor_view::kSpots> order = {0, 1, 2, 3};
@@ -395,8 +396,12 @@ TEST_F(DoctorTasks, TheSpotsCanBePowderedInEveryOrder) {
       }
     }
     EXPECT_FALSE(doctor->body_rash->isVisible());
+    // The puff leaves for good: touched on its way out it is not taken again.
+    EXPECT_EQ(playedBy([&] { tapAt(at(doctor->powder_puff)); }), Files{});
+    EXPECT_EQ(doctor->step, Step::kTouchPuff);
     expectInFrame(
         3.1, [&] { return doctor->step == Step::kTouchDrawerOneAgain; }, "the syrup drawer");
+    EXPECT_EQ(at(doctor->powder_puff), pw::Vec2(1200, 442));
   } while (std::next_permutation(order.begin(), order.end()));
 }
 

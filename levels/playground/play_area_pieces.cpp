@@ -156,6 +156,9 @@ void play_area_view::pickPieces() {
     if (row.gate == Gate::kSecondNail && hammer_count != 4) continue;
     kit::effect("Button_Drop_Sound.mp3");
     handAt({row.pick}, true);
+    // A piece is ready while it still comes in: taken up, it stops coming, so that where the
+    // finger places it is where it stays.
+    piece->stopAllActions();
     if (row.pickZ == kZOfTentPart3)
       piece->setLocalZOrder(tent_parts[2]->localZOrder());
     else if (row.pickZ != kKeepZ)

@@ -2,8 +2,9 @@
 // loop that follows the three builds for as long as the scene lives.
 #include "levels/playground/play_area_view.h"
 
-#include <cstdio>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
@@ -17,6 +18,27 @@ constexpr pw::Vec2 kPopupAway{336, 439}, kPopupShown{447, 505};
 constexpr pw::Vec2 kSwingRideHand{556, 555}, kSlideRideHand{769, 306};
 // A ride's sounds stop after 5 s, the ride fades out after 6 s.
 constexpr float kRideSeconds = 6, kRideSoundsSeconds = 5;
+
+// A build's outlines, each at its piece's target (hidden but for the first when `firstShown`),
+// then its parts, waiting at `waiting` at scale k; outlines from index `raisedFrom` on lie at z 3.
+void buildPieces(pw::Layer* layer, const kit::ActivityMembers& m, const char* outlinePattern,
+                 const char* partPattern, std::span<pw::Sprite*> outlines,
+                 std::span<pw::Sprite*> parts, int firstPiece, pw::Vec2 waiting, float k,
+                 size_t raisedFrom, bool firstShown) {
+  const auto outlineNames = pw::frameNames(outlinePattern, 1, static_cast<int>(outlines.size()));
+  const auto partNames = pw::frameNames(partPattern, 1, static_cast<int>(parts.size()));
+  std::vector<kit::LayoutRow> rows;
+  for (size_t i = 0; i < outlines.size(); ++i)
+    rows.push_back({&outlines[i],
+                    outlineNames[i].c_str(),
+                    play_area_view::pieceRows()[firstPiece + i].target,
+                    1,
+                    i >= raisedFrom ? 3 : 0,
+                    {.visible = firstShown && i == 0}});
+  for (size_t i = 0; i < parts.size(); ++i)
+    rows.push_back({&parts[i], partNames[i].c_str(), waiting, k});
+  kit::buildLayout(layer, m, rows);
+}
 
 }  // namespace
 
@@ -48,25 +70,13 @@ bool play_area_view::init() {
 
   // The swing: outlines where the parts go (only the first shown), the parts waiting off screen
   // but for the first, the welding joints, the torch and its fire.
-  std::vector<kit::LayoutRow> swing;
-  std::array<std::string, kSwingParts * 2> swingNames;
-  const auto& rows = pieceRows();
-  for (int k = 0; k < kSwingParts; ++k) {
-    swingNames[k] = "swing-part-" + std::to_string(k + 1) + "-shadow.png";
-    swing.push_back({&swing_outlines[k],
-                     swingNames[k].c_str(),
-                     rows[kSwingPart1 + k].target,
-                     1,
-                     0,
-                     {.visible = k == 0}});
-  }
-  for (int k = 0; k < kSwingParts; ++k) {
-    swingNames[kSwingParts + k] = "swing-part-" + std::to_string(k + 1) + ".png";
-    swing.push_back({&swing_parts[k], swingNames[kSwingParts + k].c_str(), {-200, 340}});
-  }
-  swing.push_back({&welding_spot_1, "welding-part-1.png", {380, 576}, 1, 3, clear});
-  swing.push_back({&welding_spot_2, "welding-part-2.png", {852, 576}, 1, 3, clear});
-  swing.push_back({&welder, "welder.png", {1200, 525}, 1, 3, {.opacity = kWelderArriving}});
+  buildPieces(this, m, "swing-part-%d-shadow.png", "swing-part-%d.png", swing_outlines, swing_parts,
+              kSwingPart1, {-200, 340}, 1, kSwingParts, true);
+  const kit::LayoutRow swing[] = {
+      {&welding_spot_1, "welding-part-1.png", {380, 576}, 1, 3, clear},
+      {&welding_spot_2, "welding-part-2.png", {852, 576}, 1, 3, clear},
+      {&welder, "welder.png", {1200, 525}, 1, 3, {.opacity = kWelderArriving}},
+  };
   kit::buildLayout(this, m, swing);
   swing_parts[0]->setPosition(kit::design(m, 170, 340));
   swing_parts[4]->setPosition(kit::design(m, 568, -100));
@@ -83,40 +93,27 @@ bool play_area_view::init() {
   kit::buildLayout(this, m, swingDone);
 
   // The slide: outlines and parts, nail holes, nails and hammer, and the finished slide.
-  std::vector<kit::LayoutRow> slide;
-  std::array<std::string, kSlideParts * 2> slideNames;
-  for (int k = 0; k < kSlideParts; ++k) {
-    slideNames[k] = "slider-part-" + std::to_string(k + 1) + "-shadow.png";
-    slide.push_back(
-        {&slide_outlines[k], slideNames[k].c_str(), rows[kSlidePart1 + k].target, 1, 0, hidden});
-  }
-  for (int k = 0; k < kSlideParts; ++k) {
-    slideNames[kSlideParts + k] = "slider-part-" + std::to_string(k + 1) + ".png";
-    slide.push_back({&slide_parts[k], slideNames[kSlideParts + k].c_str(), {-200, 369}});
-  }
-  slide.push_back({&nail_hole_1, "nailhole-1.png", {623, 418}, 1, 4, clear});
-  slide.push_back({&nail_hole_2, "nailhole-2.png", {572, 207}, 1, 0, clear});
-  slide.push_back({&nail_1, "nail-1.png", {1200, 54}, 1, 4, {.opacity = kReturning}});
-  slide.push_back({&nail_2, "nail-1.png", {1200, 54}, 1, 0, {.opacity = kPlaced}});
-  slide.push_back({&hammer, "hammer-2.png", {1200, 340}, 1, 4});
-  slide.push_back({&slide_backdrop, "bg-slider.png", {812, 206}, 1, 0, clear});
+  buildPieces(this, m, "slider-part-%d-shadow.png", "slider-part-%d.png", slide_outlines,
+              slide_parts, kSlidePart1, {-200, 369}, 1, kSlideParts, false);
+  const kit::LayoutRow slide[] = {
+      {&nail_hole_1, "nailhole-1.png", {623, 418}, 1, 4, clear},
+      {&nail_hole_2, "nailhole-2.png", {572, 207}, 1, 0, clear},
+      {&nail_1, "nail-1.png", {1200, 54}, 1, 4, {.opacity = kReturning}},
+      {&nail_2, "nail-1.png", {1200, 54}, 1, 0, {.opacity = kPlaced}},
+      {&hammer, "hammer-2.png", {1200, 340}, 1, 4},
+      {&slide_backdrop, "bg-slider.png", {812, 206}, 1, 0, clear},
+  };
   kit::buildLayout(this, m, slide);
 
   // The tent: outlines, the parts at half size, the pillow, the dog in the tent, the tent.
-  std::vector<kit::LayoutRow> tent;
-  std::array<std::string, kTentParts * 2> tentNames;
-  for (int k = 0; k < kTentParts; ++k) {
-    tentNames[k] = "tent-part-" + std::to_string(k + 1) + "-shadow.png";
-    tent.push_back({&tent_outlines[k], tentNames[k].c_str(), rows[kTentPart1 + k].target, 1,
-                    k >= 4 ? 3 : 0, hidden});
-  }
-  for (int k = 0; k < kTentParts; ++k) {
-    tentNames[kTentParts + k] = "tent-part-" + std::to_string(k + 1) + ".png";
-    tent.push_back({&tent_parts[k], tentNames[kTentParts + k].c_str(), {-200, 367}, 0.5f});
-  }
-  tent.push_back({&pillow, "tent-pillow.png", {-173, 94}, 0.7f, 0, {.opacity = kReturning}});
-  tent.push_back({&tent_dog, "tent-dog.png", {540, 273}, 1, 0, clear});
-  tent.push_back({&tent_backdrop, "bg-tent.png", {390, 397}, 1, 0, clear});
+  // Outlines 5 and 6 lie over the others.
+  buildPieces(this, m, "tent-part-%d-shadow.png", "tent-part-%d.png", tent_outlines, tent_parts,
+              kTentPart1, {-200, 367}, 0.5f, 4, false);
+  const kit::LayoutRow tent[] = {
+      {&pillow, "tent-pillow.png", {-173, 94}, 0.7f, 0, {.opacity = kReturning}},
+      {&tent_dog, "tent-dog.png", {540, 273}, 1, 0, clear},
+      {&tent_backdrop, "bg-tent.png", {390, 397}, 1, 0, clear},
+  };
   kit::buildLayout(this, m, tent);
 
   const kit::SkeletonRow characters[] = {

@@ -126,23 +126,12 @@ void play_area_view::hammerStrokes() {
 
 void play_area_view::slide_hand_manage(int n) {
   pw::Sprite* hand = m.pointer_hand;
+  // 1 to 12: the hint for part n (the first with the hand not shown: the swing's finish shows it).
+  if (n >= 1 && n <= kSlideParts) {
+    runPieceHint(static_cast<PieceId>(kSlidePart1 + n - 1), n != 1);
+    return;
+  }
   switch (n) {
-    case 1:
-      runPieceHint(kSlidePart1, false);
-      break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-      runPieceHint(static_cast<PieceId>(kSlidePart1 + n - 1));
-      break;
     case 13:
       runPieceHint(kNail1);
       break;

@@ -42,16 +42,12 @@ void play_area_view::swingPlaced(int part) {
 }
 
 void play_area_view::hand_manage(int n) {
+  // 1 to 7: the hint for the next part, n + 1.
+  if (n >= 1 && n <= 7) {
+    runPieceHint(static_cast<PieceId>(kSwingPart1 + n));
+    return;
+  }
   switch (n) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-      runPieceHint(static_cast<PieceId>(kSwingPart1 + n));
-      break;
     case 8:
       runHint({{{543, 535}}, {kFirstJointHint}});
       break;

@@ -57,14 +57,12 @@ void play_area_view::treePlaced() {
 
 void play_area_view::tent_hand_manage(int n) {
   pw::Sprite* hand = m.pointer_hand;
+  // 1 to 5: the hint for the next part, n + 1.
+  if (n >= 1 && n <= 5) {
+    runPieceHint(static_cast<PieceId>(kTentPart1 + n));
+    return;
+  }
   switch (n) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      runPieceHint(static_cast<PieceId>(kTentPart1 + n));
-      break;
     case 6:
       hand->stopAllActions();
       runPieceHint(kPillow);

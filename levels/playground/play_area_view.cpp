@@ -147,7 +147,7 @@ bool play_area_view::init() {
 bool play_area_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
   kit::hudChecks(this, m);
-  if (rideBegan()) return true;
+  rideBegan();
   pickPieces();
   return true;
 }
@@ -204,13 +204,13 @@ void play_area_view::random_popup_play_view() {
 }
 
 // A touch on the ride a popup asked for, once its picture is fully there, starts the ride.
-bool play_area_view::rideBegan() {
+void play_area_view::rideBegan() {
   pw::Sprite* backdrop = nullptr;
   if (swing_backdrop->opacity() == kit::kReady && touches(swing_backdrop))
     backdrop = swing_backdrop;
   else if (slide_backdrop->opacity() == kit::kReady && touches(slide_backdrop))
     backdrop = slide_backdrop;
-  if (!backdrop) return false;
+  if (!backdrop) return;
   const bool swing = backdrop == swing_backdrop;
   random_sound_play_view();
   kit::effect("Button_Drop_Sound.mp3");
@@ -227,7 +227,6 @@ bool play_area_view::rideBegan() {
   else
     scheduleOnce<&play_area_view::all_slide_fade_out>(kRideSeconds);
   backdrop->setOpacity(kBackdropBuilt);
-  return true;
 }
 
 void play_area_view::all_swing_fade_out(float) {

@@ -175,7 +175,7 @@ class play_area_view : public pw::Layer {
   void hammerStrokes();
 
   // The ride loop (play_area_view.cpp).
-  bool rideBegan();
+  void rideBegan();
   void rideFadeOut(pw::SkeletonNode* ride);
 
   // The hand's hint loop, shown first unless told otherwise.

@@ -180,10 +180,11 @@ void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClas
 }
 
 pw::Sprite* addPointerHand(pw::Layer* layer, ActivityMembers& m, pw::Vec2 at, float rotation,
-                           float k, int z, float lo, float hi) {
+                           float k, int z, float lo, float hi, bool pulse) {
   m.pointer_hand = addSprite(layer, m, "pointer-hand.png", at, hudScale(m, k), z);
   m.pointer_hand->setRotation(rotation);
   m.pointer_hand->setVisible(false);
+  if (!pulse) return m.pointer_hand;
   m.pointer_hand->runAction(pw::repeatForever(
       pw::sequence(pw::scaleTo(0.2f, hudScale(m, lo)), pw::scaleTo(0.2f, hudScale(m, hi)))));
   return m.pointer_hand;
@@ -308,15 +309,25 @@ FinishEffects finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
 }
 
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
-                     pw::Node* marker) {
+                     pw::Node* marker, float seconds, int returning) {
   effect("return_tool.mp3");
   if (m.pointer_hand) {
     movePointerHand(m, hint);
     m.pointer_hand->setVisible(false);
     m.pointer_hand->runAction(pw::sequence(pw::delay(0.3f), pw::show()));
   }
-  item->runAction(pw::backInOut(pw::moveTo(0.3f, design(m, home))));
-  (marker ? marker : item)->runAction(pw::fadeTo(0.3f, kReady));
+  item->runAction(pw::backInOut(pw::moveTo(seconds, design(m, home))));
+  pw::Node* keeper = marker ? marker : item;
+  if (returning < 0) {
+    keeper->runAction(pw::fadeTo(seconds, kReady));
+    return;
+  }
+  keeper->setOpacity(static_cast<uint8_t>(returning));
+  keeper->runAction(fadeToReady(seconds));
+}
+
+pw::ActionPtr fadeToReady(float seconds) {
+  return pw::sequence(pw::fadeTo(seconds, kDragged - 1), pw::fadeTo(0, kReady));
 }
 
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,

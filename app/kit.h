@@ -140,9 +140,10 @@ void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClas
 // ---- hint hand, story panel and dialogue
 
 // Creates pointer_hand "pointer-hand.png" hidden at design point `at` with the rotation and scale k
-// (k x u), pulsing for ever between lo x u and hi x u every 0.2 s; added at z.
+// (k x u), pulsing for ever between lo x u and hi x u every 0.2 s; added at z. Without `pulse` it
+// stays still (for levels that run it along a path of their own).
 pw::Sprite* addPointerHand(pw::Layer* layer, ActivityMembers& m, pw::Vec2 at, float rotation,
-                           float k, int z, float lo = 0.6f, float hi = 0.8f);
+                           float k, int z, float lo = 0.6f, float hi = 0.8f, bool pulse = true);
 // Shows pointer_hand after `delay` seconds (a [delay, show] sequence).
 void showPointerHandAfter(ActivityMembers& m, float delay);
 // Moves pointer_hand to a design point.
@@ -206,10 +207,15 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
                                  const std::string& plist, pw::Vec2 at, float duration,
                                  int z = kEffectsZ);
 // Tool return, eased (levels 5 to 7): "return_tool.mp3"; the hand moves to the hint point, hides
-// and shows again after 0.3 s; the item eases home over 0.3 s and `marker` (the item itself unless
-// another piece keeps the item's step) fades to 255.
+// and shows again after 0.3 s; the item eases home over `seconds` and `marker` (the item itself
+// unless another piece keeps the item's step) fades to 255. With a `returning` marker (0 to 253)
+// the marker carries it until the item is home and the fade is fadeToReady's: the item cannot be
+// picked up, nor dragged by a finger already down, on the way.
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
-                     pw::Node* marker = nullptr);
+                     pw::Node* marker = nullptr, float seconds = 0.3f, int returning = -1);
+// A fade to kReady that never shows kDragged on the way: it fades to 253 and turns kReady when it
+// ends, so a piece on its way in is neither pickable nor taken by a finger already moving.
+pw::ActionPtr fadeToReady(float seconds);
 // Tool return, instant (levels 1 to 4): "woosh.mp3"; the item is put home at once (rotation reset
 // to `rotation` when the level rotated it) and the hand moves to the hint point.
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "levels/bath_room/bath_room_view.h"
 #include "levels/doctor/doctor_view.h"
+#include "levels/playground/play_area_view.h"
 #include "levels/robot/robot_view.h"
 #include "levels/room_cleaning/room_cleaning_view.h"
 #include "levels/story/home_outside_view.h"
@@ -51,6 +52,7 @@ const SceneRow kScenes[] = {
     {"room_cleaning_view", &room_cleaning_view::createScene},
     {"doctor_view", &doctor_view::createScene},
     {"robot_view", &robot_view::createScene},
+    {"play_area_view", &play_area_view::createScene},
 };
 // clang-format on
 

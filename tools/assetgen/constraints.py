@@ -267,6 +267,16 @@ RULES = [
     ("covers_any", at("slider-part-11.png", 539, 330), [(612, 415), (579, 271)], "playground slide: piece 11"),
     ("covers_any", at("slider-part-12.png", 431, 174), [(559, 190), (515, 128), (445, 87)],
      "playground slide: piece 12"),
+    # The finished slide ("bg-slider.png" and the ride are the pieces put together) is one chute
+    # from the platform to the ground: its three pieces join, and both nail holes lie on it.
+    ("meets", at("slider-part-3.png", 691, 573), at("slider-part-10.png", 612, 496),
+     "playground slide: the chute's top piece starts at the platform"),
+    ("meets", at("slider-part-10.png", 612, 496), at("slider-part-11.png", 539, 330),
+     "playground slide: the chute's top and middle pieces join"),
+    ("meets", at("slider-part-11.png", 539, 330), at("slider-part-12.png", 431, 174),
+     "playground slide: the chute's middle and bottom pieces join"),
+    ("covers_any", at("slider-part-11.png", 539, 330), [(623, 418)], "playground slide: nail hole 1 on the chute"),
+    ("covers_any", at("slider-part-12.png", 431, 174), [(572, 207)], "playground slide: nail hole 2 on the chute"),
 ] + [
     ("clear", at("slider-part-%d.png" % k, 263, 369), pts, "playground slide: part %d waiting at (263, 369)" % k)
     for k, pts in ((1, [(806, 484), (851, 328)]), (2, [(756, 472), (796, 291)]), (10, [(676, 536), (620, 475)]),

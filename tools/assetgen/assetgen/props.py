@@ -1555,11 +1555,57 @@ def _rung(p, w, h):
     p.rect(6, h * 0.2, w - 6, h * 0.8, P.WOOD, radius=8)
 
 
-def _chute(p, w, h, k):
-    pts = [(10, h - 10), (w - 10, 10), (w - 10, 10 + h * 0.35), (10 + w * 0.25, h - 10)] if k < 3 else \
-        [(10, h * 0.55), (w - 10, 10), (w - 10, 10 + h * 0.3), (w * 0.35, h - 10), (10, h - 10)]
-    p.poly(pts, P.ORANGE)
-    p.line([(20, h - 20), (w - 20, 20)], draw.lighter(P.ORANGE, 0.4), 4)
+# The chute is one band from the platform down to the ground, in design points; each of its three
+# pieces draws the stretch of the band that lies in its own box, so the pieces join where their
+# boxes overlap and the finished slide is one chute. Both nail holes, (623, 418) and (572, 207),
+# lie on it.
+CHUTE_PATH = [(672, 575), (640, 510), (622, 450), (612, 400), (600, 320), (585, 255), (562, 205),
+              (520, 160), (450, 127), (370, 112), (290, 108)]
+CHUTE_WIDTH = 50
+
+
+def _chute_curve(steps=8):
+    """The path through the chute's points, smoothed (Catmull-Rom)."""
+    pts = [CHUTE_PATH[0]] + CHUTE_PATH + [CHUTE_PATH[-1]]
+    out = []
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        for k in range(steps):
+            t = k / steps
+            out.append(tuple(0.5 * (2 * p1[j] + (p2[j] - p0[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t * t +
+                                    (3 * p1[j] - p0[j] - 3 * p2[j] + p3[j]) * t ** 3) for j in (0, 1)))
+    return out + [CHUTE_PATH[-1]]
+
+
+def _chute_edges(curve):
+    """The band's two sides: the path offset by half its width on either hand."""
+    def normal(i):
+        a = curve[max(i - 1, 0)]
+        b = curve[min(i + 1, len(curve) - 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        n = math.hypot(dx, dy)
+        return -dy / n, dx / n
+
+    left, right = [], []
+    for i, (x, y) in enumerate(curve):
+        nx, ny = normal(i)
+        left.append((x + nx * CHUTE_WIDTH / 2, y + ny * CHUTE_WIDTH / 2))
+        right.append((x - nx * CHUTE_WIDTH / 2, y - ny * CHUTE_WIDTH / 2))
+    return left, right
+
+
+def _chute(target):
+    def paint(p, w, h):
+        x0, top = target[0] - w / 2, target[1] + h / 2
+        local = lambda pts: [(x - x0, top - y) for x, y in pts]
+        curve = _chute_curve()
+        left, right = _chute_edges(curve)
+        p.poly(local(left + right[::-1]), P.ORANGE)
+        p.line(local(curve), draw.lighter(P.ORANGE, 0.4), 5)
+        for side in (left, right):
+            p.line(local(side), draw.darker(P.ORANGE, 0.25), 6)
+
+    return paint
 
 
 SLIDE_PARTS = {
@@ -1572,9 +1618,9 @@ SLIDE_PARTS = {
     7: ((813, 368), (110, 26), _rung),
     8: ((822, 301), (110, 26), _rung),
     9: ((825, 235), (110, 26), _rung),
-    10: ((612, 496), (180, 110), lambda p, w, h: _chute(p, w, h, 1)),
-    11: ((539, 330), (200, 200), lambda p, w, h: _chute(p, w, h, 2)),
-    12: ((431, 174), (260, 160), lambda p, w, h: _chute(p, w, h, 3)),
+    10: ((612, 496), (200, 140), _chute((612, 496))),
+    11: ((539, 330), (220, 200), _chute((539, 330))),
+    12: ((431, 174), (340, 180), _chute((431, 174))),
 }
 
 

@@ -411,17 +411,41 @@ def _slider(sk):
     slide = props.assembled(props.SLIDE_PARTS, 520, 560, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
     sk.bone("slide", "root", 0, 280)
     region_slot(sk, "slide", "slide", slide)
-    sk.bone("rider", "root", 60, 330, 30)
-    C.add_boy(sk, 0.5, 0, 0, "clothes", parent="rider")
+    # The picture is the slide's pieces fitted into 520 x 560 around the bone: a design point of
+    # the chute maps to the skeleton's space by that fit, and the boy rides the chute's path.
+    xs, ys = [], []
+    for (x, y), (w, h), _ in props.SLIDE_PARTS.values():
+        xs += [x - w / 2, x + w / 2]
+        ys += [y - h / 2, y + h / 2]
+    fit = min(520 / (max(xs) - min(xs)), 560 / (max(ys) - min(ys)))
+    bottom = (560 - (max(ys) - min(ys)) * fit) / 2
+
+    def local(pt, lift=props.CHUTE_WIDTH / 2):
+        return ((pt[0] - min(xs)) * fit - 260, bottom + (pt[1] - min(ys) + lift) * fit)
+
+    ride = props.CHUTE_PATH[1:]
+    start = local(ride[0])
+    sk.bone("rider", "root", start[0], start[1], 30)
+    # he sits on the chute: his hip, not his feet, is on the rider bone
+    C.add_boy(sk, 0.5, 0, -70, "clothes", parent="rider")
     for b in sk.bones:
         if b.name in ("leg_front", "leg_back"):
             b.rotation += 80
         if b.name in ("arm_front", "arm_back"):
             b.rotation -= 120
     d = 0.6
-    # from the top of the chute (upper right) down to its foot (lower left), then back up
-    path = [(0, 0, 0), (d * 0.7, -260, -310), (d * 0.85, -260, -310), (d, 0, 0)]
-    sk.animation("animation", d, {"rider": {"translate": path}}, C.talk(d, 3))
+    # down the chute from under the platform to its foot, timed by the way travelled; a pause
+    # there, then back up
+    lengths = [0.0]
+    for a, b in zip(ride, ride[1:]):
+        lengths.append(lengths[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
+    path = []
+    for pt, run in zip(ride, lengths):
+        x, y = local(pt)
+        path.append((d * 0.7 * run / lengths[-1], x - start[0], y - start[1]))
+    path += [(d * 0.85, path[-1][1], path[-1][2]), (d, 0, 0)]
+    turn = {"rotate": [(0, 0), (d * 0.7, -30), (d * 0.85, -30), (d, 0)]}
+    sk.animation("animation", d, {"rider": {"translate": path, **turn}}, C.talk(d, 3))
     return stand_on(sk)
 
 

@@ -42,33 +42,25 @@ constexpr pw::Vec2 kLampTopTargets[] = {{397, 655}, {537, 663}};
 constexpr pw::Vec2 kNewTopHome{758, 224};
 
 // A pillow dragged to its place: the step it is dragged in, the pillow and its shadow, its two
-// target points, where it is put, its done particle and its home.
+// target points, where it is put and its done particle.
 struct Pillow {
   int step;
   pw::Sprite* View::*pillow;
   pw::Sprite* View::*shadow;
   pw::Vec2 targets[2];
-  pw::Vec2 place, done, home;
+  pw::Vec2 place, done;
 };
+// clang-format off
 const Pillow kPillows[] = {
-    {View::kDragPillowOne,
-     &View::pillow_1,
-     &View::pillow_1_shadow,
-     {{562, 406}, {585, 381}},
-     {571, 392},
-     {570, 391},
-     {520, 302}},
-    {View::kDragPillowTwo,
-     &View::pillow_2,
-     &View::pillow_2_shadow,
-     {{676, 404}, {698, 386}},
-     {698, 386},
-     {697, 384},
-     {800, 314}},
+    {View::kDragPillowOne, &View::pillow_1, &View::pillow_1_shadow, {{562, 406}, {585, 381}},
+     {571, 392}, {570, 391}},
+    {View::kDragPillowTwo, &View::pillow_2, &View::pillow_2_shadow, {{676, 404}, {698, 386}},
+     {698, 386}, {697, 384}},
 };
+// clang-format on
 
-// The tool returns of the touch-ended handler: in `step` the tool goes home with the woosh and
-// the hand moves to `hint` (rotated to `rotation` when `rotate`).
+// The tool returns of the touch-ended handler: in `step` the tool goes home with the woosh, the
+// hand moves to `hint` (rotated to `rotation` when `rotate`) and the step goes `back`.
 struct Return {
   int step;
   pw::Sprite* View::*tool;
@@ -77,31 +69,15 @@ struct Return {
   float rotation;
   int back;
 };
+// clang-format off
 const Return kReturns[] = {
-    {View::kWiping, &View::polish_towel, {805, 210}, {651, 217}, false, 0, View::kTouchTowel},
-    {View::kBrushing, &View::polish_brush, {585, 216}, {617, 340}, true, 100, View::kTouchBrush},
-    {View::kLampPopupOpened,
-     &View::broken_lamp,
-     {438, 288},
-     {438, 363},
-     false,
-     0,
-     View::kTouchBrokenLamp},
-    {View::kDragPillowOne,
-     &View::pillow_1,
-     {520, 302},
-     {521, 382},
-     false,
-     0,
-     View::kTouchPillowOne},
-    {View::kDragPillowTwo,
-     &View::pillow_2,
-     {800, 314},
-     {807, 405},
-     false,
-     0,
-     View::kTouchPillowTwo},
+    {View::kWiping,          &View::polish_towel, {805, 210}, {651, 217}, false, 0,   View::kTouchTowel},
+    {View::kBrushing,        &View::polish_brush, {585, 216}, {617, 340}, true,  100, View::kTouchBrush},
+    {View::kLampPopupOpened, &View::broken_lamp,  {438, 288}, {438, 363}, false, 0,   View::kTouchBrokenLamp},
+    {View::kDragPillowOne,   &View::pillow_1,     {520, 302}, {521, 382}, false, 0,   View::kTouchPillowOne},
+    {View::kDragPillowTwo,   &View::pillow_2,     {800, 314}, {807, 405}, false, 0,   View::kTouchPillowTwo},
 };
+// clang-format on
 
 // A looping scrub sound that waits, paused, for the first move that cleans.
 unsigned pausedScrub() {

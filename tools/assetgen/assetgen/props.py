@@ -774,6 +774,9 @@ def tyre(w, h, o):
 
 
 CYCLE_K = 1.0
+# The five colours the colour button paints the frame with, one per press: none is the frame's
+# own blue, and no two are alike.
+FRAME_COLOURS = (P.ORANGE, P.GREEN, P.PURPLE, P.TEAL, P.RED)
 
 
 def cycle_geometry(w, h):
@@ -793,7 +796,7 @@ def cycle(w, h, o):
     layer = o.get("layer")
     seat_post = (seat[0] - 30, seat[1] + 40)
     if layer in ("frame", "colour"):
-        c = P.BLUE if layer == "frame" else RAINBOW[(idx(o) * 2 + 1) % 8]
+        c = P.BLUE if layer == "frame" else FRAME_COLOURS[idx(o) % len(FRAME_COLOURS)]
         alpha = 255 if layer == "frame" else 235
         tubes = [(rear, crank), (crank, seat_post), (seat_post, rear), (seat_post, head), (crank, head),
                  (head, front)]
@@ -983,14 +986,33 @@ def cream(w, h, o):
 
 @painter("tube")
 def tube(w, h, o):
-    """The repair cream tube: frame 2 is squeezed."""
+    """The repair cream tube, lying from its crimped end at the lower right up to its nozzle in
+    the top-left corner: the nozzle is what touches the crack. Frame 2 is squeezed, with cream at
+    the nozzle."""
     p = Pic(w, h)
     squeezed = o.get("n") == "2"
-    p.poly([(10, h * 0.2), (w * 0.75, h * (0.3 if squeezed else 0.15)), (w * 0.75, h * (0.7 if squeezed else 0.85)),
-            (10, h * 0.8)], P.TEAL)
-    p.rect(w * 0.75, h * 0.35, w - 8, h * 0.65, P.WHITE, radius=5)
+    tip, end = (14.0, 14.0), (w - 44.0, h - 40.0)
+    length = math.hypot(end[0] - tip[0], end[1] - tip[1])
+    ux, uy = (end[0] - tip[0]) / length, (end[1] - tip[1]) / length
+    nx, ny = -uy, ux
+
+    def at(t, side):
+        return (tip[0] + ux * t + nx * side, tip[1] + uy * t + ny * side)
+
+    body = 0.17 * length * (0.72 if squeezed else 1.0)
+    neck, crimp = 0.3 * length, length - 6
+    p.poly([at(neck, -body * 0.55), at(neck + 30, -body), at(crimp, -body * 1.08), at(crimp, body * 1.08),
+            at(neck + 30, body), at(neck, body * 0.55)], P.TEAL)
+    p.poly([at(crimp - 14, -body * 1.1), at(crimp + 4, -body * 1.12), at(crimp + 4, body * 1.12),
+            at(crimp - 14, body * 1.1)], P.METAL)
+    p.poly([at(neck + 44, -body * 0.6), at(crimp - 26, -body * 0.65), at(crimp - 26, body * 0.65),
+            at(neck + 44, body * 0.6)], P.WHITE, shade=0.05)
+    p.circle(*at((neck + crimp) / 2 + 4, 0), body * 0.32, P.RED)
+    p.poly([at(neck - 22, -body * 0.42), at(neck + 2, -body * 0.5), at(neck + 2, body * 0.5),
+            at(neck - 22, body * 0.42)], P.WHITE)
+    p.poly([at(2, -5), at(neck - 20, -9), at(neck - 20, 9), at(2, 5)], P.WHITE)
     if squeezed:
-        p.ellipse(w - 6, h / 2, 10, 8, P.WHITE, line=False, shade=0)
+        p.ellipse(tip[0] + 2, tip[1] + 2, 12, 9, P.CREAM, shade=0.1)
     return p.image()
 
 

@@ -40,6 +40,7 @@ enum Task : int {
 class CycleTest : public level1test::Level1Test {
  protected:
   cycle_view* cycle = nullptr;
+  int next_ = kHosePipe;  // the first task playTo has not played yet
 
   void SetUp() override {
     Level1Test::SetUp();
@@ -163,20 +164,22 @@ class CycleTest : public level1test::Level1Test {
     }
   }
 
-  // Plays every task from the first to the one before `task`, then waits until `task` is ready.
+  // Plays every task not yet played up to the one before `task`, then waits until `task` is
+  // ready. A test that does a task by its own touches says so with did(task).
   void playTo(int task) {
-    for (int t = kHosePipe; t <= task; ++t) {
+    for (int t = next_; t <= task; ++t) {
       ASSERT_TRUE(until([&] { return ready(t); }, 40)) << "task " << t << " never opened";
+      next_ = t;
       if (t == task) return;
       play(t);
     }
   }
+  void did(int task) { next_ = task + 1; }
 
   // Praise clips stand as "praise" in sound lists.
   static bool isPraise(const std::string& clip) {
-    static const std::set<std::string> praise = {"wonderful.mp3", "fantastic.mp3",
-                                                 "beautyful.mp3", "awesome.mp3",
-                                                 "amezing.mp3",   "perfect.mp3",
+    static const std::set<std::string> praise = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
+                                                 "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
                                                  "welldone.mp3"};
     return praise.count(clip) > 0;
   }

@@ -30,8 +30,7 @@ TEST_F(CycleTest, TheEntranceAndFirstLineRunToTheFrameAndTheHosePipeOpensAtTenSe
   // at 250, the bicycle waits for the wash, and the hose pipe, on its way in, waits for the end
   // of its fade.
   stepTo(8);
-  for (const pw::Sprite* n : {cycle->faucet, cycle->seat_crack, cycle->chain_sprite})
-    tapAt(at(n));
+  for (const pw::Sprite* n : {cycle->faucet, cycle->seat_crack, cycle->chain_sprite}) tapAt(at(n));
   stepTo(9.9);
   tapAt(at(cycle->hose_pipe));
   EXPECT_EQ(cycle->cycle_state, State::kWaitHosePipe);
@@ -154,8 +153,8 @@ TEST_F(CycleTest, TheNozzleStaysInsideItsBand) {
   down(569, 100);
   const struct {
     float touchX, nozzleX;
-  } rows[] = {{600, 600}, {900, 719}, {720, 720}, {721, 719}, {300, 430}, {200, 430}, {429, 430},
-              {431, 431}, {500, 500}};
+  } rows[] = {{600, 600}, {900, 719}, {720, 720}, {721, 719}, {300, 430},
+              {200, 430}, {429, 430}, {431, 431}, {500, 500}};
   for (const auto& row : rows) {
     move(row.touchX, 300);
     EXPECT_EQ(cycle->water_hose->positionX(), row.nozzleX) << "touch at x " << row.touchX;
@@ -183,9 +182,11 @@ TEST_F(CycleTest, TheTowelDriesFromFullWetnessAndGoesBackWhenLetGo) {
   EXPECT_EQ(cycle->cycle_state, State::kTowelReady);
   EXPECT_EQ(at(cycle->towel), pw::Vec2(923, 202));
   EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(831, 256));
-  EXPECT_EQ(findEvents("effect", [&](const pwtest::Event& e) {
-              return e.op == "stop" && e.args == std::to_string(firstRub);
-            }).size(),
+  EXPECT_EQ(findEvents("effect",
+                       [&](const pwtest::Event& e) {
+                         return e.op == "stop" && e.args == std::to_string(firstRub);
+                       })
+                .size(),
             1u);
   // The bar and the water keep what was done; the next touch starts a new rub sound.
   EXPECT_EQ(progress(), halfway);

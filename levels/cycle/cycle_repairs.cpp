@@ -1,6 +1,7 @@
 // The repairs: the chain close-up and its two links, the seat close-up with the cream tube on both
 // cracks while the clock ticks, oil on both wheels, and the pump on the right then the left tyre.
 // Apart from the chain, every tool keeps its step in its opacity marker.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,46 @@ pw::IntervalPtr fullInflate() {
 }
 
 }  // namespace
+
+// ---- tools with two goes
+
+// A tool held for one of its goes follows the finger; once its box holds one of that go's two
+// points the hand hides, waiting at the go's place, and the go is the answer (null until then).
+template <class Go>
+const Go* cycle_view::reachedPlace(pw::Sprite* tool, std::span<const Go> goes) {
+  for (const Go& go : goes) {
+    if (tool->opacity() != go.held) continue;
+    tool->setPosition(m.touch_point);
+    if (!boxHolds(tool, go.point1, go.point2)) return nullptr;
+    m.pointer_hand->setVisible(false);
+    kit::movePointerHand(m, go.hideHandAt);
+    return &go;
+  }
+  return nullptr;
+}
+
+// A touch on a tool with two goes takes it for the go it is ready for, with the hand on the way
+// to that go's place.
+void cycle_view::takeForItsGo(pw::Sprite* tool, pw::Vec2 firstHint, pw::Vec2 secondHint) {
+  if (tool->opacity() == kit::kReady && touches(tool)) {
+    kit::effect("Button_Drop_Sound.mp3");
+    kit::movePointerHand(m, firstHint);
+    tool->setOpacity(kit::kDragged);
+  }
+  if (tool->opacity() == kSecondReady && touches(tool)) {
+    kit::effect("Button_Drop_Sound.mp3");
+    kit::movePointerHand(m, secondHint);
+    tool->setOpacity(kSecondDragged);
+  }
+}
+
+// Let go before it reached its place, it goes home ready for the same go again.
+void cycle_view::backForItsGo(pw::Sprite* tool, pw::Vec2 home, pw::Vec2 hint) {
+  const uint8_t held = tool->opacity();
+  if (held != kit::kDragged && held != kSecondDragged) return;
+  kit::toolReturnInstant(m, tool, home, hint);
+  tool->setOpacity(held == kit::kDragged ? kit::kReady : kSecondReady);
+}
 
 // ---- chain
 
@@ -179,27 +220,14 @@ void cycle_view::seatBegan() {
 }
 
 void cycle_view::creamBegan() {
-  if (cream_tube->opacity() == kit::kReady && touches(cream_tube)) {
-    kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, {284, 416});
-    cream_tube->setOpacity(kit::kDragged);
-  }
-  if (cream_tube->opacity() == kSecondReady && touches(cream_tube)) {
-    kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, {450, 500});
-    cream_tube->setOpacity(kSecondDragged);
-  }
+  takeForItsGo(cream_tube, {284, 416}, {450, 500});
 }
 
 void cycle_view::creamMoved() {
   const float u = kit::uniform(m);
-  for (const CreamGo& go : kCreamGoes) {
-    if (cream_tube->opacity() != go.held) continue;
-    cream_tube->setPosition(m.touch_point);
-    if (!boxHolds(cream_tube, go.point1, go.point2)) return;
+  if (const CreamGo* reached = reachedPlace<CreamGo>(cream_tube, kCreamGoes)) {
+    const CreamGo& go = *reached;
     const bool first = go.held == kit::kDragged;
-    m.pointer_hand->setVisible(false);
-    kit::movePointerHand(m, go.hideHandAt);
     cream_tube->setPosition(kit::design(m, go.placed));
     std::vector<std::string> squeeze(5, "tube-2.png");
     squeeze.push_back("tube-1.png");
@@ -218,40 +246,23 @@ void cycle_view::creamMoved() {
     cream->runAction(pw::sequence(pw::spawn(pw::scaleTo(1, u), tool(9)), praise()));
     if (first) kit::showPointerHandAfter(m, 2);
     cream_tube->setOpacity(kApplying);
-    return;
   }
 }
 
 void cycle_view::creamEnded() {
-  const uint8_t held = cream_tube->opacity();
-  if (held != kit::kDragged && held != kSecondDragged) return;
-  kit::toolReturnInstant(m, cream_tube, kTubeHome, kTubeHint);
-  cream_tube->setOpacity(held == kit::kDragged ? kit::kReady : kSecondReady);
+  backForItsGo(cream_tube, kTubeHome, kTubeHint);
 }
 
 // ---- oil
 
 void cycle_view::oilBegan() {
-  if (oil_bottle->opacity() == kit::kReady && touches(oil_bottle)) {
-    kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, {571, 204});
-    oil_bottle->setOpacity(kit::kDragged);
-  }
-  if (oil_bottle->opacity() == kSecondReady && touches(oil_bottle)) {
-    kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, {220, 202});
-    oil_bottle->setOpacity(kSecondDragged);
-  }
+  takeForItsGo(oil_bottle, {571, 204}, {220, 202});
 }
 
 void cycle_view::oilMoved() {
-  for (const OilGo& go : kOilGoes) {
-    if (oil_bottle->opacity() != go.held) continue;
-    oil_bottle->setPosition(m.touch_point);
-    if (!boxHolds(oil_bottle, go.point1, go.point2)) return;
+  if (const OilGo* reached = reachedPlace<OilGo>(oil_bottle, kOilGoes)) {
+    const OilGo& go = *reached;
     const bool first = go.held == kit::kDragged;
-    m.pointer_hand->setVisible(false);
-    kit::movePointerHand(m, go.hideHandAt);
     oil_bottle->setVisible(false);
     oil_bottle_use->setVisible(true);
     oil_bottle_use->runAction(pw::repeat(
@@ -285,15 +296,11 @@ void cycle_view::oilMoved() {
     oil_bottle->runAction(pw::sequenceOf(std::move(back)));
     if (first) kit::showPointerHandAfter(m, 3.6f);
     oil_bottle->setOpacity(kOiling);
-    return;
   }
 }
 
 void cycle_view::oilEnded() {
-  const uint8_t held = oil_bottle->opacity();
-  if (held != kit::kDragged && held != kSecondDragged) return;
-  kit::toolReturnInstant(m, oil_bottle, kBottleHome, kBottleHint);
-  oil_bottle->setOpacity(held == kit::kDragged ? kit::kReady : kSecondReady);
+  backForItsGo(oil_bottle, kBottleHome, kBottleHint);
 }
 
 // ---- pump and tyres
@@ -302,13 +309,17 @@ void cycle_view::oilEnded() {
 // stroke starts the second story. Each stroke waits for the fade that arms the next.
 void cycle_view::pumpBegan() {
   pw::Sprite* hand = m.pointer_hand;
-  if (pump->opacity() == kit::kReady && touches(pump)) {
+  // Taking the pump puts its pumping picture at the tyre, and the hand on its handle.
+  auto takePump = [&](pw::Vec2 hint) {
     kit::effect("Button_Drop_Sound.mp3");
     hand->setRotation(100);
-    kit::movePointerHand(m, {821, 432});
+    kit::movePointerHand(m, hint);
     random_sound_cycle_view();
     pump_use->setVisible(true);
     pump->setVisible(false);
+  };
+  if (pump->opacity() == kit::kReady && touches(pump)) {
+    takePump({821, 432});
     pump->setPosition(kit::design(m, 419, 168));
     pump_use->runAction(arm(pump_use, 0.5f, kit::kReady));
     pump->setOpacity(kit::kDragged);
@@ -332,12 +343,7 @@ void cycle_view::pumpBegan() {
     pump_use->setOpacity(kResting);
   }
   if (pump->opacity() == kSecondReady && touches(pump)) {
-    kit::effect("Button_Drop_Sound.mp3");
-    hand->setRotation(100);
-    kit::movePointerHand(m, {471, 424});
-    random_sound_cycle_view();
-    pump_use->setVisible(true);
-    pump->setVisible(false);
+    takePump({471, 424});
     // Armed once the half second is over: a fade from 255 down to 254 would read 254 from its
     // first frame on.
     puncture_tyre_1->runAction(pw::sequence(

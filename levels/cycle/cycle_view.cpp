@@ -214,10 +214,14 @@ void cycle_view::story_method(float) {
   scheduleOnce<&cycle_view::Soundcall>(0.1f);
 }
 
-void cycle_view::story_method_finish(float) {
+void cycle_view::lineDone(pw::Label* line) {
   kit::restartMusicLoop();
   kit::moveStoryPanel(m, kPanelDown, 0.5f);
-  m.story_label->runAction(pw::fadeOut(0.5f));
+  line->runAction(pw::fadeOut(0.5f));
+}
+
+void cycle_view::story_method_finish(float) {
+  lineDone(m.story_label);
   kit::showPointerHandAfter(m, 1);
   hose_pipe->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 934, 326)), pw::fadeIn(1)));
 }
@@ -228,9 +232,7 @@ void cycle_view::story_method_second(float) {
 }
 
 void cycle_view::story_method_finish_second(float) {
-  kit::restartMusicLoop();
-  kit::moveStoryPanel(m, kPanelDown, 0.5f);
-  story_label_second->runAction(pw::fadeOut(0.5f));
+  lineDone(story_label_second);
   for (pw::Sprite* button : {pattern_button, color_button, trolly_button}) {
     const float y = button->positionY() / m.scaleY;
     button->runAction(

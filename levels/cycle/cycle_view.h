@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "app/kit.h"
 #include "engine/actions/action.h"
@@ -156,6 +157,12 @@ class cycle_view : public pw::Layer {
   void oilEnded();
   void creamEnded();
   void chainEnded();
+  template <class Go>
+  const Go* reachedPlace(pw::Sprite* tool, std::span<const Go> goes);
+  void takeForItsGo(pw::Sprite* tool, pw::Vec2 firstHint, pw::Vec2 secondHint);
+  void backForItsGo(pw::Sprite* tool, pw::Vec2 home, pw::Vec2 hint);
+  // The end of a story line: the music loops again, the panel goes down, the line fades.
+  void lineDone(pw::Label* line);
   // Decoration and the level's end (cycle_decoration.cpp).
   void decorationBegan();
   void endCheck();

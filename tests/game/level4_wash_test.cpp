@@ -51,6 +51,26 @@ TEST_F(CycleTest, TheEntranceAndFirstLineRunToTheFrameAndTheHosePipeOpensAtTenSe
   EXPECT_EQ(at(cycle->m.story_panel), pw::Vec2(517, -100));
 }
 
+// The more-games button asks for the page before its sound; the level button pauses the level
+// under the exit popup, and a back key then adds no second one.
+TEST_F(CycleTest, TheHudButtons) {
+  PW_REQUIRE_ASSETS();
+  clearEvents();
+  tapAt({980, 43});
+  std::vector<std::string> order;
+  for (const pwtest::Event& e : log().events)
+    if ((e.kind == "ad" && e.name == "moreApps") || (e.kind == "effect" && e.op == "play"))
+      order.push_back(e.name);
+  EXPECT_EQ(order, (std::vector<std::string>{"moreApps", "button_touch.mp3"}));
+
+  tapAt({51, 43});
+  EXPECT_NE(open_check, 0);
+  EXPECT_TRUE(pw::Director::instance().isPaused());
+  const size_t children = cycle->children().size();
+  keyBack();
+  EXPECT_EQ(cycle->children().size(), children);
+}
+
 // One tick a character, spaces included: the first line's 50 characters (its trailing blank too)
 // take 5 s from 4 s on; its last letter shows at 8.9 s.
 TEST_F(CycleTest, TheFirstLineIsTypedOneCharacterATick) {

@@ -800,11 +800,13 @@ def cycle_spots(w, h, n, seed):
 
 
 def cycle_geometry(w, h):
-    """Wheel centres and frame joints of the bicycle, in the 560 x 380 picture."""
-    rear, front = (w / 2 - 178, h / 2 + 114), (w / 2 + 169, h / 2 + 114)
+    """Wheel centres and frame joints of the bicycle, in the 560 x 380 picture. It faces left,
+    towards the boy: the saddle (and its crack at (612, 382)) is over the rear wheel on the
+    right, where the carrier is hitched."""
+    rear, front = (w / 2 + 169, h / 2 + 114), (w / 2 - 178, h / 2 + 114)
     crank = (w / 2 - 10, h / 2 + 110)
     seat = (w / 2 + 60, h / 2 - 66)
-    head = (w / 2 + 120, h / 2 - 40)
+    head = (w / 2 - 130, h / 2 - 40)
     return rear, front, crank, seat, head
 
 
@@ -829,7 +831,7 @@ def cycle(w, h, o):
             rack = (rear[0] - 60, rear[1] - 118, rear[0] + 40, rear[1] - 104)  # the rear carrier
             for x in (rack[0] + 14, rack[2] - 10):
                 p.stroke([(x, rack[3]), rear], P.METAL_DARK, 5)
-            p.stroke([(rack[2] - 4, rack[1] + 6), seat_post], P.METAL_DARK, 5)
+            p.stroke([(rack[0] + 4, rack[1] + 6), seat_post], P.METAL_DARK, 5)
             p.rect(*rack, P.METAL_DARK, radius=4)
     elif layer == "pattern":
         k = idx(o)

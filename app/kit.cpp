@@ -124,13 +124,14 @@ void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneC
   }
 }
 
-void hudChecks(pw::Layer* layer, ActivityMembers& m) {
+void hudChecks(pw::Layer* layer, ActivityMembers& m, bool moreAppsFirst) {
   if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point))
     goTo("Loading_AD");
   if (hit(m.level_button, m.touch_point)) levelButtonPressed(layer);
   if (hit(m.more_games_button, m.touch_point)) {
+    if (moreAppsFirst) moreApps(layer);
     effect(kButtonTouch);
-    moreApps(layer);
+    if (!moreAppsFirst) moreApps(layer);
   }
 }
 

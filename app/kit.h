@@ -123,8 +123,9 @@ pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch)
 void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
 // The HUD checks at the start of every level's touch-began handler, in order, none ending it:
 // next button (visible and hit: to Loading_AD), level button (sound, pause all, exit popup when
-// none is open), more-games button (sound, more apps).
-void hudChecks(pw::Layer* layer, ActivityMembers& m);
+// none is open), more-games button (sound, more apps; with moreAppsFirst the request comes
+// before the sound, as the bicycle level has it).
+void hudChecks(pw::Layer* layer, ActivityMembers& m, bool moreAppsFirst = false);
 // The level button's action: sound, pause music, effects and engine, then the popup if none open.
 void levelButtonPressed(pw::Layer* layer);
 // The key-released handler of every level: nothing while a popup is open, else pause music,

@@ -15,6 +15,7 @@
 #include "app/kit.h"
 #include "engine/core/log.h"
 #include "levels/bath_room/bath_room_view.h"
+#include "levels/cycle/cycle_view.h"
 #include "levels/doctor/doctor_view.h"
 #include "levels/playground/play_area_view.h"
 #include "levels/robot/robot_view.h"
@@ -53,6 +54,7 @@ const SceneRow kScenes[] = {
     {"doctor_view", &doctor_view::createScene},
     {"robot_view", &robot_view::createScene},
     {"play_area_view", &play_area_view::createScene},
+    {"cycle_view", &cycle_view::createScene},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@ box is the picture's size times its scale around its anchor point (the centre un
 - apart / meets: two boxes do not / do intersect;
 - same_size: pictures that swap on one sprite (frames, texture changes) keep one size;
 - size: min and max width and height;
+- distinct: pictures that follow each other on one sprite differ, pixel for pixel;
 - icon: a level icon skeleton's setup-pose box, its grey cover and its sparkle point;
 - skel_covers_any / skel_clear / skel_apart: the same tests on a skeleton's setup-pose box
   (its origin at a design point, at a scale);
@@ -196,6 +197,14 @@ RULES = [
     ("same_size", ["clock-%d.png" % i for i in range(13)], "cycle: clock frames"),
     ("same_size", ["pump-use-1.png", "pump-use-2.png"], "cycle: pump frames"),
     ("same_size", ["faucet-1.png", "faucet-2.png"], "cycle: the faucet's picture swaps"),
+    ("covers_all", at("tube-1.png", 419, 388), [(373, 447), (332, 430)],
+     "cycle seat: the tube held over crack 2 at (419, 388) holds both of its points"),
+    ("covers_all", at("tube-1.png", 600, 502), [(520, 524), (518, 489)],
+     "cycle seat: the tube held over crack 1 at (600, 502) holds both of its points"),
+    ("same_size", ["tube-1.png", "tube-2.png"], "cycle seat: the tube squeezes on one sprite"),
+    ("distinct", ["color-%d.png" % i for i in range(1, 6)], "cycle: each colour press paints the frame anew"),
+    ("distinct", ["pattern-%d.png" % i for i in range(1, 6)], "cycle: each pattern press shows a new pattern"),
+    ("distinct", ["trolly-item-%d.png" % i for i in range(1, 6)], "cycle: each carrier press shows a new toy"),
     # -- level 5: homework ----------------------------------------------------------------------
     ("apart", at("CloseNormal.png", 37, 579), at("CloseNormal.png", 37, 507), "homework: swatches 1 and 2 apart"),
     ("apart", at("CloseNormal.png", 37, 356), at("CloseNormal.png", 137, 356), "homework: swatches 4 and 10 apart"),
@@ -393,6 +402,12 @@ class Pack:
                 self._sizes[name] = im.size
         return self._sizes[name]
 
+    def pixels(self, name):
+        from PIL import Image
+
+        with Image.open(os.path.join(self.folder, name)) as im:
+            return im.size, im.convert("RGBA").tobytes()
+
     def skeleton_box(self, name):
         with open(os.path.join(self.folder, name + ".json")) as f:
             return setup_bounds(json.load(f))
@@ -452,6 +467,12 @@ def check_rule(pack, rule):
     if kind == "same_size":
         sizes = {n: pack.size(n) for n in rule[1]}
         return None if len(set(sizes.values())) == 1 else "sizes differ: %s (%s)" % (sizes, why)
+    if kind == "distinct":
+        seen = {}
+        for n in rule[1]:
+            seen.setdefault(pack.pixels(n), []).append(n)
+        alike = [names for names in seen.values() if len(names) > 1]
+        return None if not alike else "the same picture: %s (%s)" % (alike, why)
     if kind == "size":
         w, h = pack.size(rule[1])
         lo_w, hi_w, lo_h, hi_h = rule[2]

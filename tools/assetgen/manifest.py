@@ -188,7 +188,7 @@ trolly-btn.png                     | 110 110 | button      | icon=basket colour=
 popup-seat.png                     | 460 300 | seat        |
 popup-seat-crack-{1..2}.png        | 140 60  | crack       | big=1
 cream-{1..2}.png                   | 180 60  | cream       |
-tube-{1..2}.png                    | 160 70  | tube        |
+tube-{1..2}.png                    | 220 180 | tube        |
 clock-{0..12}.png                  | 140 140 | clock       |
 oil-bottle.png                     | 80 140  | oil_can     |
 oil-bottle-use.png                 | 120 140 | oil_can     | tilted=1

@@ -841,14 +841,39 @@ def tyre(w, h, o):
 
 
 CYCLE_K = 1.0
+# The five colours the colour button paints the frame with, one per press: none is the frame's
+# own blue, and no two are alike.
+FRAME_COLOURS = (P.ORANGE, P.GREEN, P.PURPLE, P.TEAL, P.RED)
+
+
+def cycle_spots(w, h, n, seed):
+    """n points on the bicycle itself, for dust and water: along its tubes and on its tyres, in
+    the 560 x 380 picture's coordinates."""
+    rear, front, crank, seat, head = cycle_geometry(560, 380)
+    seat_post = (seat[0] - 30, seat[1] + 40)
+    tubes = [(rear, crank), (crank, seat_post), (seat_post, rear), (seat_post, head), (crank, head)]
+    out = []
+    for i in range(n):
+        k = (i * 7 + seed) % 10
+        if k < 7:
+            a, b = tubes[(i + seed) % len(tubes)]
+            t = ((i * 37 + seed * 11) % 80 + 10) / 100.0
+            out.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t + ((i * 13) % 11 - 5)))
+        else:
+            c = rear if i % 2 else front
+            ang = math.radians(200 + (i * 67 + seed * 29) % 140)  # the upper half of the tyre
+            out.append((c[0] + math.cos(ang) * 82, c[1] + math.sin(ang) * 82))
+    return out
 
 
 def cycle_geometry(w, h):
-    """Wheel centres and frame joints of the bicycle, in the 560 x 380 picture."""
-    rear, front = (w / 2 - 178, h / 2 + 114), (w / 2 + 169, h / 2 + 114)
+    """Wheel centres and frame joints of the bicycle, in the 560 x 380 picture. It faces left,
+    towards the boy: the saddle (and its crack at (612, 382)) is over the rear wheel on the
+    right, where the carrier is hitched."""
+    rear, front = (w / 2 + 169, h / 2 + 114), (w / 2 - 178, h / 2 + 114)
     crank = (w / 2 - 10, h / 2 + 110)
     seat = (w / 2 + 60, h / 2 - 66)
-    head = (w / 2 + 120, h / 2 - 40)
+    head = (w / 2 - 130, h / 2 - 40)
     return rear, front, crank, seat, head
 
 
@@ -860,7 +885,7 @@ def cycle(w, h, o):
     layer = o.get("layer")
     seat_post = (seat[0] - 30, seat[1] + 40)
     if layer in ("frame", "colour"):
-        c = P.BLUE if layer == "frame" else RAINBOW[(idx(o) * 2 + 1) % 8]
+        c = P.BLUE if layer == "frame" else FRAME_COLOURS[idx(o) % len(FRAME_COLOURS)]
         alpha = 255 if layer == "frame" else 235
         tubes = [(rear, crank), (crank, seat_post), (seat_post, rear), (seat_post, head), (crank, head),
                  (head, front)]
@@ -870,7 +895,11 @@ def cycle(w, h, o):
         if layer == "frame":
             p.stroke([seat_post, (seat[0] - 26, seat[1] + 8)], P.METAL_DARK, 8)
             p.ellipse(seat[0] - 20, seat[1], 46, 14, P.DARK)  # the saddle
-            p.rect(rear[0] - 60, rear[1] - 118, rear[0] + 40, rear[1] - 104, P.METAL_DARK, radius=4)  # carrier
+            rack = (rear[0] - 60, rear[1] - 118, rear[0] + 40, rear[1] - 104)  # the rear carrier
+            for x in (rack[0] + 14, rack[2] - 10):
+                p.stroke([(x, rack[3]), rear], P.METAL_DARK, 5)
+            p.stroke([(rack[0] + 4, rack[1] + 6), seat_post], P.METAL_DARK, 5)
+            p.rect(*rack, P.METAL_DARK, radius=4)
     elif layer == "pattern":
         k = idx(o)
         for i, (a, b) in enumerate([(rear, crank), (crank, seat_post), (crank, head), (seat_post, head)]):
@@ -902,10 +931,12 @@ def cycle(w, h, o):
                 p.line(pts, P.METAL, 3)
             p.circle(c[0], c[1], 12, P.METAL_DARK)
     elif layer == "dust":
-        for x, y in scattered(26, w, h, 131, 71, 40):
-            p.ellipse(x, y, 26, 16, P.MUD, line=False, shade=0, light=0, alpha=190)
+        for i, (x, y) in enumerate(cycle_spots(w, h, 34, 3)):
+            p.ellipse(x, y, 16 + i % 3 * 5, 10 + i % 2 * 4, P.MUD, line=False, shade=0, light=0, alpha=200)
     elif layer == "water":
-        water_drops(p, scattered(30, w, h, 113, 67, 20))
+        # The water picture is smaller than the bicycle's and lies 27 right of and 70 below its
+        # top-left corner (at (559, 286) against the bicycle's (552, 316)).
+        water_drops(p, [(x - 27, y - 70) for x, y in cycle_spots(560, 380, 34, 5)])
     return p.image()
 
 
@@ -1034,10 +1065,15 @@ def chain_link(w, h, o):
 
 @painter("seat")
 def seat(w, h, o):
+    """The saddle seen from above, slanting from its broad back (lower left) to its nose (upper
+    right), on its post: both cracks of the close-up lie on it, the lower one across the back at
+    (126, 243) and the upper one near the nose at (307, 129)."""
     p = Pic(w, h)
-    p.poly([(10, h * 0.4), (w * 0.3, h * 0.15), (w * 0.7, h * 0.2), (w - 10, h * 0.38), (w * 0.85, h * 0.7),
-            (w * 0.2, h * 0.75)], P.DARK)
-    p.rect(w * 0.45, h * 0.7, w * 0.55, h - 6, P.METAL_DARK, radius=4)
+    p.rect(w * 0.47, h * 0.55, w * 0.57, h - 6, P.METAL_DARK, radius=4)
+    p.poly([(30, 250), (50, 190), (110, 160), (200, 110), (300, 75), (380, 50), (430, 45), (448, 68), (420, 105),
+            (340, 160), (250, 215), (190, 275), (110, 292), (50, 285)], P.DARK)
+    p.poly([(80, 215), (130, 180), (220, 135), (330, 88), (400, 66), (330, 110), (230, 165), (140, 215)],
+           draw.lighter(P.DARK, 0.25), line=False, shade=0)
     return p.image()
 
 
@@ -1050,14 +1086,33 @@ def cream(w, h, o):
 
 @painter("tube")
 def tube(w, h, o):
-    """The repair cream tube: frame 2 is squeezed."""
+    """The repair cream tube, lying from its crimped end at the lower right up to its nozzle in
+    the top-left corner: the nozzle is what touches the crack. Frame 2 is squeezed, with cream at
+    the nozzle."""
     p = Pic(w, h)
     squeezed = o.get("n") == "2"
-    p.poly([(10, h * 0.2), (w * 0.75, h * (0.3 if squeezed else 0.15)), (w * 0.75, h * (0.7 if squeezed else 0.85)),
-            (10, h * 0.8)], P.TEAL)
-    p.rect(w * 0.75, h * 0.35, w - 8, h * 0.65, P.WHITE, radius=5)
+    tip, end = (14.0, 14.0), (w - 44.0, h - 40.0)
+    length = math.hypot(end[0] - tip[0], end[1] - tip[1])
+    ux, uy = (end[0] - tip[0]) / length, (end[1] - tip[1]) / length
+    nx, ny = -uy, ux
+
+    def at(t, side):
+        return (tip[0] + ux * t + nx * side, tip[1] + uy * t + ny * side)
+
+    body = 0.17 * length * (0.72 if squeezed else 1.0)
+    neck, crimp = 0.3 * length, length - 6
+    p.poly([at(neck, -body * 0.55), at(neck + 30, -body), at(crimp, -body * 1.08), at(crimp, body * 1.08),
+            at(neck + 30, body), at(neck, body * 0.55)], P.TEAL)
+    p.poly([at(crimp - 14, -body * 1.1), at(crimp + 4, -body * 1.12), at(crimp + 4, body * 1.12),
+            at(crimp - 14, body * 1.1)], P.METAL)
+    p.poly([at(neck + 44, -body * 0.6), at(crimp - 26, -body * 0.65), at(crimp - 26, body * 0.65),
+            at(neck + 44, body * 0.6)], P.WHITE, shade=0.05)
+    p.circle(*at((neck + crimp) / 2 + 4, 0), body * 0.32, P.RED)
+    p.poly([at(neck - 22, -body * 0.42), at(neck + 2, -body * 0.5), at(neck + 2, body * 0.5),
+            at(neck - 22, body * 0.42)], P.WHITE)
+    p.poly([at(2, -5), at(neck - 20, -9), at(neck - 20, 9), at(2, 5)], P.WHITE)
     if squeezed:
-        p.ellipse(w - 6, h / 2, 10, 8, P.WHITE, line=False, shade=0)
+        p.ellipse(tip[0] + 2, tip[1] + 2, 12, 9, P.CREAM, shade=0.1)
     return p.image()
 
 

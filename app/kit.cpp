@@ -208,15 +208,15 @@ void moveStoryPanel(ActivityMembers& m, pw::Vec2 to, float seconds) {
   if (m.story_panel) m.story_panel->runAction(pw::moveTo(seconds, design(m, to)));
 }
 
-pw::Label* addStoryLabel(pw::Layer* layer, ActivityMembers& m, const std::string& text,
-                         float size) {
+pw::Label* addStoryLabel(pw::Layer* layer, ActivityMembers& m, const std::string& text, float size,
+                         int overPanel) {
   pw::Label* label = pw::Label::createWithTTF(text, "arial.ttf", size, pw::Size(800, 80));
   label->setAnchorPoint({0.5f, 0.5f});
   label->setPosition(design(m, 540, 40));
   label->setTextColor({0, 0, 0, 255});
   label->setColor({0, 0, 0});
   label->setOpacity(0);
-  int z = m.story_panel ? m.story_panel->localZOrder() + 1 : 1;
+  int z = m.story_panel ? m.story_panel->localZOrder() + overPanel : overPanel;
   layer->addChild(label, z);
   if (!m.story_label) m.story_label = label;
   return label;

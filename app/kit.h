@@ -157,9 +157,10 @@ inline void storyPanelIn(ActivityMembers& m, float seconds = 1.0f) {
   moveStoryPanel(m, {517, 47}, seconds);
 }
 // A dialogue line: "arial.ttf" at `size` (35, or 30 for long lines), 800 x 80, at design
-// (540, 40), black, opacity 0, added to the layer one z above the story panel.
+// (540, 40), black, opacity 0, added to the layer `overPanel` z above the story panel (one, or
+// none for a level whose lines share the panel's z and draw after it as added).
 pw::Label* addStoryLabel(pw::Layer* layer, ActivityMembers& m, const std::string& text,
-                         float size = 35);
+                         float size = 35, int overPanel = 1);
 // One tick of a typed line (the body of a `type...` callback every 0.1 s): reveals the letter at
 // index `counter` (black, opaque; spaces have none) and advances it. Returns true when the line
 // is done: the counter is then reset to 0 and the caller unschedules itself.

@@ -124,7 +124,9 @@ bool robot_view::init() {
   kit::addProgressBar(this, m, 0);
   kit::addPointerHand(this, m, {447, 285}, 50, 0.8f, 0);
   kit::addStoryPanel(this, m, 0);
-  for (int i = 0; i < kLines; ++i) story_labels[i] = kit::addStoryLabel(this, m, kStory[i].text);
+  // The lines share the panel's z: they draw over it as added after it, below the HUD buttons.
+  for (int i = 0; i < kLines; ++i)
+    story_labels[i] = kit::addStoryLabel(this, m, kStory[i].text, 35, 0);
   kit::addHudButtons(this, m, kScene);
   kit::iconAdSlot(this, m, kScene);
 

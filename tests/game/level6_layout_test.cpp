@@ -82,7 +82,7 @@ TEST_F(Level6Layout, EveryRowInPlaceAndInOrder) {
       {"empty_cell_1", r->empty_cell_1, {512, 384}, 0, waiting},
   };
   for (int i = 0; i < robot_view::kDusts; ++i) rows.push_back({"dust", r->dust[i], {512, 384}, 0});
-  const std::vector<Row> rest = {
+  std::vector<Row> rest = {
       {"towel", r->towel, {1200, 369}},
       {"cell1", r->cell1, {1200, 393}, 1, waiting},
       {"cell2", r->cell2, {1200, 393}, 1, waiting},
@@ -90,13 +90,16 @@ TEST_F(Level6Layout, EveryRowInPlaceAndInOrder) {
       {"progress_bar", r->m.progress_bar, {20, 198}},
       {"pointer_hand", r->m.pointer_hand, {447, 285}, 0.8f, 255, false},
       {"story_panel", r->m.story_panel, {517, -100}},
+  };
+  for (int i = 0; i < robot_view::kLines; ++i)
+    rest.push_back({"story_label", r->story_labels[i], {540, 40}, 1.0f / u, 0});
+  const Row hud[] = {
       {"level_button", r->m.level_button, {51, 43}, 0.6f},
       {"more_games_button", r->m.more_games_button, {980, 43}, 0.6f},
       {"next_button", r->m.next_button, {51, 138}, 0, 255, false},
   };
+  rest.insert(rest.end(), std::begin(hud), std::end(hud));
   rows.insert(rows.end(), rest.begin(), rest.end());
-  for (int i = 0; i < robot_view::kLines; ++i)
-    rows.push_back({"story_label", r->story_labels[i], {540, 40}, 1.0f / u, 0, true, 1});
   rows.push_back({"icon_ad_frame", r->m.icon_ad_frame, {943, 607}, 1, 255, true, 10});
 
   const auto& children = r->children();

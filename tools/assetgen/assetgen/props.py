@@ -1374,9 +1374,11 @@ def horn(w, h, o):
 @painter("robot_hand")
 @shadowed
 def robot_hand(w, h, o):
+    """The right hand: a wrist from the left edge, where the arm ends when the hand sits on its
+    shadow at (625, 235), and a gripper opening to the right."""
     p = Pic(w, h)
-    p.rect(6, h * 0.3, w * 0.6, h * 0.7, P.METAL, radius=8)
-    p.poly([(w * 0.6, h * 0.2), (w - 6, h * 0.15), (w * 0.8, h * 0.45), (w - 6, h * 0.85), (w * 0.6, h * 0.8)],
+    p.rect(2, h * 0.2, w * 0.6, h * 0.6, P.METAL, radius=8)
+    p.poly([(w * 0.6, h * 0.1), (w - 6, h * 0.05), (w * 0.8, h * 0.4), (w - 6, h * 0.75), (w * 0.6, h * 0.7)],
            P.METAL_DARK)
     im = p.image()
     return im.rotate(-30, expand=False) if flag(o, "dropped") else im

@@ -86,8 +86,9 @@ void addKeyHandler(pw::Node* owner, pw::KeyListener l) {
   pw::Director::instance().eventDispatcher().addKeyListener(owner, std::move(l));
 }
 
-pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch) {
-  return layer->convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch, bool previous) {
+  const pw::Vec2 view = previous ? touch.previousLocationInView() : touch.locationInView();
+  return layer->convertToNodeSpace(pw::Director::instance().convertToGL(view));
 }
 
 pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch) {
@@ -123,8 +124,9 @@ void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneC
   }
 }
 
-void hudChecks(pw::Layer* layer, ActivityMembers& m) {
-  if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point))
+void hudChecks(pw::Layer* layer, ActivityMembers& m, bool nextNeedsSize) {
+  if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point) &&
+      (!nextNeedsSize || m.next_button->boundingBox().size.width > 0))
     goTo("Loading_AD");
   if (hit(m.level_button, m.touch_point)) levelButtonPressed(layer);
   if (hit(m.more_games_button, m.touch_point)) {
@@ -304,9 +306,10 @@ void finishCelebration(pw::Layer* layer, ActivityMembers& m, int level, bool pul
   effect("cheer.mp3");
 }
 
-void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint) {
+void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
+                     bool moveHand) {
   effect("return_tool.mp3");
-  if (m.pointer_hand) {
+  if (m.pointer_hand && moveHand) {
     movePointerHand(m, hint);
     m.pointer_hand->setVisible(false);
     m.pointer_hand->runAction(pw::sequence(pw::delay(0.3f), pw::show()));
@@ -351,9 +354,9 @@ void openPopup(ActivityMembers& m, std::span<const PopupPiece> pieces) {
   }
 }
 
-void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces) {
+void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces, bool hideDimmer) {
   effect("pop_up_close.mp3");
-  if (m.popup_dimmer) m.popup_dimmer->setVisible(false);
+  if (m.popup_dimmer && hideDimmer) m.popup_dimmer->setVisible(false);
   for (pw::Node* n : pieces) n->runAction(pw::scaleTo(1.0f, 0));
 }
 

@@ -109,8 +109,9 @@ void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::T
 template <class T>
 void listenKeys(T* self, void (T::*released)(pw::KeyCode));
 // A touch in a layer's own space: its view location converted to GL, then to the layer's space
-// (so hit tests stay in design coordinates after the banner fit).
-pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch);
+// (so hit tests stay in design coordinates after the banner fit). `previous`: where it was at the
+// event before.
+pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch, bool previous = false);
 // Stores touchInLayer in touch_point and returns it.
 pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch);
 
@@ -121,8 +122,9 @@ pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch)
 void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
 // The HUD checks at the start of every level's touch-began handler, in order, none ending it:
 // next button (visible and hit: to Loading_AD), level button (sound, pause all, exit popup when
-// none is open), more-games button (sound, more apps).
-void hudChecks(pw::Layer* layer, ActivityMembers& m);
+// none is open), more-games button (sound, more apps). `nextNeedsSize`: for a scene whose next
+// button stays visible at scale 0 until it rises, which must not take a touch on its very point.
+void hudChecks(pw::Layer* layer, ActivityMembers& m, bool nextNeedsSize = false);
 // The level button's action: sound, pause music, effects and engine, then the popup if none open.
 void levelButtonPressed(pw::Layer* layer);
 // The key-released handler of every level: nothing while a popup is open, else pause music,
@@ -194,8 +196,10 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
                                  const std::string& plist, pw::Vec2 at, float duration,
                                  int z = kEffectsZ);
 // Tool return, eased (levels 5 to 7): "return_tool.mp3"; the hand moves to the hint point, hides
-// and shows again after 0.3 s; the item eases home over 0.3 s and fades to 255.
-void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint);
+// and shows again after 0.3 s; the item eases home over 0.3 s and fades to 255. Without `moveHand`
+// the hand is left as it is (a step that gives no hint).
+void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
+                     bool moveHand = true);
 // Tool return, instant (levels 1 to 4): "woosh.mp3"; the item is put home at once (rotation reset
 // to `rotation` when the level rotated it) and the hand moves to the hint point.
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
@@ -214,8 +218,9 @@ struct PopupPiece {
 // Opens a close-up popup: dimmer shown, "pop_up_open.mp3", pieces scale from 0 to k x u over 1 s
 // while moving to their places.
 void openPopup(ActivityMembers& m, std::span<const PopupPiece> pieces);
-// Closes it: "pop_up_close.mp3", dimmer hidden, pieces scale to 0 over 1 s.
-void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces);
+// Closes it: "pop_up_close.mp3", dimmer hidden (unless a close-up under it stays open), pieces
+// scale to 0 over 1 s.
+void closePopup(ActivityMembers& m, std::span<pw::Node* const> pieces, bool hideDimmer = true);
 
 // ---- layout tables
 

@@ -11,6 +11,7 @@
 #include "app/kit.h"
 #include "engine/core/log.h"
 #include "levels/bath_room/bath_room_view.h"
+#include "levels/homework/Home_work_view.h"
 #include "levels/story/home_outside_view.h"
 #include "levels/story/room_view.h"
 #include "screens/Loading_AD.h"
@@ -41,6 +42,7 @@ const SceneRow kScenes[] = {
     {"home_outside_view", &home_outside_view::createScene},
     {"room_view", &room_view::createScene},
     {"bath_room_view", &bath_room_view::createScene},
+    {"Home_work_view", &Home_work_view::createScene},
 };
 // clang-format on
 

@@ -209,7 +209,7 @@ color-book.png                     | 300 380 | activity    | kind=colour
 family-tree.png                    | 300 380 | activity    | kind=tree
 white-part.png                     | 640 560 | page        |
 outline.png                        | 640 560 | colouring   |
-color-book-popup.png               | 960 720 | popup       | colour=cream
+color-book-popup.png               | 960 720 | colouring_board | colour=cream window=194,95,826,647
 color-panel.png                    | 200 500 | palette_panel |
 family-tree-popup.png              | 960 720 | popup       | colour=green
 frame-panel.png                    | 200 620 | panel       | kind=side

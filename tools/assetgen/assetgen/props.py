@@ -1169,6 +1169,21 @@ def colouring(w, h, o):
     return im.resize((w, h), Image.LANCZOS)
 
 
+@painter("colouring_board")
+def colouring_board(w, h, o):
+    """The colouring close-up's board. It is drawn over the page and its paint, so it has a window
+    where the page lies: `window` = x0,y0,x1,y1 in the board's pixels (y down), rounded like the
+    page's own corners."""
+    from PIL import ImageDraw
+
+    from .ui import popup
+
+    im = popup(w, h, o)
+    x0, y0, x1, y1 = (float(v) for v in o["window"].split(","))
+    ImageDraw.Draw(im).rounded_rectangle([x0, y0, x1 - 1, y1 - 1], radius=14, fill=(0, 0, 0, 0))
+    return im
+
+
 @painter("palette_panel")
 def palette_panel(w, h, o):
     """The panel behind the twelve colour swatches (two columns, in the swatches' places)."""

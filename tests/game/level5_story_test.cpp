@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "engine/core/ref.h"
+#include "engine/skeleton/skeleton_node.h"
 #include "engine/text/label.h"
 #include "tests/game/level5_fixture.h"
 
@@ -132,6 +133,68 @@ TEST_F(Story, TheNextButtonLeadsOnOnlyOnceRaised) {
   step(0.1);
   EXPECT_EQ(runningClass(), "Loading_AD");
   EXPECT_EQ(next_level, 5);
+}
+
+// Every node of the scene in drawing order (at z 0, so in the order added; the dialogue line one
+// above its panel comes last), by its picture, skeleton file, text or kind: the paint layer
+// between the white page and its outline, the close-ups over the desk, the hand under the back
+// buttons and the next button over every other piece.
+TEST_F(Story, TheLayoutDrawsInTheOrderOfItsTable) {
+  PW_REQUIRE_ASSETS();
+  std::vector<std::string> drawn;
+  for (const pw::Node* n : hw->children()) {
+    EXPECT_EQ(n->localZOrder(), n == hw->m.story_label ? 1 : 0);
+    if (auto* s = dynamic_cast<const pw::Sprite*>(n))
+      drawn.push_back(s->imageName());
+    else if (auto* k = dynamic_cast<const pw::SkeletonNode*>(n))
+      drawn.push_back(k->file());
+    else if (auto* l = dynamic_cast<const pw::Label*>(n))
+      drawn.push_back(l->string().substr(0, 7));
+    else
+      drawn.push_back(n->typeName());
+  }
+  std::vector<std::string> table = {"homework-view-bg-1.png",
+                                    "homework-view-character.png",
+                                    "table.png",
+                                    "book-2.png",
+                                    "doctor-view-mother.json",
+                                    "mom-run-2.png",
+                                    hw->tv->imageName(),
+                                    "story-panel.png",
+                                    "homework-view-bg-2.png",
+                                    "level-btn.png",
+                                    "more-games-btn.png",
+                                    "homework-view-boy.json",
+                                    "homework-view-table.png",
+                                    "book.png",
+                                    "trans-bg.png",
+                                    "book-popup.png",
+                                    "next-btn.png",
+                                    "color-book.png",
+                                    "family-tree.png",
+                                    "white-part.png",
+                                    "draw",
+                                    "outline.png",
+                                    "color-book-popup.png",
+                                    "color-panel.png",
+                                    "done-btn.png",
+                                    "reset-btn.png"};
+  table.insert(table.end(), View::kSwatches, "CloseNormal.png");
+  table.insert(table.end(), {"family-tree-popup.png", "frame-panel.png", "tree.png"});
+  for (int round = 0; round < 2; ++round)  // the slots, then the frames
+    for (int k = 1; k <= View::kFrames; ++k) table.push_back("frame-" + std::to_string(k) + ".png");
+  table.insert(table.end(), {"done-btn.png", "pointer-hand.png", "next-btn.png", "next-btn.png",
+                             "next-btn.png", "Come on"});
+  EXPECT_EQ(drawn, table);
+  EXPECT_EQ(hw->children()[hw->children().size() - 2], hw->m.next_button);
+  EXPECT_EQ(hw->mother_skeleton->rotationY(), 180);
+  EXPECT_TRUE(hw->mom_run->isFlippedX());
+  EXPECT_TRUE(hw->book_back_button->isFlippedX());
+  EXPECT_EQ(hw->coloring_back_button->opacity(), View::kBackIdle);
+  EXPECT_EQ(hw->slots[6]->opacity(), View::kSlotFaint);
+  EXPECT_EQ(at(hw->slots[6]), View::kFrameTable[6].slot);
+  EXPECT_EQ(at(hw->frames[4]), View::kFrameTable[4].home);
+  EXPECT_FLOAT_EQ(hw->m.pointer_hand->scale(), 0.8f);
 }
 
 TEST_F(Story, StepsOutOfRangeChangeNothingAndThePraiseIsOneOfSeven) {

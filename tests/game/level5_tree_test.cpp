@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,10 @@ TEST_F(Tree, AFrameLandsOnlyOnItsOwnOutline) {
     } else {
       EXPECT_TRUE(onDrag.empty());
       EXPECT_EQ(onRelease, std::vector<std::string>{"return_tool.mp3"});
-      step(0.3);
+      step(0.35);
       EXPECT_EQ(at(frame), View::kFrameTable[c.frame].home);
       EXPECT_EQ(frame->opacity(), 255);
+      EXPECT_FALSE(hw->m.pointer_hand->isVisible()) << "no hint for the frames";
     }
   }
 }
@@ -174,6 +176,10 @@ struct CloseCase {
   bool acts;
   int book, coloring, tree;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BackAndDone : public HomeworkTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -57,7 +57,7 @@ void tap(Vec2 p) {
   input().touchEnded(1, view(p));
 }
 
-// The finger's path: back and forth across the page (x 222..862, y 93..653) in rows 20 points
+// The finger's path: back and forth across the page (x 227..857, y 93..653) in rows 20 points
 // apart, at 300 points a second (5 points, so 5 dots, a frame), down the page and up again. It
 // covers the page in about a minute; the rest of the session paints over paint.
 Vec2 finger(int frame) {

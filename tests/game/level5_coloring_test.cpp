@@ -13,7 +13,7 @@ namespace {
 
 using Coloring = HomeworkTest;
 
-// The page lies at (542, 373), 640 x 560: x 222..862, y 93..653. A move paints one dot per unit
+// The page lies at (542, 373), 630 x 560: x 227..857, y 93..653. A move paints one dot per unit
 // of its length while its current point is over the page, wherever the dots fall.
 TEST_F(Coloring, StrokesPaintOnlyOverThePageAndOnlyWithAColour) {
   PW_REQUIRE_ASSETS();
@@ -32,7 +32,7 @@ TEST_F(Coloring, StrokesPaintOnlyOverThePageAndOnlyWithAColour) {
       {"across the page, ten moves of 10", {300, 300}, {400, 300}, 10, 100},
       {"a move of 2.5 leaves three", {300, 300}, {302.5f, 300}, 1, 3},
       {"wholly outside the page", {900, 700}, {1000, 700}, 10, 0},
-      {"leaving it: the moves ending at x 810..860", {800, 300}, {900, 300}, 10, 60},
+      {"leaving it: the moves ending at x 810..850", {800, 300}, {900, 300}, 10, 50},
       {"coming in: the moves ending at x 230..300", {150, 320}, {300, 320}, 15, 80},
       {"a finger that does not move", {400, 400}, {400, 400}, 3, 0},
   };

@@ -58,6 +58,25 @@ TEST_F(Tree, FramesWaitForTheTreeToSettleAndForTheirOwnPopIn) {
   EXPECT_EQ(hw->frames[0]->opacity(), 254);
 }
 
+// A finger already down on a frame when the tree settles does not take it up: a frame is taken
+// only by a touch that begins on it.
+TEST_F(Tree, AFingerAlreadyDownWhenTheTreeSettlesTakesNoFrame) {
+  PW_REQUIRE_ASSETS();
+  openTree();
+  press(kSmallTree);
+  drag(kOnThePage);
+  release(kOnThePage);
+  step(1);
+  EXPECT_TRUE(played([&] { press(View::kFrameTable[0].home); }).empty());
+  step(0.6);
+  ASSERT_EQ(hw->tree->opacity(), View::kPlaced);
+  drag({600, 200});
+  EXPECT_EQ(at(hw->frames[0]), View::kFrameTable[0].home);
+  EXPECT_TRUE(played([&] { release({600, 200}); }).empty());
+  EXPECT_EQ(played([&] { press(View::kFrameTable[0].home); }),
+            std::vector<std::string>{"Button_Drop_Sound.mp3"});
+}
+
 TEST_F(Tree, AFrameLandsOnlyOnItsOwnOutline) {
   PW_REQUIRE_ASSETS();
   openTree();

@@ -87,8 +87,9 @@ void addKeyHandler(pw::Node* owner, pw::KeyListener l) {
   pw::Director::instance().eventDispatcher().addKeyListener(owner, std::move(l));
 }
 
-pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch) {
-  return layer->convertToNodeSpace(pw::Director::instance().convertToGL(touch.locationInView()));
+pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch, bool previous) {
+  const pw::Vec2 view = previous ? touch.previousLocationInView() : touch.locationInView();
+  return layer->convertToNodeSpace(pw::Director::instance().convertToGL(view));
 }
 
 pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch) {
@@ -124,14 +125,15 @@ void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneC
   }
 }
 
-void hudChecks(pw::Layer* layer, ActivityMembers& m, bool moreAppsFirst) {
-  if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point))
+void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options) {
+  if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point) &&
+      (!options.nextNeedsSize || m.next_button->boundingBox().size.width > 0))
     goTo("Loading_AD");
   if (hit(m.level_button, m.touch_point)) levelButtonPressed(layer);
   if (hit(m.more_games_button, m.touch_point)) {
-    if (moreAppsFirst) moreApps(layer);
+    if (options.moreAppsFirst) moreApps(layer);
     effect(kButtonTouch);
-    if (!moreAppsFirst) moreApps(layer);
+    if (!options.moreAppsFirst) moreApps(layer);
   }
 }
 
@@ -310,21 +312,21 @@ FinishEffects finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
 }
 
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
-                     pw::Node* marker, float seconds, int returning) {
+                     EasedReturn options) {
   effect("return_tool.mp3");
-  if (m.pointer_hand) {
+  if (m.pointer_hand && options.moveHand) {
     movePointerHand(m, hint);
     m.pointer_hand->setVisible(false);
     m.pointer_hand->runAction(pw::sequence(pw::delay(0.3f), pw::show()));
   }
-  item->runAction(pw::backInOut(pw::moveTo(seconds, design(m, home))));
-  pw::Node* keeper = marker ? marker : item;
-  if (returning < 0) {
-    keeper->runAction(pw::fadeTo(seconds, kReady));
+  item->runAction(pw::backInOut(pw::moveTo(options.seconds, design(m, home))));
+  pw::Node* keeper = options.marker ? options.marker : item;
+  if (options.returning < 0) {
+    keeper->runAction(pw::fadeTo(options.seconds, kReady));
     return;
   }
-  keeper->setOpacity(static_cast<uint8_t>(returning));
-  keeper->runAction(fadeToReady(seconds));
+  keeper->setOpacity(static_cast<uint8_t>(options.returning));
+  keeper->runAction(fadeToReady(options.seconds));
 }
 
 pw::ActionPtr fadeToReady(float seconds) {

@@ -111,8 +111,9 @@ void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::T
 template <class T>
 void listenKeys(T* self, void (T::*released)(pw::KeyCode));
 // A touch in a layer's own space: its view location converted to GL, then to the layer's space
-// (so hit tests stay in design coordinates after the banner fit).
-pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch);
+// (so hit tests stay in design coordinates after the banner fit). `previous`: where it was at the
+// event before.
+pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch, bool previous = false);
 // Stores touchInLayer in touch_point and returns it.
 pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch);
 
@@ -123,9 +124,15 @@ pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch)
 void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
 // The HUD checks at the start of every level's touch-began handler, in order, none ending it:
 // next button (visible and hit: to Loading_AD), level button (sound, pause all, exit popup when
-// none is open), more-games button (sound, more apps; with moreAppsFirst the request comes
-// before the sound, as the bicycle level has it).
-void hudChecks(pw::Layer* layer, ActivityMembers& m, bool moreAppsFirst = false);
+// none is open), more-games button (sound, more apps). The options, for the levels that need them:
+// moreAppsFirst asks for the page before the sound (the bicycle level); nextNeedsSize is for a
+// scene whose next button stays visible at scale 0 until it rises, which must not take a touch
+// on its very point.
+struct HudOptions {
+  bool moreAppsFirst = false;
+  bool nextNeedsSize = false;
+};
+void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options = {});
 // The level button's action: sound, pause music, effects and engine, then the popup if none open.
 void levelButtonPressed(pw::Layer* layer);
 // The key-released handler of every level: nothing while a popup is open, else pause music,
@@ -209,12 +216,19 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
                                  const std::string& plist, pw::Vec2 at, float duration,
                                  int z = kEffectsZ);
 // Tool return, eased (levels 5 to 7): "return_tool.mp3"; the hand moves to the hint point, hides
-// and shows again after 0.3 s; the item eases home over `seconds` and `marker` (the item itself
-// unless another piece keeps the item's step) fades to 255. With a `returning` marker (0 to 253)
-// the marker carries it until the item is home and the fade is fadeToReady's: the item cannot be
-// picked up, nor dragged by a finger already down, on the way.
+// and shows again after 0.3 s (unless moveHand is false: a step that gives no hint); the item
+// eases home over `seconds` and `marker` (the item itself unless another piece keeps the item's
+// step) fades to 255. With a `returning` marker (0 to 253) the marker carries it until the item is
+// home and the fade is fadeToReady's: the item cannot be picked up, nor dragged by a finger already
+// down, on the way.
+struct EasedReturn {
+  pw::Node* marker = nullptr;
+  float seconds = 0.3f;
+  int returning = -1;
+  bool moveHand = true;
+};
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
-                     pw::Node* marker = nullptr, float seconds = 0.3f, int returning = -1);
+                     EasedReturn options = {});
 // A fade to kReady that never shows kDragged on the way: it fades to 253 and turns kReady when it
 // ends, so a piece on its way in is neither pickable nor taken by a finger already moving.
 pw::ActionPtr fadeToReady(float seconds);

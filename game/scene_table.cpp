@@ -17,6 +17,7 @@
 #include "levels/bath_room/bath_room_view.h"
 #include "levels/cycle/cycle_view.h"
 #include "levels/doctor/doctor_view.h"
+#include "levels/homework/Home_work_view.h"
 #include "levels/playground/play_area_view.h"
 #include "levels/robot/robot_view.h"
 #include "levels/room_cleaning/room_cleaning_view.h"
@@ -55,6 +56,7 @@ const SceneRow kScenes[] = {
     {"robot_view", &robot_view::createScene},
     {"play_area_view", &play_area_view::createScene},
     {"cycle_view", &cycle_view::createScene},
+    {"Home_work_view", &Home_work_view::createScene},
 };
 // clang-format on
 

@@ -160,6 +160,13 @@ void DrawNode::clear() {
 size_t DrawNode::dotCount() const {
   return impl_->dots;
 }
+size_t DrawNode::paintBytes() const {
+  size_t bytes = 0;
+  for (const Impl::Tile& t : impl_->tiles)
+    if (t.img) bytes += t.img->pixels->size();
+  return bytes;
+}
+
 Rect DrawNode::canvasRect() const {
   return impl_->area;
 }

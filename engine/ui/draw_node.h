@@ -17,6 +17,9 @@ class DrawNode : public Node {
   // Forgets every dot. The area is measured again at the next dot.
   void clear();
   size_t dotCount() const;
+  // The bytes of paint pictures held now: one 256 x 256 RGBA tile for each part of the area that
+  // has been painted, however many dots lie there; 0 after clear.
+  size_t paintBytes() const;
   // The node-space rectangle the dots are kept in (empty before the first dot).
   Rect canvasRect() const;
   // The node's colour and opacity tint the paint.

@@ -185,8 +185,8 @@ void play_area_view::releasePieces() {
     if (piece->opacity() != kit::kDragged) continue;
     if (row.id == kNail1 || row.id == kNail2) piece->stopAllActions();
     const Hint& h = row.release.seconds > 0 ? row.release : row.hint;
-    kit::toolReturnEased(m, piece, designOf(row.waiting), designOf(h.from), nullptr, 0.5f,
-                         kReturning);
+    kit::toolReturnEased(m, piece, designOf(row.waiting), designOf(h.from),
+                         {.seconds = 0.5f, .returning = kReturning});
     handAt(h.from, true);
     runHint(h);
   }

@@ -139,7 +139,8 @@ void play_area_view::weldMoved() {
 void play_area_view::weldEnded() {
   if (welder->opacity() == kit::kDragged) {
     pw::Audio::stopEffect(weld_sound_id);
-    kit::toolReturnEased(m, welder, kWelderHome, {535, 535}, nullptr, 0.5f, kReturning);
+    kit::toolReturnEased(m, welder, kWelderHome, {535, 535},
+                         {.seconds = 0.5f, .returning = kReturning});
     handAt({{535, 535}}, true);
     runHint({{{535, 535}}, {kFirstJointHint}});
     welder_fire->setVisible(false);

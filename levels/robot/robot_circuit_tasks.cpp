@@ -288,7 +288,7 @@ void robot_view::circuitEnded() {
   if (cell_circuit->opacity() == kit::kDragged) {
     // The dust and the percentage keep what was rubbed.
     pw::Audio::stopEffect(towel_sound_id);
-    kit::toolReturnEased(m, towel, kTowelHome, kHintBattery, cell_circuit);
+    kit::toolReturnEased(m, towel, kTowelHome, kHintBattery, {.marker = cell_circuit});
   }
   for (pw::Sprite* cell : {cell1, cell2})
     if (cell->opacity() == kit::kDragged) kit::toolReturnEased(m, cell, kCellHome, kHintCell);

@@ -91,6 +91,23 @@ TEST_F(DrawNodeTest, ClearForgetsEveryDot) {
   EXPECT_EQ(drawnAt(q, {120, 120}), (Color4B{0, 0, 255, 255}));
 }
 
+// However long a page is painted, it holds at most one tile picture per tile of its area.
+TEST_F(DrawNodeTest, PaintMemoryGrowsWithThePaintedAreaNotTheDots) {
+  constexpr size_t kTileBytes = 256 * 256 * 4;
+  EXPECT_EQ(paint->paintBytes(), 0u);
+  paint->drawDot({100, 100}, 10, Color4F{1, 0, 0, 1});
+  EXPECT_EQ(paint->paintBytes(), kTileBytes);
+  for (int i = 0; i < 20000; ++i)
+    paint->drawDot(Vec2(static_cast<float>(20 + i % 200), 50), 10, Color4F{0, 0, 1, 1});
+  EXPECT_EQ(paint->paintBytes(), kTileBytes) << "the same tile, whatever the number of dots";
+  for (int i = 0; i < 100000; ++i)
+    paint->drawDot(Vec2(static_cast<float>(i % 1024), static_cast<float>((i * 7) % 768)), 10,
+                   Color4F{0, 1, 0, 1});
+  EXPECT_LE(paint->paintBytes(), 4 * 3 * kTileBytes) << "the whole window: 4 x 3 tiles at most";
+  paint->clear();
+  EXPECT_EQ(paint->paintBytes(), 0u);
+}
+
 TEST_F(DrawNodeTest, SizedNodePaintsItsOwnAreaAndTintsWithItsOpacity) {
   paint->setContentSize(Size(200, 100));
   paint->setPosition(10, 20);

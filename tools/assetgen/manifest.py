@@ -207,13 +207,13 @@ book.png                           | 140 90  | school_book |
 book-popup.png                     | 900 640 | open_book   |
 color-book.png                     | 300 380 | activity    | kind=colour
 family-tree.png                    | 300 380 | activity    | kind=tree
-white-part.png                     | 640 560 | page        |
-outline.png                        | 640 560 | colouring   |
-color-book-popup.png               | 960 720 | popup       | colour=cream
+white-part.png                     | 630 560 | page        |
+outline.png                        | 630 560 | colouring   |
+color-book-popup.png               | 960 720 | colouring_board | colour=cream window=199,95,821,647
 color-panel.png                    | 200 500 | palette_panel |
 family-tree-popup.png              | 960 720 | popup       | colour=green
 frame-panel.png                    | 200 620 | panel       | kind=side
-tree.png                           | 640 560 | family_tree |
+tree.png                           | 600 560 | family_tree |
 frame-{1..7}.png                   | 100 110 | photo       |
 
 # level 6: robot

@@ -1257,7 +1257,8 @@ def page(w, h, o):
 
 @painter("colouring")
 def colouring(w, h, o):
-    """The black line drawing over the paint: a flower, a sun and a butterfly."""
+    """The black line drawing over the paint: a house on a hill under the sun and a cloud, a big
+    flower and a butterfly. Every part is a closed shape a finger can fill; the rest is clear."""
     from PIL import Image, ImageDraw
 
     k = 2
@@ -1266,29 +1267,83 @@ def colouring(w, h, o):
     black = (30, 24, 24, 255)
     lw = 5 * k
 
-    def circle(cx, cy, r):
-        d.ellipse([(cx - r) * k, (cy - r) * k, (cx + r) * k, (cy + r) * k], outline=black, width=lw)
+    def pts(points):
+        return [(x * k, y * k) for x, y in points]
 
-    cx, cy, r = w * 0.4, h * 0.45, min(w, h) * 0.22
-    for a in range(0, 360, 60):
-        circle(cx + math.cos(math.radians(a)) * r * 0.6, cy + math.sin(math.radians(a)) * r * 0.6, r * 0.42)
-    circle(cx, cy, r * 0.35)
-    d.line([(cx * k, (cy + r) * k), (cx * k, (h - 40) * k)], fill=black, width=lw)
-    d.ellipse([(cx + 10) * k, (h - 150) * k, (cx + 90) * k, (h - 110) * k], outline=black, width=lw)
-    circle(w * 0.82, h * 0.2, 45)
+    def ellipse(cx, cy, rx, ry):
+        d.ellipse([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], outline=black, width=lw)
+
+    def shape(points):
+        d.line(pts(points + [points[0]]), fill=black, width=lw, joint="curve")
+
+    def line(points):
+        d.line(pts(points), fill=black, width=lw, joint="curve")
+
+    # The hill the house stands on, from edge to edge.
+    hill = [(6 + i * (w - 12) / 24, h * 0.84 - math.sin(i / 24 * math.pi) * h * 0.07) for i in range(25)]
+    line(hill)
+    # The house: walls, roof, chimney, door with its knob, two windows with their bars.
+    gx = w * 0.08
+    base = h * 0.84 - h * 0.05
+    shape([(gx, base), (gx, base - 190), (gx + 200, base - 190), (gx + 200, base)])
+    shape([(gx - 22, base - 190), (gx + 100, base - 290), (gx + 222, base - 190)])
+    shape([(gx + 150, base - 250), (gx + 150, base - 300), (gx + 180, base - 300), (gx + 180, base - 226)])
+    shape([(gx + 75, base), (gx + 75, base - 95), (gx + 125, base - 95), (gx + 125, base)])
+    ellipse(gx + 113, base - 48, 5, 5)
+    for wx in (gx + 18, gx + 140):
+        shape([(wx, base - 160), (wx + 42, base - 160), (wx + 42, base - 118), (wx, base - 118)])
+        line([(wx + 21, base - 160), (wx + 21, base - 118)])
+        line([(wx, base - 139), (wx + 42, base - 139)])
+    # The sun with its rays, and a cloud.
+    sx, sy = w * 0.84, h * 0.16
+    ellipse(sx, sy, 42, 42)
     for a in range(0, 360, 45):
-        x0, y0 = w * 0.82 + math.cos(math.radians(a)) * 55, h * 0.2 + math.sin(math.radians(a)) * 55
-        x1, y1 = w * 0.82 + math.cos(math.radians(a)) * 75, h * 0.2 + math.sin(math.radians(a)) * 75
-        d.line([(x0 * k, y0 * k), (x1 * k, y1 * k)], fill=black, width=lw)
-    bx, by = w * 0.78, h * 0.62
-    for sx in (-1, 1):
-        d.ellipse([(bx + sx * 10 - 35 + sx * 20) * k, (by - 40) * k, (bx + sx * 10 + 35 + sx * 20) * k, by * k],
-                  outline=black, width=lw)
-        d.ellipse([(bx + sx * 8 - 25 + sx * 14) * k, by * k, (bx + sx * 8 + 25 + sx * 14) * k, (by + 40) * k],
-                  outline=black, width=lw)
-    d.line([(bx * k, (by - 40) * k), (bx * k, (by + 40) * k)], fill=black, width=lw * 2)
+        c, s_ = math.cos(math.radians(a)), math.sin(math.radians(a))
+        line([(sx + c * 54, sy + s_ * 54), (sx + c * 74, sy + s_ * 74)])
+    cx0, cy0 = w * 0.5, h * 0.15
+    cloud = []
+    for i, (dx, r) in enumerate(((-60, 26), (-25, 38), (20, 34), (58, 24))):
+        for a in range(200, 341, 10):
+            cloud.append((cx0 + dx + math.cos(math.radians(a)) * r, cy0 + math.sin(math.radians(a)) * r * 0.9))
+    cloud += [(cx0 + 82, cy0 + 8), (cx0 - 86, cy0 + 8)]
+    shape(cloud)
+    # The flower: six petals round a middle, a stem and two leaves.
+    fx, fy, pr = w * 0.6, h * 0.47, 30
+    for a in range(0, 360, 60):
+        ellipse(fx + math.cos(math.radians(a)) * 40, fy + math.sin(math.radians(a)) * 40, pr, pr)
+    ellipse(fx, fy, 24, 24)
+    line([(fx, fy + 70), (fx, h * 0.84 - h * 0.07)])
+    for sgn in (-1, 1):
+        lx, ly = fx + sgn * 4, fy + 120
+        leaf = [(lx, ly)] + [(lx + sgn * 55 * t, ly - 30 * math.sin(t * math.pi) - 20 * t) for t in
+                            (0.2, 0.4, 0.6, 0.8, 1.0)]
+        leaf += [(lx + sgn * 55 * t, ly + 12 * math.sin(t * math.pi) - 20 * t) for t in (0.8, 0.6, 0.4, 0.2)]
+        shape(leaf)
+    # The butterfly: four wings, a body and two feelers.
+    bx, by = w * 0.86, h * 0.5
+    for sgn in (-1, 1):
+        ellipse(bx + sgn * 30, by - 22, 28, 24)
+        ellipse(bx + sgn * 24, by + 20, 20, 17)
+    ellipse(bx, by, 7, 34)
+    for sgn in (-1, 1):
+        line([(bx + sgn * 3, by - 32), (bx + sgn * 16, by - 56)])
     d.rectangle([6 * k, 6 * k, (w - 6) * k, (h - 6) * k], outline=black, width=lw)
     return im.resize((w, h), Image.LANCZOS)
+
+
+@painter("colouring_board")
+def colouring_board(w, h, o):
+    """The colouring close-up's board. It is drawn over the page and its paint, so it has a window
+    where the page lies: `window` = x0,y0,x1,y1 in the board's pixels (y down), rounded like the
+    page's own corners."""
+    from PIL import ImageDraw
+
+    from .ui import popup
+
+    im = popup(w, h, o)
+    x0, y0, x1, y1 = (float(v) for v in o["window"].split(","))
+    ImageDraw.Draw(im).rounded_rectangle([x0, y0, x1 - 1, y1 - 1], radius=14, fill=(0, 0, 0, 0))
+    return im
 
 
 @painter("palette_panel")
@@ -1310,35 +1365,84 @@ def palette_panel(w, h, o):
 
 @painter("family_tree")
 def family_tree(w, h, o):
-    """The big tree of the family page; the frame slots sit on its branches."""
+    """The big tree of the family page: a round canopy that stays inside the picture, a trunk and
+    a branch up to each of the seven slots, where the frames hang (the slot positions of the
+    scene, relative to the tree's place at (573, 387), 600 x 560)."""
     p = Pic(w, h)
     cx = w / 2
-    p.poly([(cx - 40, h - 10), (cx - 26, h * 0.45), (cx + 26, h * 0.45), (cx + 40, h - 10)], P.BROWN)
-    for dx, dy, r in ((-0.3, 0.45, 0.22), (0.3, 0.45, 0.22), (0, 0.25, 0.26), (-0.12, 0.5, 0.2), (0.18, 0.3, 0.2),
-                      (-0.38, 0.25, 0.15), (0.4, 0.22, 0.16)):
-        p.circle(cx + dx * w, dy * h, r * w, P.GREEN, shade=0.2)
+    for x, y, r in ((300, 150, 128), (160, 200, 112), (440, 200, 112), (106, 300, 100), (494, 300, 100),
+                    (225, 340, 110), (375, 340, 110), (300, 260, 130)):
+        p.circle(x * w / 600, y * h / 560, r * min(w / 600, h / 560), P.GREEN, shade=0.18)
+    for x, y, r in ((220, 120, 16), (420, 140, 14), (120, 260, 12), (500, 250, 15), (300, 330, 13)):
+        p.circle(x * w / 600, y * h / 560, r * min(w / 600, h / 560), P.RED, shade=0.1)  # apples
+    top = h * 0.62
+    p.poly([(cx - 34, h - 6), (cx - 20, top), (cx + 20, top), (cx + 34, h - 6)], P.BROWN)
+    slots = ((11, 184), (144, 100), (-154, 135), (-245, -13), (243, -21), (56, -97), (-121, -110))
+    for dx, dy in slots:
+        sx, sy = cx + dx * w / 600, h / 2 - dy * h / 560
+        p.stroke([(cx, top + 10), ((cx + sx) / 2, (top + sy) / 2 + 10), (sx, sy)], P.BROWN, 9)
     return p.image()
+
+
+FAMILY = ("Grandpa", "Grandma", "Dad", "Mum", "Milo", "Sister", "Rex")
 
 
 @painter("photo")
 def photo(w, h, o):
-    """A framed family photo: frame k shows one of the family (by the tree's slots)."""
+    """A framed family photo with its name below: frame k shows, in order, grandpa, grandma, dad,
+    mum (her bun and green dress as in the story), Milo (his red shirt), his sister and the dog."""
     p = Pic(w, h)
-    k = idx(o)
-    frame_col = (P.YELLOW, P.ORANGE, P.PINK, P.TEAL, P.PURPLE, P.RED, P.BLUE)[k % 7]
+    k = idx(o) % 7
+    frame_col = (P.YELLOW, P.PURPLE, P.BLUE, P.TEAL, P.ORANGE, P.PINK, P.RED)[k]
     p.rect(3, 3, w - 3, h - 3, frame_col, radius=10)
-    p.rect(12, 12, w - 12, h - 12, P.SKY, radius=4, shade=0)
-    hair = (P.GREY, P.GREY, P.HAIR_BOY, P.HAIR_MOM, P.HAIR_BOY, P.HAIR_BOY, P.YELLOW)[k % 7]
-    body = (P.BLUE, P.PURPLE, P.TEAL, P.DRESS, P.ORANGE, P.SHIRT, P.PINK)[k % 7]
-    cx = w / 2
-    p.rect(cx - 24, h * 0.62, cx + 24, h - 12, body, radius=12, width=2)
-    p.circle(cx, h * 0.45, 20, P.SKIN, width=2)
-    p.poly(draw.ellipse_points(cx, h * 0.43, 22, 20, 16, 180, 360), hair, width=2)
-    if k == 3:
-        p.circle(cx, h * 0.22, 9, hair, width=2)  # the mother's bun
-    for sx in (-1, 1):
-        p.circle(cx + sx * 7, h * 0.46, 2.2, P.EYE, line=False, shade=0, light=0)
-    p.line([(cx - 6, h * 0.53), (cx, h * 0.55), (cx + 6, h * 0.53)], P.MOUTH, 1.6)
+    p.rect(11, 11, w - 11, h - 28, P.SKY, radius=4, shade=0)
+    cx, hy = w / 2, h * 0.4
+    if k == 6:
+        # Rex: a brown dog with floppy ears, a black nose and his tongue out.
+        for sx in (-1, 1):
+            p.ellipse(cx + sx * 20, hy + 4, 9, 17, P.BROWN)
+        p.circle(cx, hy, 20, draw.lighter(P.BROWN, 0.35))
+        p.ellipse(cx, hy + 10, 11, 8, P.CREAM, line=False, shade=0, light=0)
+        p.ellipse(cx, hy + 5, 5, 4, P.DARK, line=False, shade=0, light=0)
+        p.ellipse(cx + 3, hy + 17, 4, 5, P.PINK, line=False, shade=0, light=0)
+        for sx in (-1, 1):
+            p.circle(cx + sx * 8, hy - 6, 2.6, P.EYE, line=False, shade=0, light=0)
+        p.rect(cx - 18, h - 46, cx + 18, h - 28, draw.lighter(P.BROWN, 0.35), radius=8, width=2)
+    else:
+        body = (draw.darker(P.BROWN, 0.1), P.PURPLE, P.BLUE, P.DRESS, P.SHIRT, P.PINK)[k]
+        hair = (P.WHITE, P.GREY, P.HAIR_MOM, P.HAIR_MOM, P.HAIR_BOY, P.HAIR_BOY)[k]
+        p.rect(cx - 24, h * 0.58, cx + 24, h - 28, body, radius=12, width=2)
+        if k == 2:
+            p.poly([(cx - 4, h * 0.6), (cx + 4, h * 0.6), (cx + 3, h - 32), (cx - 3, h - 32)], P.RED, width=1)
+        if k == 4:
+            p.circle(cx, h * 0.68, 3, P.YELLOW, width=1)
+        if k in (1, 3):
+            p.circle(cx, hy - 22, 9, hair, width=2)  # the bun
+        if k == 5:
+            for sx in (-1, 1):
+                p.circle(cx + sx * 21, hy - 4, 7, hair, width=2)  # pigtails
+        p.circle(cx, hy, 18, P.SKIN, width=2)
+        if k == 0:
+            for sx in (-1, 1):
+                p.ellipse(cx + sx * 15, hy - 6, 6, 8, hair, width=2)  # white hair at the sides only
+        else:
+            p.poly(draw.ellipse_points(cx, hy - 2, 20, 18, 16, 180, 360), hair, width=2)
+        if k == 4:
+            p.poly([(cx - 6, hy - 19), (cx - 1, hy - 27), (cx + 3, hy - 19)], hair, width=1.5)  # his tuft
+        for sx in (-1, 1):
+            p.circle(cx + sx * 7, hy + 1, 2.2, P.EYE, line=False, shade=0, light=0)
+        if k in (0, 1):
+            for sx in (-1, 1):
+                p.line(draw.ellipse_points(cx + sx * 7, hy + 1, 5, 4.5, 20), P.DARK, 1.3)  # glasses
+            p.line([(cx - 2, hy + 1), (cx + 2, hy + 1)], P.DARK, 1.3)
+        if k == 0:
+            p.ellipse(cx, hy + 8, 8, 3, P.WHITE, width=1)  # moustache
+        elif k == 2:
+            p.poly(draw.ellipse_points(cx, hy + 8, 15, 11, 12, 0, 180), P.HAIR_MOM, width=1)  # beard
+        p.line([(cx - 5, hy + 9), (cx, hy + 11), (cx + 5, hy + 9)], P.MOUTH, 1.6)
+        if k == 5:
+            p.poly([(cx - 9, hy - 22), (cx, hy - 17), (cx + 9, hy - 22), (cx, hy - 13)], P.RED, width=1)  # bow
+    p.text(cx, h - 15, FAMILY[k], 12)
     return p.image()
 
 

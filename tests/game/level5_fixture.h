@@ -1,0 +1,114 @@
+// What the homework tests share: the scene started on the fixed clock, and the player's moves as
+// steps (to the book, into either close-up, a colour, a stroke, the tree and its frames), each
+// leaving the scene where the next one can act. Touches are given in design points.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "levels/homework/Home_work_view.h"
+#include "tests/game/level1_fixture.h"
+
+namespace level5test {
+
+class HomeworkTest : public level1test::Level1Test {
+ public:
+  using View = Home_work_view;
+  static constexpr pw::Vec2 kBook{497, 201}, kColorChoice{304, 381}, kTreeChoice{733, 374};
+  static constexpr pw::Vec2 kBookBack{106, 90}, kReset{901, 610}, kColoringBack{901, 518};
+  static constexpr pw::Vec2 kColoringDone{901, 420}, kNextOnPage{896, 328};
+  static constexpr pw::Vec2 kTreeBack{911, 640}, kTreeDone{246, 634}, kNextOnTree{914, 139};
+  static constexpr pw::Vec2 kSmallTree{105, 433}, kOnThePage{566, 400};
+
+  Home_work_view* hw = nullptr;
+  using pwtest::SceneHarness::step;  // the close-up cases set the scene up from outside
+
+  void SetUp() override {
+    Level1Test::SetUp();
+    if (!haveAssets()) return;
+    hw = start<Home_work_view>("Home_work_view");
+    ASSERT_TRUE(hw);
+  }
+
+  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
+  void tapAt(pw::Vec2 p) { tap(p.x, p.y); }
+  void press(pw::Vec2 p, int id = 1) { down(p.x, p.y, id); }
+  void drag(pw::Vec2 p, int id = 1) { move(p.x, p.y, id); }
+  void release(pw::Vec2 p, int id = 1) { up(p.x, p.y, id); }
+  // A finger from `from` to `to` in `moves` even steps, then up, without running a frame.
+  void stroke(pw::Vec2 from, pw::Vec2 to, int moves = 10, int id = 1) {
+    press(from, id);
+    for (int i = 1; i <= moves; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(moves);
+      drag({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, id);
+    }
+    release(to, id);
+  }
+
+  // The book takes touches from 11 s on.
+  void toBook() {
+    stepTo(11.1);
+    ASSERT_EQ(hw->book_state, View::kBookClosed);
+  }
+  void openBook() {
+    toBook();
+    tapAt(kBook);
+    step(1.1);
+    ASSERT_EQ(hw->book_state, View::kBookOpen);
+  }
+  void openColoring() {
+    openBook();
+    tapAt(kColorChoice);
+    step(1.1);
+    ASSERT_EQ(hw->coloring_state, View::kColoringOpen);
+  }
+  void pick(int swatch) { tapAt(View::kSwatchTable[swatch].at); }
+  void openTree() {
+    openBook();
+    tapAt(kTreeChoice);
+    step(1.1);
+    ASSERT_EQ(hw->tree_state, View::kTreeWaiting);
+  }
+  // The small tree onto the page, then the wait until it has settled and frames 1 to 4 are in.
+  void placeTree() {
+    press(kSmallTree);
+    drag(kOnThePage);
+    release(kOnThePage);
+    ASSERT_EQ(hw->tree_state, View::kFramesToPlace);
+    step(1.9);
+  }
+  // Frame k (0-based) from its home onto its slot.
+  void placeFrame(int k) {
+    press(View::kFrameTable[k].home);
+    drag(View::kFrameTable[k].slot);
+    release(View::kFrameTable[k].slot);
+  }
+  void placeAllFrames() {
+    for (int k = 0; k < View::kFirstFrames; ++k) placeFrame(k);
+    step(1.6);
+    for (int k = View::kFirstFrames; k < View::kFrames; ++k) placeFrame(k);
+    ASSERT_EQ(hw->tree_state, View::kAllPlaced);
+  }
+
+  size_t dots() const { return hw->draw_node->dotCount(); }
+  // The effect files played while `call` runs, in order.
+  std::vector<std::string> played(const std::function<void()>& call) {
+    const size_t from = log().events.size();
+    call();
+    std::vector<std::string> out;
+    for (size_t i = from; i < log().events.size(); ++i)
+      if (log().events[i].kind == "effect" && log().events[i].op == "play")
+        out.push_back(log().events[i].name);
+    return out;
+  }
+  // The effect operations (play, pause, resume, stop) on effect id `id` so far.
+  std::vector<std::string> opsOn(unsigned id) const {
+    std::vector<std::string> out;
+    for (const auto& e : findEvents("effect"))
+      if (e.args == std::to_string(id)) out.push_back(e.op);
+    return out;
+  }
+};
+
+}  // namespace level5test

@@ -14,6 +14,20 @@ box is the picture's size times its scale around its anchor point (the centre un
 - icon: a level icon skeleton's setup-pose box, its grey cover and its sparkle point;
 - skel_covers_any / skel_clear / skel_apart: the same tests on a skeleton's setup-pose box
   (its origin at a design point, at a scale);
+- hint: the pointer hand at a design point, with a rotation (degrees clockwise, as the engine
+  turns nodes) and the two scales of its pulse: at both ends the tip of its finger (the
+  rightmost opaque pixel of "pointer-hand.png") lies in the target's box. The target is a
+  placed picture, a list of them (their common box: "the prints") or a skeleton's setup-pose
+  box (`skel(name, origin, scale)`);
+- opaque: a picture has no see-through pixel (a hole in a background draws black);
+- swap: where one picture (or skeleton) takes another's place on screen, their figures (the
+  opaque pixels) have the same height and stand on the same foot line, within `tol` points;
+- uncut: no atlas region of a skeleton has opaque pixels on its edge (a bun cut flat, a heap of
+  foam ending in a straight line);
+- tip_clear: a hint's fingertip (at both ends of the pulse) is on none of the pictures drawn
+  over its target (the hint does not seem to point at them);
+- in_view: at least that share of a picture's opaque pixels is not covered by the opaque
+  pixels of the pictures or skeletons (setup pose) drawn over it.
 - voice: the longest a spoken clip may last before the scene's next line or music change.
 """
 
@@ -27,6 +41,27 @@ FULL = (1024, 1024, 768, 768)
 
 def at(name, x, y, scale=1.0, anchor=(0.5, 0.5)):
     return (name, (x, y), scale, anchor)
+
+
+def skel(name, origin, scale=1.0, mirrored=False):
+    """A skeleton placed by its origin at a design point (mirrored: turned 180 degrees about the
+    vertical axis), for `hint` and `swap` rules."""
+    return ("skeleton", name, origin, scale, mirrored)
+
+
+def turned(placed, degrees):
+    """A placed picture turned clockwise about its anchor: its box is the turned picture's."""
+    return ("turned", placed, degrees)
+
+
+def drop(item, points, scale=1.0, every=False):
+    """Where a dragged item's centre may be let go so that its box holds every (or any) point."""
+    return ("drop", item, scale, points, every)
+
+
+def hint(x, y, rotation, pulse, target, why):
+    """One hint of a level: the hand at (x, y) with its rotation, pulsing between pulse = (lo, hi)."""
+    return ("hint", (x, y), rotation, pulse, target, why)
 
 
 RULES = [
@@ -47,7 +82,8 @@ RULES = [
      "story labels 800 x 80 at (540, 40) lie on the risen panel at (517, 47)"),
     ("covers_all", at("Frame_.png", 77, 89), [(27, 49), (127, 149)],
      "icon-ad frame at F = (77, 89) around the 100 x 100 icon at (77, 99)"),
-    ("size", "pointer-hand.png", (60, 160, 60, 160), "the hint hand pulses between 0.4 and 0.8 over small targets"),
+    ("size", "pointer-hand.png", (200, 320, 80, 160),
+     "the hint hand points right, its fingertip about 135 px right of and 26 px above its centre"),
     ("size", "progress-bar-up.png", (20, 64, 300, 410), "the meter fill at (20, 198), anchor (0.1, 0), inside its back at (40, 387)"),
     ("covers_all", at("progress-bar-back.png", 40, 387), [(20, 198), (20, 570)],
      "the meter back at (40, 387) holds the fill growing up from (20, 198)"),
@@ -92,8 +128,39 @@ RULES = [
     ("meets", at("towel.png", 484, 256), at("shower-water.png", 484, 256),
      "bath room step 21: the towel over the boy meets the drops"),
     ("same_size", ["boy-in-cloth.png", "boy-without-cloth.png"], "bath room step 0: the boy's picture swaps"),
-    ("covers_all", at("boy_hanger-cloth.png", 491, 171), [(373, 56), (593, 476)],
-     "bath room step 24: the dressed boy at (491, 171) shows where the dried boy stood, 220 x 420 at (483, 266)"),
+    ("covers_all", at("boy_hanger-cloth.png", 491, 171), [(365, 28), (601, 504)],
+     "bath room step 24: the dressed boy at (491, 171) shows where the dried boy stood, 240 x 480 at (483, 266)"),
+    ("swap", skel("boy", (337, 507), 0.6), at("boy-in-cloth.png", 441, 278), 3,
+     "bath room at 3 s: the walking boy, stopped at (337, 507) at 0.6, becomes the boy in clothes at (441, 278)"),
+    ("swap", at("boy-without-cloth.png", 441, 278), at("bath-view-character-1.png", 447, 278), 8,
+     "bath room step 3: the undressed boy at (441, 278) becomes the shampoo boy at (447, 278)"),
+    ("swap", at("bath-view-character-1.png", 447, 278), at("boy-bathing-bathview-boy-dancing_0.png", 435, 282), 8,
+     "bath room step 5: the shampoo boy at (447, 278) dances at (435, 282) under the shower"),
+    ("swap", at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), at("boy-without-cloth.png", 483, 266), 8,
+     "bath room step 21: the boy drying at (475, 259) is shown dried at (483, 266)"),
+    ("swap", at("boy-without-cloth.png", 483, 266), at("boy_hanger-cloth.png", 491, 171), 3,
+     "bath room step 24: the dried boy at (483, 266) is dressed at (491, 171)"),
+    ("swap", at("mom-run-2.png", 768, 375), skel("mother-talking", (661, 617)), 6,
+     "muddy room at 4 s: the running mother at (768, 375) hands over to the talking mother at (661, 617) "
+     "(running, she leans a little)"),
+    ("in_view", at("lamp-2.png", 438, 288), [skel("boy", (325, 495), 0.32), at("bathview-room-bg-part.png", 512, 384)],
+     0.9, "muddy room run_action 6: the toppled lamp at (438, 288) beside the boy standing at (325, 495)"),
+    ("in_view", at("pillow-1.png", 520, 302), [at("table.png", 628, 270), at("flower-vase-2.png", 614, 290),
+                                               at("bathview-room-bg-part.png", 512, 384)],
+     0.9, "muddy room run_action 9: the first pillow lands at (520, 302), beside the table"),
+    ("in_view", at("pillow-2.png", 800, 314), [at("table.png", 628, 270), at("bathview-room-bg-part.png", 512, 384),
+                                               skel("boy", (578, 498), 0.32)],
+     0.9, "muddy room run_action 11: the second pillow lands at (800, 314)"),
+    ("tip_clear", (209, 380), 0, (0.4, 0.6), [at("chair.png", 198, 341)],
+     "muddy room: the first hint points at the bookshelf, not at the chair (198, 341) in front of it"),
+    ("opaque", "bathview-home-outside-bg.png", "walk home: the street picture has no hole to draw black"),
+] + [
+    ("uncut", sk, "the %s skeleton's parts are whole: no shape is cut straight at a region's edge" % sk)
+    for sk in ("boy", "boy-walk-2", "bathtub", "mother-talking", "mother-sitting", "doctor-view-mother",
+               "main-screen-mother")
+] + [
+    ("opaque", "bathview-room-bg.png", "muddy room: the room picture has no hole"),
+    ("opaque", "bathview-bathroom-bg.png", "bath room: the bathroom picture has no hole"),
     ("same_size", ["bath-view-character-1.png", "bath-view-character-2.png"], "bath room: shampoo frames"),
     ("same_size", ["boy-bathing-bathview-boy-dancing_%d.png" % i for i in (0, 3, 6, 10, 11, 12, 13, 15, 17, 20)],
      "bath room: dancing frames"),
@@ -283,6 +350,31 @@ RULES = [
      "level screen: level 6"),
     ("icon", "level-screen-playground-view", (891, -10), ("Grey_Scale_Img_Lv_7.png", (897, 156)), (890, 163),
      "level screen: level 7"),
+] + [
+    # -- hints: the hand's fingertip on what each hint points at, at both ends of its pulse -----
+    # level 1, the muddy room (the hand pulses between 0.4 and 0.6)
+    hint(209, 380, 0, (0.4, 0.6), at("book-self-1.png", 283, 407), "muddy room: first tap, the bookshelf"),
+    hint(439, 515, 100, (0.4, 0.6), at("lamp.png", 439, 428), "muddy room: second tap, the lamp"),
+    hint(574, 467, 100, (0.4, 0.6), at("pillow-1.png", 571, 392), "muddy room: third tap, the first pillow"),
+    hint(632, 399, 0, (0.4, 0.6), at("pillow-2.png", 698, 386), "muddy room: fourth tap, the second pillow"),
+    # level 1, the bath room (0.6 to 0.8)
+    hint(305, 214, 0, (0.6, 0.8), at("boy-in-cloth.png", 441, 278), "bath room step 0: the boy in clothes"),
+    hint(161, 456, 0, (0.6, 0.8), at("gel-bottle-1.png", 273, 475),
+         "bath room step 2: the gel bottle (and after it is let go before the hair)"),
+    hint(454, 555, 100, (0.6, 0.8), at("gel-applied.png", 447, 490), "bath room step 3: the hair"),
+    hint(585, 488, 100, (0.6, 0.8), at("shower-btn.png", 579, 409), "bath room step 5: the shower button"),
+    hint(960, 366, 100, (0.6, 0.8), at("air-pump-1.png", 896, 154), "bath room step 7: the air pump, each stroke"),
+    hint(274, 277, 100, (0.6, 0.8), at("water-hose.png", 47, 123), "bath room step 9: the water hose"),
+    hint(330, 292, 0, (0.6, 0.8), at("bath-foam-1.png", 442, 319), "bath room step 12: the foam bottle"),
+    hint(69, 195, 0, (0.6, 0.8), at("boy-bathing-bathview-boy-brethimg_0.png", 132, 313),
+         "bath room step 14: the boy waiting for his bath"),
+    hint(163, 222, 100, (0.6, 0.8), at("ball.png", 146, 97), "bath room step 16: the ball"),
+    hint(163, 222, 100, (0.6, 0.8), at("duck.png", 146, 97), "bath room step 18: the duck"),
+    hint(163, 316, 100, (0.6, 0.8), at("towel.png", 164, 158),
+         "bath room step 20: the towel (and after the drying is interrupted)"),
+    hint(342, 276, 0, (0.6, 0.8), at("shower-water.png", 484, 256), "bath room step 21: the drops on the boy"),
+    hint(51, 183, 0, (0.6, 0.8), at("hanger-cloth.png", 177, 188), "bath room step 23: the clothes on the hanger"),
+    hint(324, 190, 0, (0.6, 0.8), at("boy-without-cloth.png", 483, 266), "bath room step 24: the dried boy"),
 ]
 
 # Spoken lines end before the next line starts or the music is restarted (seconds).
@@ -330,12 +422,165 @@ def intersects(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
+def fingertip(pack, x, y, rotation, scale):
+    """Where the hand's fingertip lies on screen when the hand is at (x, y), turned and scaled."""
+    dx, dy = pack.fingertip("pointer-hand.png")
+    a = math.radians(rotation)
+    return (x + scale * (dx * math.cos(a) + dy * math.sin(a)), y + scale * (dy * math.cos(a) - dx * math.sin(a)))
+
+
+def target_boxes(pack, target):
+    """The boxes a hint's fingertip may lie in (one, except for a drop that takes any point)."""
+    if isinstance(target, list):
+        boxes = [box(pack, t) for t in target]
+        return [(min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes),
+                 max(b[3] for b in boxes))]
+    if target[0] == "skeleton":
+        _, name, (ox, oy), s, mirrored = target
+        x0, y0, x1, y1 = pack.skeleton_box(name)
+        if mirrored:
+            x0, x1 = -x1, -x0
+        return [(ox + x0 * s, oy + y0 * s, ox + x1 * s, oy + y1 * s)]
+    if target[0] == "turned":
+        _, (name, (x, y), s, (ax, ay)), deg = target
+        w, h = pack.size(name)
+        a = math.radians(deg)
+        corners = [((u - ax) * w * s, (v - ay) * h * s) for u in (0, 1) for v in (0, 1)]
+        pts = [(x + cx * math.cos(a) + cy * math.sin(a), y + cy * math.cos(a) - cx * math.sin(a)) for cx, cy in corners]
+        return [(min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts))]
+    if target[0] == "drop":
+        _, item, s, points, every = target
+        if isinstance(item, tuple):  # a skeleton dragged by its origin
+            (x0, y0, x1, y1), = target_boxes(pack, item[:2] + ((0, 0), s) + item[4:])
+        else:
+            w, h = pack.size(item)
+            x0, y0, x1, y1 = -w * s / 2.0, -h * s / 2.0, w * s / 2.0, h * s / 2.0
+        zones = [(px - x1, py - y1, px - x0, py - y0) for px, py in points]
+        if every:
+            return [(max(z[0] for z in zones), max(z[1] for z in zones), min(z[2] for z in zones),
+                     min(z[3] for z in zones))]
+        return zones
+    return [box(pack, target)]
+
+
+def figure_box(pack, placed):
+    """The box of a placed picture's or skeleton's opaque pixels, in design points."""
+    if placed[0] == "skeleton":
+        _, name, (ox, oy), s, _ = placed
+        x0, y0, x1, y1 = pack.skeleton_figure(name)
+        return (ox + x0 * s, oy + y0 * s, ox + x1 * s, oy + y1 * s)
+    name, (x, y), s, (ax, ay) = placed
+    w, h = pack.size(name)
+    l, t, r, b = pack.opaque_box(name)
+    left, top = x - ax * w * s, y + (1 - ay) * h * s
+    return (left + l * s, top - b * s, left + r * s, top - t * s)
+
+
 class Pack:
-    """Reads picture sizes (and skeleton poses) from a generated pack."""
+    """Reads picture sizes, opaque pixels and skeleton poses from a generated pack."""
 
     def __init__(self, folder):
         self.folder = folder
         self._sizes = {}
+        self._alpha = {}
+
+    def alpha(self, name):
+        if name not in self._alpha:
+            from PIL import Image
+
+            with Image.open(os.path.join(self.folder, name)) as im:
+                self._alpha[name] = im.convert("RGBA").getchannel("A")
+        return self._alpha[name]
+
+    def opaque_box(self, name):
+        """(left, top, right, bottom) in pixels (y down) of the pixels at least half opaque."""
+        return self.alpha(name).point(lambda a: 255 if a >= 128 else 0).getbbox()
+
+    def fingertip(self, name):
+        """The tip of a hand that points right: the middle of its rightmost opaque column, as an
+        offset from the picture's centre in points, y up."""
+        a = self.alpha(name)
+        w, h = a.size
+        right = self.opaque_box(name)[2] - 1
+        rows = [y for y in range(h) if a.getpixel((right, y)) >= 128]
+        return (right + 0.5 - w / 2.0, h / 2.0 - (sum(rows) / len(rows) + 0.5))
+
+    def transparent_pixels(self, name):
+        return sum(self.alpha(name).point(lambda a: 1 if a < 255 else 0).histogram()[1:2])
+
+    def mask(self, placed):
+        """The opaque pixels (alpha >= 128) of a placed picture or skeleton (setup pose) on the
+        1024 x 768 design space, as a 1-bit picture with y pointing down."""
+        from PIL import Image
+
+        canvas = Image.new("L", (1024, 768), 0)
+        if placed[0] == "skeleton":
+            _, name, (ox, oy), s, mirrored = placed
+            with open(os.path.join(self.folder, name + ".json")) as f:
+                doc = json.load(f)
+            with open(os.path.join(self.folder, name + ".atlas")) as f:
+                page, regions = read_atlas(f.read())
+            with Image.open(os.path.join(self.folder, page)) as im:
+                alpha = im.convert("RGBA").getchannel("A")
+            fx = -1 if mirrored else 1
+            for m, region, w, h in setup_regions(doc):
+                x, y, pw, ph = regions[region]
+                part = alpha.crop((x, y, x + pw, y + ph))
+                # canvas (u, v) -> design (X, Y) -> skeleton (sx, sy) -> region (lx, ly) -> its pixel
+                a, b, c, d, e, f = m
+                det = a * e - b * d
+                ia, ib, id_, ie = e / det, -b / det, -d / det, a / det
+                # skeleton (px, py) = ((u + 0.5 - ox) / (fx s), (768 - v - 0.5 - oy) / s)
+                k1, k2 = 1.0 / (fx * s), -1.0 / s
+                c1, c2 = (0.5 - ox) / (fx * s), (767.5 - oy) / s
+                # lx = ia (px - c) + ib (py - f), ly = id (px - c) + ie (py - f)
+                lx = (ia * k1, ib * k2, ia * (c1 - c) + ib * (c2 - f))
+                ly = (id_ * k1, ie * k2, id_ * (c1 - c) + ie * (c2 - f))
+                rx, ry = pw / float(w), ph / float(h)
+                coeffs = (lx[0] * rx, lx[1] * rx, (lx[2] + w / 2.0) * rx,
+                          -ly[0] * ry, -ly[1] * ry, (h / 2.0 - ly[2]) * ry)
+                layer = part.transform(canvas.size, Image.AFFINE, coeffs, resample=Image.BILINEAR)
+                canvas.paste(255, (0, 0), layer.point(lambda v: 255 if v >= 128 else 0))
+            return canvas.point(lambda v: 255 if v else 0, "1")
+        name, (x, y), s, (ax, ay) = placed
+        w, h = self.size(name)
+        a = self.alpha(name).point(lambda v: 255 if v >= 128 else 0)
+        if s != 1.0:
+            a = a.resize((max(1, int(round(w * s))), max(1, int(round(h * s)))))
+        canvas.paste(a, (int(round(x - ax * w * s)), int(round(768 - (y + (1 - ay) * h * s)))))
+        return canvas.point(lambda v: 255 if v >= 128 else 0, "1")
+
+    def cut_regions(self, name):
+        """The atlas regions of a skeleton with opaque pixels in their outermost rows or columns."""
+        from PIL import Image
+
+        with open(os.path.join(self.folder, name + ".atlas")) as f:
+            page, regions = read_atlas(f.read())
+        with Image.open(os.path.join(self.folder, page)) as im:
+            alpha = im.convert("RGBA").getchannel("A")
+        cut = []
+        for region, (x, y, w, h) in sorted(regions.items()):
+            b = alpha.crop((x, y, x + w, y + h)).point(lambda v: 255 if v >= 128 else 0)
+            edges = ((0, 0, w, 1), (0, h - 1, w, h), (0, 0, 1, h), (w - 1, 0, w, h))
+            if any(b.crop(e).getbbox() for e in edges):
+                cut.append(region)
+        return cut
+
+    def skeleton_figure(self, name):
+        """The setup pose's box of opaque pixels: each region's opaque part through its bone."""
+        with open(os.path.join(self.folder, name + ".json")) as f:
+            doc = json.load(f)
+        with open(os.path.join(self.folder, name + ".atlas")) as f:
+            page, regions = read_atlas(f.read())
+        from PIL import Image
+
+        with Image.open(os.path.join(self.folder, page)) as im:
+            alpha = im.convert("RGBA").getchannel("A")
+        crops = {}
+        for region, (x, y, w, h) in regions.items():
+            b = alpha.crop((x, y, x + w, y + h)).point(lambda v: 255 if v >= 128 else 0).getbbox()
+            crops[region] = (b, w, h)
+        return setup_bounds(doc, crops)
 
     def size(self, name):
         if name not in self._sizes:
@@ -350,8 +595,23 @@ class Pack:
             return setup_bounds(json.load(f))
 
 
-def setup_bounds(doc):
-    """The box of a Spine skeleton's setup pose: every region's corners through its bone."""
+def read_atlas(text):
+    """(page name, {region: (x, y, w, h)}) of a one-page libGDX atlas without rotated regions."""
+    lines = [line.rstrip() for line in text.splitlines() if line.strip()]
+    page, regions, current = lines[0].strip(), {}, None
+    for line in lines[1:]:
+        if not line.startswith(" ") and ":" not in line:
+            current = line.strip()
+            regions[current] = {}
+        elif current is not None:
+            key, _, value = line.strip().partition(":")
+            regions[current][key] = [int(v) for v in value.split(",")] if key in ("xy", "size") else value
+    return page, {n: tuple(r["xy"] + r["size"]) for n, r in regions.items()}
+
+
+def setup_regions(doc):
+    """(matrix, region name, width, height) of every attached region of a Spine skeleton's setup
+    pose; the matrix maps the region's centred, y-up coordinates to skeleton space."""
     world = {}
     for b in doc["bones"]:
         a = math.radians(b.get("rotation", 0))
@@ -360,7 +620,6 @@ def setup_bounds(doc):
         world[b["name"]] = mul(world[b["parent"]], local) if "parent" in b else local
     skins = doc["skins"]
     default = skins["default"] if isinstance(skins, dict) else next(s for s in skins if s["name"] == "default")["attachments"]
-    xs, ys = [], []
     for slot in doc["slots"]:
         att = slot.get("attachment")
         if not att:
@@ -369,8 +628,21 @@ def setup_bounds(doc):
         a = math.radians(r.get("rotation", 0))
         m = mul(world[slot["bone"]], (math.cos(a) * r.get("scaleX", 1), -math.sin(a) * r.get("scaleY", 1), r.get("x", 0),
                                       math.sin(a) * r.get("scaleX", 1), math.cos(a) * r.get("scaleY", 1), r.get("y", 0)))
-        hw, hh = r["width"] / 2.0, r["height"] / 2.0
-        for cx, cy in ((-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh)):
+        yield m, r.get("name", att), r["width"], r["height"]
+
+
+def setup_bounds(doc, crops=None):
+    """The box of a Spine skeleton's setup pose: every region's corners through its bone (only
+    its opaque part where `crops` gives each region's opaque box in its pixels)."""
+    xs, ys = [], []
+    for m, region, w, h in setup_regions(doc):
+        hw, hh = w / 2.0, h / 2.0
+        corners = ((-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh))
+        if crops is not None:
+            (l, t, rr, b), pw, ph = crops[region]
+            sx, sy = w / float(pw), h / float(ph)
+            corners = [(-hw + u * sx, hh - v * sy) for u, v in ((l, b), (rr, b), (rr, t), (l, t))]
+        for cx, cy in corners:
             xs.append(m[0] * cx + m[1] * cy + m[2])
             ys.append(m[3] * cx + m[4] * cy + m[5])
     return min(xs), min(ys), max(xs), max(ys)
@@ -430,6 +702,55 @@ def check_rule(pack, rule):
             if max(abs(u - v) for u, v in zip(b, gb)) > 3:
                 return "%s: grey cover %s does not lie on the icon %s (%s)" % (grey[0], fmt(gb), fmt(b), why)
         return None
+    if kind == "hint":
+        _, (x, y), rotation, pulse, target, _ = rule
+        boxes = target_boxes(pack, target)
+        for s in pulse:
+            tip = fingertip(pack, x, y, rotation, s)
+            if not any(contains(b, tip) for b in boxes):
+                return "the hand at (%d, %d), rotation %s, scale %s points at (%.0f, %.0f), off the target %s (%s)" % (
+                    x, y, rotation, s, tip[0], tip[1], " or ".join(fmt(b) for b in boxes), why)
+        return None
+    if kind == "opaque":
+        holes = pack.transparent_pixels(rule[1])
+        return None if holes == 0 else "%s has %d see-through pixels (%s)" % (rule[1], holes, why)
+    if kind == "uncut":
+        cut = pack.cut_regions(rule[1])
+        return None if not cut else "%s: %s reach their edges (%s)" % (rule[1], ", ".join(cut), why)
+    if kind == "tip_clear":
+        _, (x, y), rotation, pulse, covers, _ = rule
+        for s in pulse:
+            tx, ty = fingertip(pack, x, y, rotation, s)
+            for c in covers:
+                if pack.mask(c).getpixel((int(tx), int(768 - ty))):
+                    return "the hand at (%d, %d), scale %s points at (%.0f, %.0f), on %s drawn over its target (%s)" % (
+                        x, y, s, tx, ty, c[1] if c[0] == "skeleton" else c[0], why)
+        return None
+    if kind == "in_view":
+        _, item, covers, least, _ = rule
+        from PIL import ImageChops
+
+        own = pack.mask(item)
+        total = own.histogram()[-1]
+        hidden = own
+        over = None
+        for c in covers:
+            over = pack.mask(c) if over is None else ImageChops.logical_or(over, pack.mask(c))
+        seen = total - ImageChops.logical_and(hidden, over).histogram()[-1]
+        if total and seen >= least * total:
+            return None
+        return "%s: %.0f%% in view under %s, wanted %.0f%% (%s)" % (
+            item[0], 100.0 * seen / max(total, 1), ", ".join(c[1] if c[0] == "skeleton" else c[0] for c in covers),
+            100 * least, why)
+    if kind == "swap":
+        _, a, b, tol, _ = rule
+        fa, fb = figure_box(pack, a), figure_box(pack, b)
+        feet, height = abs(fa[1] - fb[1]), abs((fa[3] - fa[1]) - (fb[3] - fb[1]))
+        if feet <= tol and height <= tol:
+            return None
+        return "%s %s and %s %s: feet %.0f apart, heights differ by %.0f (%s)" % (
+            a[1] if a[0] == "skeleton" else a[0], fmt(fa), b[1] if b[0] == "skeleton" else b[0], fmt(fb), feet, height,
+            why)
     raise ValueError("unknown rule kind %r" % kind)
 
 

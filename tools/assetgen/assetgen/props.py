@@ -7,6 +7,8 @@ Variants that mark where a piece belongs (`shadow=1`) are the piece's own silhou
 
 import math
 
+from PIL import Image
+
 from . import draw
 from . import palette as P
 from .draw import Pic
@@ -42,9 +44,11 @@ def table(w, h, o):
         p.ellipse(w / 2, h - 16, w * 0.25, 12, P.WOOD_DARK)
         p.ellipse(w / 2 - w * 0.15, top - 8, 40, 12, P.WHITE)  # a plate
     else:
-        for x in (18, w - 38):
+        # the low table's left end stays clear of the pillow knocked down beside it
+        left = w * 0.2
+        for x in (left + 12, w - 38):
             p.rect(x, top, x + 20, h - 4, P.WOOD_DARK, radius=5)
-        p.rect(4, top - 20, w - 4, top + 10, P.WOOD, radius=8)
+        p.rect(left, top - 20, w - 4, top + 10, P.WOOD, radius=8)
     return p.image()
 
 
@@ -119,9 +123,14 @@ def wall_picture(w, h, o):
 def lamp(w, h, o):
     state = o.get("state", "up")
     if state == "down":
-        # the toppled lamp, lying on the floor: a standing lamp turned on its side
-        up = lamp(h, w, {"state": "up"})
-        return up.rotate(90, expand=True).resize((w, h))
+        # the toppled lamp, lying on the floor where it stood and pointing away from the boy who
+        # knocked it over (he stands at the picture's left): its base at the middle, its shade
+        # at the right edge
+        up = lamp(int(h * 0.9), int(w * 0.55), {"state": "up"})
+        out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        lying = up.rotate(-90, expand=True)
+        out.alpha_composite(lying, (w - lying.width - 2, h - lying.height - 4))
+        return out
     p = Pic(w, h)
     cx = w / 2
     shade_h = h * 0.3 if state != "closeup" else h * 0.28
@@ -213,12 +222,15 @@ def book(w, h, o):
 
 @painter("chair")
 def chair(w, h, o):
+    """A chair in the left three quarters of its picture: the muddy room's first hint points
+    past it at the bookshelf."""
     p = Pic(w, h)
-    p.rect(w * 0.15, 6, w * 0.85, h * 0.5, P.WOOD, radius=14)
-    p.rect(w * 0.24, 18, w * 0.76, h * 0.42, P.RED, radius=10)
-    p.rect(w * 0.08, h * 0.48, w * 0.92, h * 0.62, P.WOOD, radius=8)
-    for x in (w * 0.12, w * 0.8):
-        p.rect(x, h * 0.6, x + w * 0.08, h - 4, P.WOOD_DARK, radius=4)
+    k = 0.75
+    p.rect(w * 0.15 * k, 6, w * 0.85 * k, h * 0.5, P.WOOD, radius=14)
+    p.rect(w * 0.24 * k, 18, w * 0.76 * k, h * 0.42, P.RED, radius=10)
+    p.rect(w * 0.05, h * 0.48, w * 0.92 * k, h * 0.62, P.WOOD, radius=8)
+    for x in (w * 0.08, w * 0.8 * k):
+        p.rect(x, h * 0.6, x + w * 0.07, h - 4, P.WOOD_DARK, radius=4)
     return p.image()
 
 
@@ -362,10 +374,13 @@ def squirt(w, h, o):
 
 @painter("foam_cap")
 def foam_cap(w, h, o):
+    """The gel lathered on the hair: a cap of foam over the lower half of the picture, which is
+    centred a little above the top of the boy's head."""
     p = Pic(w, h)
+    r = min(h * 0.2, w * 0.09)
     for i in range(7):
         x = w * (0.12 + i * 0.125)
-        p.circle(x, h * (0.55 - 0.2 * math.sin(i * 0.9)), h * 0.3, P.WHITE, line=(200, 190, 210), width=2)
+        p.circle(x, h * (0.6 - 0.08 * math.sin(i * 0.9 + 0.6)), r, P.WHITE, line=(200, 190, 210), width=2)
     return p.image()
 
 
@@ -378,15 +393,35 @@ def bubble(w, h, o):
     return p.image()
 
 
+@painter("wall_button")
+def wall_button(w, h, o):
+    """The shower's button: a small round button in the upper right of its picture, so that it
+    stays clear of the ear of the boy standing to its left while he dries and dresses."""
+    from .ui import icon, round_button
+
+    p = Pic(w, h)
+    r = float(o.get("r", min(w, h) * 0.28))
+    cx, cy = w - r - 4, r + 4
+    round_button(p, cx, cy, r, o.get("colour", "blue"))
+    icon(p, o.get("icon", "drop"), cx, cy, r * 0.72)
+    return p.image()
+
+
 @painter("foot_pump")
 def foot_pump(w, h, o):
-    """The foot pump: frame 2 is pressed down."""
+    """The air pump: a standing barrel with a T handle on top, near the picture's right edge
+    (where the hint points down at the handle); its hose runs off to the tub at the left. Frame 2
+    has the handle pushed down."""
     p = Pic(w, h)
     pressed = o.get("n") == "2"
-    p.ellipse(w * 0.55, h * 0.75, w * 0.4, h * 0.2, P.RED)
-    lid = h * (0.52 if pressed else 0.3)
-    p.poly([(w * 0.2, h * 0.7), (w * 0.9, lid), (w * 0.92, lid + 14), (w * 0.25, h * 0.74)], P.YELLOW)
-    p.stroke([(w * 0.15, h * 0.75), (w * 0.04, h * 0.9), (4, h - 6)], P.DARK, 6)
+    bx = w * 0.72  # the barrel's axis
+    grip = h * (0.3 if pressed else 0.06)
+    p.stroke([(bx - 14, h - 16), (w * 0.3, h - 8), (4, h - 22)], P.DARK, 7)  # the hose
+    p.rect(bx - 46, h - 22, bx + 40, h - 6, P.DARK, radius=6)  # the foot plate
+    p.rect(bx - 5, grip + 6, bx + 5, h * 0.34, P.METAL, radius=3)  # the rod
+    p.rect(bx - 17, h * 0.32, bx + 17, h - 18, P.RED, radius=10)  # the barrel
+    p.rect(bx - 19, h * 0.32, bx + 19, h * 0.38, draw.darker(P.RED, 0.25), radius=4)
+    p.rect(bx - 36, grip, bx + 36, grip + 14, P.YELLOW, radius=7)  # the handle
     return p.image()
 
 
@@ -454,7 +489,7 @@ def towel(w, h, o):
     p.rect(6, 8, w - 6, h - 8, c, radius=14)
     for y in (h * 0.3, h * 0.7):
         p.rect(10, y - 5, w - 10, y + 5, P.WHITE, radius=3, alpha=200)
-    p.rect(w * 0.6, 8, w * 0.9, h * 0.45, draw.darker(c, 0.15), radius=10)  # a folded corner
+    p.rect(w * 0.6, 8, w * 0.9, min(h * 0.45, 50), draw.darker(c, 0.15), radius=10)  # a folded corner
     return p.image()
 
 
@@ -486,15 +521,18 @@ def hanger(w, h, o):
 
 @painter("hanger_clothes")
 def hanger_clothes(w, h, o):
-    """Fresh clothes on their hanger: the t-shirt above the shorts."""
+    """Fresh clothes, the t-shirt above the shorts, hanging from the hanger ("hanger.png") whose
+    bar lies along the picture's top edge: they have no hanger of their own."""
     p = Pic(w, h)
-    p.stroke([(w * 0.5, 14), (w * 0.53, 4)], P.METAL_DARK, 4)
-    p.stroke([(w * 0.15, h * 0.16), (w * 0.5, 12), (w * 0.85, h * 0.16)], P.WOOD, 7)
-    p.poly([(w * 0.3, h * 0.12), (w * 0.7, h * 0.12), (w * 0.95, h * 0.28), (w * 0.84, h * 0.38), (w * 0.74, h * 0.32),
-            (w * 0.74, h * 0.58), (w * 0.26, h * 0.58), (w * 0.26, h * 0.32), (w * 0.16, h * 0.38),
-            (w * 0.05, h * 0.28)], P.SHIRT)
-    p.circle(w * 0.6, h * 0.4, w * 0.06, P.YELLOW)
-    p.poly([(w * 0.24, h * 0.6), (w * 0.76, h * 0.6), (w * 0.8, h - 6), (w * 0.54, h - 6), (w * 0.5, h * 0.78),
+
+    def Y(t):  # the shirt's shoulders hang at the top edge, the shorts end at the bottom
+        return 4 + (t - 0.12) / 0.88 * (h - 10)
+
+    p.poly([(w * 0.3, Y(0.12)), (w * 0.7, Y(0.12)), (w * 0.95, Y(0.28)), (w * 0.84, Y(0.38)), (w * 0.74, Y(0.32)),
+            (w * 0.74, Y(0.58)), (w * 0.26, Y(0.58)), (w * 0.26, Y(0.32)), (w * 0.16, Y(0.38)), (w * 0.05, Y(0.28))],
+           P.SHIRT)
+    p.circle(w * 0.6, Y(0.4), w * 0.06, P.YELLOW)
+    p.poly([(w * 0.24, Y(0.6)), (w * 0.76, Y(0.6)), (w * 0.8, h - 6), (w * 0.54, h - 6), (w * 0.5, Y(0.78)),
             (w * 0.46, h - 6), (w * 0.2, h - 6)], P.SHORTS)
     return p.image()
 

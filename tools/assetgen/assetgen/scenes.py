@@ -218,7 +218,7 @@ def _loading(p):
 
 @scene("outside")
 def _outside(p):
-    sky(p, 560)
+    sky(p, Y(150) + 4)  # down under the grass's edge: no strip is left see-through
     sun(p, 110, 90, 45)
     cloud(p, 420, 110, 50)
     cloud(p, 880, 70, 40)

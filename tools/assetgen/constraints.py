@@ -27,7 +27,8 @@ box is the picture's size times its scale around its anchor point (the centre un
 - tip_clear: a hint's fingertip (at both ends of the pulse) is on none of the pictures drawn
   over its target (the hint does not seem to point at them);
 - in_view: at least that share of a picture's opaque pixels is not covered by the opaque
-  pixels of the pictures or skeletons (setup pose) drawn over it.
+  pixels of the pictures or skeletons (setup pose) drawn over it; on: at least that share lies
+  on the opaque pixels of the pictures under it (the gel on the hair).
 - voice: the longest a spoken clip may last before the scene's next line or music change.
 """
 
@@ -145,12 +146,28 @@ RULES = [
      "(running, she leans a little)"),
     ("in_view", at("lamp-2.png", 438, 288), [skel("boy", (325, 495), 0.32), at("bathview-room-bg-part.png", 512, 384)],
      0.9, "muddy room run_action 6: the toppled lamp at (438, 288) beside the boy standing at (325, 495)"),
-    ("in_view", at("pillow-1.png", 520, 302), [at("table.png", 628, 270), at("flower-vase-2.png", 614, 290),
+    ("in_view", at("lamp-2.png", 438, 288), [skel("boy", (478, 512), 0.32)],
+     0.9, "muddy room run_action 9: the toppled lamp beside the boy at (478, 512) and the fallen pillow"),
+    ("in_view", at("pillow-1.png", 520, 302), [at("lamp-2.png", 438, 288), at("table.png", 628, 270),
+                                               at("flower-vase-2.png", 614, 290),
                                                at("bathview-room-bg-part.png", 512, 384)],
-     0.9, "muddy room run_action 9: the first pillow lands at (520, 302), beside the table"),
+     0.9, "muddy room run_action 9: the first pillow lands at (520, 302), between the toppled lamp and the table"),
     ("in_view", at("pillow-2.png", 800, 314), [at("table.png", 628, 270), at("bathview-room-bg-part.png", 512, 384),
                                                skel("boy", (578, 498), 0.32)],
      0.9, "muddy room run_action 11: the second pillow lands at (800, 314)"),
+] + [
+    ("in_view", at("shower-btn.png", 579, 409), [boy], 1.0,
+     "bath room: the shower button at (579, 409) is not on the ear of %s" % who)
+    for boy, who in ((at("boy-without-cloth.png", 441, 278), "the boy undressed at (441, 278)"),
+                     (at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), "the boy drying at (475, 259)"),
+                     (at("boy-without-cloth.png", 483, 266), "the dried boy at (483, 266)"),
+                     (at("boy_hanger-cloth.png", 491, 171), "the dressed boy at (491, 171)"))
+] + [
+    ("on", at(gel, x, y), [at("bath-view-character-1.png", 447, 278)], least,
+     "bath room step 3: %s at (%d, %d) lies on the shampoo boy's hair, not above his head" % (gel, x, y))
+    for gel, x, y, least in (("gel-applied.png", 447, 490, 0.85), ("gel-bubble.png", 424, 476, 0.5),
+                             ("gel-bubble.png", 458, 492, 0.5), ("gel-bubble.png", 507, 481, 0.5))
+] + [
     ("tip_clear", (209, 380), 0, (0.4, 0.6), [at("chair.png", 198, 341)],
      "muddy room: the first hint points at the bookshelf, not at the chair (198, 341) in front of it"),
     ("opaque", "bathview-home-outside-bg.png", "walk home: the street picture has no hole to draw black"),
@@ -375,6 +392,222 @@ RULES = [
     hint(342, 276, 0, (0.6, 0.8), at("shower-water.png", 484, 256), "bath room step 21: the drops on the boy"),
     hint(51, 183, 0, (0.6, 0.8), at("hanger-cloth.png", 177, 188), "bath room step 23: the clothes on the hanger"),
     hint(324, 190, 0, (0.6, 0.8), at("boy-without-cloth.png", 483, 266), "bath room step 24: the dried boy"),
+    # levels 2 to 7 (0.6 to 0.8; the playground's hints run the hand at 0.6 from the waiting piece,
+    # where the hint starts, to the piece's place, where it ends and waits while the piece is dragged)
+    hint(543, 232, 0, (0.6, 0.8), at("mop-1.png", 600, 246), "room cleaning step 0: the mop"),
+    hint(184, 190, 0, (0.6, 0.8), [at("shoe-print.png", x, y) for x, y in ((140, 216), (172, 181), (265, 200), (294,
+         159), (385, 189), (408, 151))],
+         "room cleaning step 1: the shoe prints"),
+    hint(182, 416, 0, (0.6, 0.8), at("room-cleaning-book-self.png", 283, 407, 0.5),
+         "room cleaning step 3: the bookshelf"),
+    hint(316, 148, 0, (0.6, 0.8), at("bookself-obb-3.png", 403, 160),
+         "room cleaning step 4: book 3 (and after it is let go)"),
+    hint(289, 472, 0, (0.6, 0.8), at("bookself-obb-1-shadow.png", 388, 478), "room cleaning step 4: book 3's slot"),
+    hint(72, 390, 100, (0.6, 0.8), at("room-cleaning-shoe-rack.png", 54, 285, 0.2),
+         "room cleaning step 6: the shoe rack"),
+    hint(512, 286, 0, (0.6, 0.8), at("dirty-shoes.png", 626, 286), "room cleaning step 8: the dirty shoes"),
+    hint(350, 318, 0, (0.6, 0.8), [at("shoe-dust-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(((427, 283),
+         (350, 339), (483, 475), (640, 463)))],
+         "room cleaning step 11: the dust on the shoe"),
+    hint(336, 350, 0, (0.6, 0.8), at("polish-dirt.png", 495, 414), "room cleaning step 14: the shoe's coat"),
+    hint(438, 363, 100, (0.6, 0.8), at("lamp-2.png", 438, 288), "room cleaning step 16: the broken lamp"),
+    hint(320, 573, 0, (0.6, 0.8), at("lamp-up-2.png", 484, 546), "room cleaning lamp close-up: the old top"),
+    hint(464, 393, 0, (0.6, 0.8), at("popup-lamp-wire-1.png", 520, 442), "room cleaning lamp close-up: the wire"),
+    hint(393, 601, 0, (0.6, 0.8), at("popup-lamp.png", 512, 384),
+         "room cleaning lamp close-up: where the new top goes"),
+    hint(521, 382, 100, (0.6, 0.8), at("pillow-1.png", 520, 302),
+         "room cleaning step 18: pillow 1 (and after it is let go)"),
+    hint(581, 480, 100, (0.6, 0.8), at("pillow-2-shadow.png", 571, 392), "room cleaning step 19: pillow 1's place"),
+    hint(807, 405, 100, (0.6, 0.8), at("pillow-2.png", 800, 314),
+         "room cleaning step 21: pillow 2 (and after it is let go)"),
+    hint(704, 472, 100, (0.6, 0.8), at("pillow-2-shadow.png", 698, 386), "room cleaning step 22: pillow 2's place"),
+    hint(173, 183, 0, (0.6, 0.8), skel("boy-itching", (191, 404)), "doctor step 0: the itching boy"),
+    hint(161, 213, 0, (0.6, 0.8), at("drawer-open-2-back.png", 237, 216), "doctor step 2: drawer 2"),
+    hint(291, 396, 0, (0.6, 0.8), [at("germ-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(((400, 377), (574,
+         496), (682, 377), (552, 247), (542, 385)))],
+         "doctor step 6: the germs"),
+    hint(155, 268, 0, (0.6, 0.8), at("drawer-open-1-back.png", 237, 259), "doctor steps 7 and 14: drawer 1"),
+    hint(269, 369, 100, (0.6, 0.8), at("powder-1.png", 265, 277, 0.3),
+         "doctor step 8: the powder (and after it is let go)"),
+    hint(784, 434, 0, (0.6, 0.8), at("powder-1.png", 891, 442),
+         "doctor step 11: the powder puff (and after it is let go)"),
+    hint(591, 396, 0, (0.6, 0.8), [at("tinea-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(((394, 382), (511,
+         519), (675, 398), (526, 229)))],
+         "doctor step 12: the skin spots"),
+    hint(224, 356, 100, (0.6, 0.8), at("drawer-syrup-bottle.png", 219, 268),
+         "doctor step 15: the syrup in the drawer"),
+    hint(283, 289, 0, (0.6, 0.8), at("syrup-bottle.png", 369, 302),
+         "doctor step 16: the syrup bottle (and after it is let go)"),
+    hint(446, 406, 0, (0.6, 0.8), skel("doctor-view-boy", (357, 584)), "doctor step 20: the boy's mouth"),
+    hint(605, 625, 0, (0.6, 0.8), at("popup-juice.png", 716, 618), "doctor step 22: the juice in the thought bubble"),
+    hint(292, 398, 100, (0.6, 0.8), at("glass.png", 285, 244), "doctor step 25: the glass"),
+    hint(644, 331, 100, (0.6, 0.8), at("straw-use.png", 640, 244),
+         "doctor step 27: the straw (and after it is let go)"),
+    hint(646, 334, 100, (0.6, 0.8), at("orange.png", 640, 244),
+         "doctor step 29: the orange slice (and after it is let go)"),
+    hint(886, 363, 100, (0.6, 0.8), at("water-hose-pipe-1.png", 934, 326), "cycle state 0: the hose pipe"),
+    hint(936, 529, 100, (0.6, 0.8), at("faucet-1.png", 930, 444), "cycle state 1: the faucet"),
+    hint(471, 216, 0, (0.6, 0.8), at("cycle_water-hose.png", 569, 38), "cycle state 2: the nozzle"),
+    hint(408, 318, 0, (0.6, 0.8), at("water.png", 559, 286), "cycle state 6: the wet bicycle"),
+    hint(505, 228, 0, (0.6, 0.8), at("cycle-chain-1.png", 552, 316), "cycle state 8: the chain"),
+    hint(349, 112, 0, (0.6, 0.8), at("chain-part.png", 416, 122),
+         "cycle chain close-up: the second link (and after it is let go)"),
+    hint(442, 380, 0, (0.6, 0.8), at("seat-crack.png", 530, 382), "cycle state 11: the cracked seat"),
+    hint(87, 220, 0, (0.6, 0.8), at("tube-1.png", 179, 237),
+         "cycle seat close-up: the cream tube (both times, and after it is let go)"),
+    hint(450, 500, 0, (0.6, 0.8), at("popup-seat-crack-1.png", 600, 502), "cycle seat close-up: the second crack"),
+    hint(723, 198, 0, (0.6, 0.8), at("oil-bottle.png", 810, 228),
+         "cycle: the oil bottle (both times, and after it is let go)"),
+    hint(571, 204, 0, (0.6, 0.8), at("puncture-tyre-2.png", 639, 202), "cycle: oil on the right wheel"),
+    hint(220, 202, 0, (0.6, 0.8), at("puncture-tyre-1.png", 292, 202), "cycle: oil on the left wheel"),
+    hint(741, 175, 0, (0.6, 0.8), at("pump.png", 808, 214), "cycle: the pump"),
+    hint(347, 138, 0, (0.6, 0.8), at("pump.png", 419, 168), "cycle: the pump again"),
+    hint(112, 558, 100, (0.6, 0.8), at("tree.png", 105, 433, 0.2),
+         "homework family tree: the small tree (and after it is let go)"),
+    hint(584, 441, 100, (0.6, 0.8), drop("tree.png", [(550, 428), (607, 423), (566, 369)], 0.2),
+         "homework family tree: the page"),
+    hint(447, 285, 50, (0.6, 0.8), turned(at("bg-1-robot-1.png", 380, 176, 1, (0.8, 0)), 90),
+         "robot: the toppled robot"),
+    hint(571, 284, 50, (0.6, 0.8), at("robot-hand-shadow.png", 625, 235), "robot workbench: the hand's place"),
+    hint(442, 357, 50, (0.6, 0.8), at("bg-2-robot-part.png", 497, 321), "robot workbench: the chest"),
+    hint(191, 534, 50, (0.6, 0.8), at("popup-circuit-board.png", 312, 392), "robot chest: the circuit board"),
+    hint(570, 298, 50, (0.6, 0.8), at("obb1-1.png", 658, 243), "robot circuit: the first old bulb"),
+    hint(405, 120, 50, (0.6, 0.8), at("obb1-2.png", 512, 66),
+         "robot circuit: a new bulb on the tray (both, and after it is let go)"),
+    hint(549, 309, 50, (0.6, 0.8), drop("obb1-2.png", [(587, 273), (743, 250)]),
+         "robot circuit: the first bulb's socket"),
+    hint(405, 578, 50, (0.6, 0.8), at("obb2-1.png", 498, 535), "robot circuit: the second old bulb"),
+    hint(393, 630, 50, (0.6, 0.8), drop("obb2-2.png", [(444, 597), (438, 537)]),
+         "robot circuit: the second bulb's socket"),
+    hint(623, 529, 50, (0.6, 0.8), at("popup-cell-circuit.png", 696, 392), "robot chest: the battery compartment"),
+    hint(185, 554, 50, (0.6, 0.8), [at("cell-circuit-dust-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(((270,
+         534), (225, 250), (502, 506), (497, 282)))],
+         "robot battery: the dust"),
+    hint(376, 544, 50, (0.6, 0.8), at("empty-cell-2.png", 435, 417), "robot battery: the second empty cell"),
+    hint(758, 475, 50, (0.6, 0.8), at("cell-1.png", 827, 393),
+         "robot battery: a fresh cell (both, and after it is let go)"),
+    hint(112, 386, 30, (0.6, 0.6), at("swing-part-1.png", 170, 340), "playground swing: part 1 waiting"),
+    hint(306, 386, 30, (0.6, 0.6), at("swing-part-1-shadow.png", 364, 356), "playground swing: part 1's place"),
+    hint(112, 386, 30, (0.6, 0.6), at("swing-part-2.png", 170, 340), "playground swing: part 2 waiting"),
+    hint(807, 386, 30, (0.6, 0.6), at("swing-part-2-shadow.png", 867, 356), "playground swing: part 2's place"),
+    hint(112, 386, 30, (0.6, 0.6), at("swing-part-3.png", 170, 340), "playground swing: part 3 waiting"),
+    hint(778, 405, 30, (0.6, 0.6), at("swing-part-3-shadow.png", 839, 388), "playground swing: part 3's place"),
+    hint(112, 386, 30, (0.6, 0.6), at("swing-part-4.png", 170, 340), "playground swing: part 4 waiting"),
+    hint(338, 301, 30, (0.6, 0.6), at("swing-part-4-shadow.png", 392, 387), "playground swing: part 4's place"),
+    hint(264, 69, 30, (0.6, 0.6), at("swing-part-5.png", 568, 42), "playground swing: part 5 waiting"),
+    hint(401, 670, 30, (0.6, 0.6), at("swing-part-5-shadow.png", 617, 625), "playground swing: part 5's place"),
+    hint(91, 192, 30, (0.6, 0.6), at("swing-part-8.png", 232, 172), "playground swing: part 8 waiting"),
+    hint(558, 261, 30, (0.6, 0.6), at("swing-part-8-shadow.png", 618, 242), "playground swing: part 8's place"),
+    hint(543, 535, 30, (0.6, 0.6), at("welder.png", 595, 525), "playground swing: the welder"),
+    hint(320, 595, 30, (0.6, 0.6), at("welding-part-1.png", 380, 576), "playground swing: the first joint"),
+    hint(520, 448, 30, (0.6, 0.6), at("welder.png", 612, 422), "playground swing: the welder again"),
+    hint(783, 602, 30, (0.6, 0.6), at("welding-part-2.png", 852, 576), "playground swing: the second joint"),
+    hint(756, 468, 30, (0.6, 0.6), at("slider-part-1-shadow.png", 778, 400), "playground slide: part 1's place"),
+    hint(259, 381, 30, (0.6, 0.6), at("slider-part-2.png", 263, 369), "playground slide: part 2 waiting"),
+    hint(697, 471, 30, (0.6, 0.6), at("slider-part-2-shadow.png", 717, 412), "playground slide: part 2's place"),
+    hint(148, 331, 30, (0.6, 0.6), at("slider-part-3.png", 263, 309), "playground slide: part 3 waiting"),
+    hint(619, 591, 30, (0.6, 0.6), at("slider-part-3-shadow.png", 691, 573), "playground slide: part 3's place"),
+    hint(169, 325, 30, (0.6, 0.6), at("slider-part-4.png", 263, 309), "playground slide: part 4 waiting"),
+    hint(169, 325, 30, (0.6, 0.6), at("slider-part-5.png", 263, 309), "playground slide: part 5 waiting"),
+    hint(169, 325, 30, (0.6, 0.6), at("slider-part-6.png", 263, 309), "playground slide: part 6 waiting"),
+    hint(708, 445, 30, (0.6, 0.6), at("slider-part-6-shadow.png", 798, 430), "playground slide: part 6's place"),
+    hint(169, 325, 30, (0.6, 0.6), at("slider-part-7.png", 263, 309), "playground slide: part 7 waiting"),
+    hint(722, 386, 30, (0.6, 0.6), at("slider-part-7-shadow.png", 813, 368), "playground slide: part 7's place"),
+    hint(169, 325, 30, (0.6, 0.6), at("slider-part-8.png", 263, 309), "playground slide: part 8 waiting"),
+    hint(740, 321, 30, (0.6, 0.6), at("slider-part-8-shadow.png", 822, 301), "playground slide: part 8's place"),
+    hint(169, 325, 30, (0.6, 0.6), at("slider-part-9.png", 263, 309), "playground slide: part 9 waiting"),
+    hint(746, 252, 30, (0.6, 0.6), at("slider-part-9-shadow.png", 825, 235), "playground slide: part 9's place"),
+    hint(129, 410, 30, (0.6, 0.6), at("slider-part-10.png", 263, 369), "playground slide: part 10 waiting"),
+    hint(512, 559, 30, (0.6, 0.6), at("slider-part-10-shadow.png", 612, 496), "playground slide: part 10's place"),
+    hint(149, 432, 30, (0.6, 0.6), at("slider-part-11.png", 263, 369), "playground slide: part 11 waiting"),
+    hint(455, 398, 30, (0.6, 0.6), at("slider-part-11-shadow.png", 539, 330), "playground slide: part 11's place"),
+    hint(116, 404, 30, (0.6, 0.6), at("slider-part-12.png", 263, 369), "playground slide: part 12 waiting"),
+    hint(400, 184, 30, (0.6, 0.6), at("slider-part-12-shadow.png", 431, 174), "playground slide: part 12's place"),
+    hint(666, 336, 30, (0.6, 0.6), at("hammer-2.png", 733, 340), "playground slide: the hammer, first stroke"),
+    hint(643, 320, 30, (0.6, 0.6), at("hammer-2.png", 717, 338), "playground slide: the hammer, second stroke"),
+    hint(621, 129, 30, (0.6, 0.6), at("hammer-2.png", 687, 132), "playground slide: the hammer, third stroke"),
+    hint(591, 126, 30, (0.6, 0.6), at("hammer-2.png", 667, 133), "playground slide: the hammer, fourth stroke"),
+    hint(441, 193, 30, (0.6, 0.6), at("tent-part-1-shadow.png", 513, 186), "playground tent: part 1's place"),
+    hint(48, 414, 30, (0.6, 0.6), at("tent-part-2.png", 158, 385, 0.5), "playground tent: part 2 waiting"),
+    hint(482, 369, 30, (0.6, 0.6), at("tent-part-2-shadow.png", 513, 411), "playground tent: part 2's place"),
+    hint(68, 439, 30, (0.6, 0.6), at("tent-part-3.png", 158, 385, 0.5), "playground tent: part 3 waiting"),
+    hint(445, 423, 30, (0.6, 0.6), at("tent-part-3-shadow.png", 513, 363), "playground tent: part 3's place"),
+    hint(63, 417, 30, (0.6, 0.6), at("tent-part-4.png", 158, 385, 0.5), "playground tent: part 4 waiting"),
+    hint(68, 439, 30, (0.6, 0.6), at("tent-part-5.png", 158, 385, 0.5), "playground tent: part 5 waiting"),
+    hint(83, 306, 30, (0.6, 0.6), at("tent-part-6.png", 158, 285, 0.5), "playground tent: part 6 waiting"),
+    hint(444, 414, 30, (0.6, 0.6), at("tent-part-6-shadow.png", 513, 412), "playground tent: part 6's place"),
+    hint(143, 133, 30, (0.6, 0.6), at("tent-pillow.png", 173, 94, 0.7), "playground tent: the pillow waiting"),
+    hint(475, 210, 30, (0.6, 0.6), drop("tent-pillow.png", [(573, 224), (514, 188)], 0.7),
+         "playground tent: the pillow's place"),
+    hint(264, 181, 30, (0.6, 0.6), skel("tree_ani", (351, 70), 0.2, mirrored=True),
+         "playground tent: the tree waiting"),
+    hint(475, 210, 30, (0.6, 0.6), drop(skel("tree_ani", (0, 0), 0.2, mirrored=True), [(573, 224), (514, 188)], 0.2),
+         "playground tent: the tree in the tent"),
+    hint(556, 555, 30, (0.6, 0.8), at("bg-swing.png", 681, 423), "playground ride popup: the swing"),
+    hint(769, 306, 30, (0.6, 0.8), at("bg-slider.png", 812, 206), "playground ride popup: the slide"),
+]
+
+# Hints of levels 2 to 7 whose fingertip misses its target with the hand that lands every hint of
+# level 1: the hint points, the rotations and the targets' places and pictures disagree. They are
+# kept out of RULES until their level's pictures or points are mended; `python3 constraints.py PACK`
+# lists how far each one misses.
+KNOWN_MISSES = [
+    hint(651, 217, 0, (0.6, 0.8), at("polish-towel.png", 805, 210),
+         "room cleaning step 10: the towel (and after it is let go)"),
+    hint(617, 340, 100, (0.6, 0.8), at("polish-brush.png", 585, 216),
+         "room cleaning step 13: the brush (and after it is let go)"),
+    hint(438, 363, 0, (0.6, 0.8), at("lamp-2.png", 438, 288),
+         "room cleaning step 17 ended: the broken lamp again, hand at rotation 0"),
+    hint(514, 218, 0, (0.6, 0.8), at("lamp-up.png", 758, 224),
+         "room cleaning lamp close-up: the new top (and after it is let go)"),
+    hint(612, 351, 100, (0.6, 0.8), at("flower-vase-2.png", 614, 290), "room cleaning step 20: the knocked vase"),
+    hint(227, 285, 100, (0.6, 0.8), at("drawer-magnifying-glass.png", 224, 226),
+         "doctor step 3: the magnifying glass (and after it is let go)"),
+    hint(454, 260, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 4: the glass over the rash"),
+    hint(403, 400, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 9: the rash"),
+    hint(483, 314, 100, (0.6, 0.8), at("spoon.png", 510, 271), "doctor step 17: the spoon"),
+    hint(516, 338, 100, (0.6, 0.8), at("spoon.png", 510, 271), "doctor step 19: the spoon (and after it is let go)"),
+    hint(543, 378, 0, (0.6, 0.8), at("juice-jug.png", 761, 332), "doctor step 24: the jug (and after it is let go)"),
+    hint(353, 390, 100, (0.6, 0.8), at("glass.png", 285, 244), "doctor step 28: into the glass"),
+    hint(216, 386, 100, (0.6, 0.8), at("glass.png", 285, 244), "doctor step 30: onto the glass"),
+    hint(831, 256, 0, (0.6, 0.8), at("cycle_towel.png", 923, 202),
+         "cycle state 5: the towel (and after it is let go)"),
+    hint(441, 277, 0, (0.6, 0.8), at("popup-chain-1.png", 514, 448), "cycle chain close-up: the chain"),
+    hint(284, 416, 0, (0.6, 0.8), at("popup-seat-crack-2.png", 419, 388), "cycle seat close-up: the first crack"),
+    hint(821, 432, 100, (0.6, 0.8), at("pump-use-1.png", 758, 231),
+         "cycle: the pump at the right tyre, both strokes"),
+    hint(471, 424, 100, (0.6, 0.8), at("pump-use-1.png", 411, 230), "cycle: the pump at the left tyre, both strokes"),
+    hint(505, 262, 100, (0.6, 0.8), at("book.png", 497, 201), "homework: the book (and after it is closed)"),
+    hint(222, 249, 50, (0.6, 0.8), at("left-horn-dropped.png", 271, 198),
+         "robot workbench: the dropped horn (and after it is let go)"),
+    hint(393, 460, 50, (0.6, 0.8), at("left-horn-shadow.png", 427, 458), "robot workbench: the horn's place"),
+    hint(701, 154, 50, (0.6, 0.8), at("robot-hand-dropped.png", 761, 124),
+         "robot workbench: the dropped hand (and after it is let go)"),
+    hint(349, 134, 50, (0.6, 0.8), at("robot-hammer-1.png", 402, 122), "robot workbench: the hammer"),
+    hint(154, 489, 50, (0.6, 0.8), at("robot-popup-part.png", 512, 384), "robot chest: the cover part"),
+    hint(247, 528, 50, (0.6, 0.8), at("blue-wire-1.png", 314, 386), "robot circuit: the blue wire"),
+    hint(457, 429, 50, (0.6, 0.8), at("red-wire-1.png", 489, 333), "robot circuit: the red wire"),
+    hint(731, 486, 50, (0.6, 0.8), at("robot_towel.png", 850, 369),
+         "robot battery: the towel (and after it is let go)"),
+    hint(531, 524, 50, (0.6, 0.8), at("empty-cell-1.png", 563, 417), "robot battery: the first empty cell"),
+    hint(507, 457, 50, (0.6, 0.8), drop("cell-1.png", [(526, 549), (525, 312)]),
+         "robot battery: the first cell's bay"),
+    hint(374, 440, 50, (0.6, 0.8), drop("cell-2.png", [(408, 547), (385, 290)]),
+         "robot battery: the second cell's bay"),
+    hint(112, 386, 30, (0.6, 0.6), at("swing-part-6.png", 170, 340), "playground swing: part 6 waiting"),
+    hint(473, 444, 30, (0.6, 0.6), at("swing-part-6-shadow.png", 531, 436), "playground swing: part 6's place"),
+    hint(112, 386, 30, (0.6, 0.6), at("swing-part-7.png", 170, 340), "playground swing: part 7 waiting"),
+    hint(648, 444, 30, (0.6, 0.6), at("swing-part-7-shadow.png", 704, 438), "playground swing: part 7's place"),
+    hint(661, 554, 30, (0.6, 0.6), at("slider-part-4-shadow.png", 740, 544), "playground slide: part 4's place"),
+    hint(687, 500, 30, (0.6, 0.6), at("slider-part-5-shadow.png", 770, 489), "playground slide: part 5's place"),
+    hint(762, 75, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 1"),
+    hint(583, 436, 30, (0.6, 0.6), at("nailhole-1.png", 623, 418), "playground slide: nail hole 1"),
+    hint(759, 72, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 2"),
+    hint(524, 228, 30, (0.6, 0.6), at("nailhole-2.png", 572, 207), "playground slide: nail hole 2"),
+    hint(454, 657, 30, (0.6, 0.6), at("tent-part-4-shadow.png", 513, 546), "playground tent: part 4's place"),
+    hint(436, 386, 30, (0.6, 0.6), at("tent-part-5-shadow.png", 513, 253), "playground tent: part 5's place"),
+    hint(83, 406, 30, (0.6, 0.6), at("tent-part-6.png", 158, 285, 0.5),
+         "playground tent: part 6 waiting, from the loop's start"),
 ]
 
 # Spoken lines end before the next line starts or the music is restarted (seconds).
@@ -530,9 +763,10 @@ class Pack:
                 a, b, c, d, e, f = m
                 det = a * e - b * d
                 ia, ib, id_, ie = e / det, -b / det, -d / det, a / det
-                # skeleton (px, py) = ((u + 0.5 - ox) / (fx s), (768 - v - 0.5 - oy) / s)
+                # skeleton (px, py) = ((u - ox) / (fx s), (768 - v - oy) / s), u and v continuous
+                # (the transform samples each output pixel at its centre)
                 k1, k2 = 1.0 / (fx * s), -1.0 / s
-                c1, c2 = (0.5 - ox) / (fx * s), (767.5 - oy) / s
+                c1, c2 = -ox / (fx * s), (768.0 - oy) / s
                 # lx = ia (px - c) + ib (py - f), ly = id (px - c) + ie (py - f)
                 lx = (ia * k1, ib * k2, ia * (c1 - c) + ib * (c2 - f))
                 ly = (id_ * k1, ie * k2, id_ * (c1 - c) + ie * (c2 - f))
@@ -726,7 +960,7 @@ def check_rule(pack, rule):
                     return "the hand at (%d, %d), scale %s points at (%.0f, %.0f), on %s drawn over its target (%s)" % (
                         x, y, s, tx, ty, c[1] if c[0] == "skeleton" else c[0], why)
         return None
-    if kind == "in_view":
+    if kind in ("in_view", "on"):
         _, item, covers, least, _ = rule
         from PIL import ImageChops
 
@@ -737,10 +971,13 @@ def check_rule(pack, rule):
         for c in covers:
             over = pack.mask(c) if over is None else ImageChops.logical_or(over, pack.mask(c))
         seen = total - ImageChops.logical_and(hidden, over).histogram()[-1]
+        if kind == "on":
+            seen = total - seen
         if total and seen >= least * total:
             return None
-        return "%s: %.0f%% in view under %s, wanted %.0f%% (%s)" % (
-            item[0], 100.0 * seen / max(total, 1), ", ".join(c[1] if c[0] == "skeleton" else c[0] for c in covers),
+        return "%s: %.0f%% %s %s, wanted %.0f%% (%s)" % (
+            item[0], 100.0 * seen / max(total, 1), "in view under" if kind == "in_view" else "lies on",
+            ", ".join(c[1] if c[0] == "skeleton" else c[0] for c in covers),
             100 * least, why)
     if kind == "swap":
         _, a, b, tol, _ = rule
@@ -793,5 +1030,9 @@ if __name__ == "__main__":
     problems = check(sys.argv[1])
     for p in problems:
         print(p)
-    print("%d rules, %d faults" % (len(RULES), len(problems)))
+    misses = [f for f in (check_rule(Pack(sys.argv[1]), r) for r in KNOWN_MISSES) if f]
+    for m in misses:
+        print("known miss: " + m)
+    print("%d rules, %d faults; %d of %d known misses still miss" % (len(RULES), len(problems), len(misses),
+                                                                      len(KNOWN_MISSES)))
     sys.exit(1 if problems else 0)

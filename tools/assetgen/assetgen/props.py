@@ -123,13 +123,14 @@ def wall_picture(w, h, o):
 def lamp(w, h, o):
     state = o.get("state", "up")
     if state == "down":
-        # the toppled lamp, lying on the floor where it stood and pointing away from the boy who
-        # knocked it over (he stands at the picture's left): its base at the middle, its shade
-        # at the right edge
-        up = lamp(int(h * 0.9), int(w * 0.55), {"state": "up"})
+        # the toppled lamp, lying along the picture's bottom edge with its base at the middle:
+        # the boy who knocked it over stands to its left, and the pillow knocked down next falls
+        # just above it
+        length, thick = int(w * 0.52), int(h * 0.3)
+        up = lamp(int(thick / 0.92), length, {"state": "up"})
         out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        lying = up.rotate(-90, expand=True)
-        out.alpha_composite(lying, (w - lying.width - 2, h - lying.height - 4))
+        lying = up.rotate(-90, expand=True).resize((length, thick))
+        out.alpha_composite(lying, (w - length - 2, h - thick - 1))
         return out
     p = Pic(w, h)
     cx = w / 2

@@ -79,6 +79,9 @@ class RuleChecks(unittest.TestCase):
             (("swap", at("small.png", 0, 10), at("big.png", 0, 70), 1, ""), True),  # 20 against 100 tall
             (("swap", at("small.png", 0, 10), at("small.png", 30, 10), 0, ""), False),
             (("swap", at("small.png", 0, 10), at("small.png", 0, 12), 1, ""), True),
+            # big.png's figure at (0, 70) spans y 0 to 100: small.png's (20 tall) hangs from its bottom
+            (("hangs", at("small.png", 0, -10), at("big.png", 0, 70), 1, ""), False),
+            (("hangs", at("small.png", 0, -5), at("big.png", 0, 70), 1, ""), True),
         ]
         for rule, faulty in cases:
             with self.subTest(rule[0], rule=rule):

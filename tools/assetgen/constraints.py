@@ -22,6 +22,8 @@ box is the picture's size times its scale around its anchor point (the centre un
 - opaque: a picture has no see-through pixel (a hole in a background draws black);
 - swap: where one picture (or skeleton) takes another's place on screen, their figures (the
   opaque pixels) have the same height and stand on the same foot line, within `tol` points;
+- hangs: a picture's figure hangs from another's: its top within `tol` points of the other's
+  bottom (the clothes from their hanger, with no hanger of their own);
 - uncut: no atlas region of a skeleton has opaque pixels on its edge (a bun cut flat, a heap of
   foam ending in a straight line);
 - tip_clear: a hint's fingertip (at both ends of the pulse) is on none of the pictures drawn
@@ -188,6 +190,8 @@ RULES = [
     ("same_size", ["bath-foam-1.png", "bath-foam-2.png"], "bath room: foam bottle frames"),
     ("size", "bathtub-01.png", (300, 560, 120, 270), "bath room: the tub at (565, 135) stands on the floor in view"),
     ("size", "hanger-cloth.png", (120, 500, 150, 300), "bath room step 24: tall enough for both test points"),
+    ("hangs", at("hanger-cloth.png", 177, 188), at("hanger.png", 175, 355), 8,
+     "bath room step 22: the clothes at (177, 188) hang from the hanger's bar at (175, 355)"),
     # -- level 2: room cleaning -----------------------------------------------------------------
     ("size", "room-cleaning-book-self.png", (418, 426, 628, 636),
      "room cleaning: book slots (551, 594), (411, 351), (388, 478) are the shadows at (251, 525), (110, 283), "
@@ -979,6 +983,12 @@ def check_rule(pack, rule):
             item[0], 100.0 * seen / max(total, 1), "in view under" if kind == "in_view" else "lies on",
             ", ".join(c[1] if c[0] == "skeleton" else c[0] for c in covers),
             100 * least, why)
+    if kind == "hangs":
+        _, clothes, hanger, tol, _ = rule
+        gap = figure_box(pack, hanger)[1] - figure_box(pack, clothes)[3]
+        if abs(gap) <= tol:
+            return None
+        return "%s hangs %.0f points %s %s (%s)" % (clothes[0], abs(gap), "below" if gap > 0 else "into", hanger[0], why)
     if kind == "swap":
         _, a, b, tol, _ = rule
         fa, fb = figure_box(pack, a), figure_box(pack, b)

@@ -148,11 +148,19 @@ class PixelChecks(unittest.TestCase):
         for rule, faulty in cases:
             with self.subTest(rule[0], rule=rule):
                 self.assertEqual(constraints.check_rule(self.pack, rule) is not None, faulty)
-        # the fingertip of hand.png (14.5 right of its centre) on a bar, then off it at the bar's edge
+        # a fingertip 14.5 right of the hand's centre (hand.png's), with the hand at (0, 100)
         self.pack.fingertip = lambda name: (14.5, 0.0)
-        tip_on = lambda x: constraints.check_rule(self.pack, ("tip_clear", (0, 100), 0, (1.0,), [at("bar.png", x, 100)], ""))
-        self.assertIsNone(tip_on(40))  # the bar spans x 30 to 50
-        self.assertIsNotNone(tip_on(20))  # 10 to 30
+
+        def check(kind, bar_x, *more):
+            placed = at("bar.png", bar_x, 100)
+            return constraints.check_rule(self.pack, (kind, (0, 100), 0, (1.0,), [placed] if kind == "tip_clear"
+                                                      else placed) + more + ("",))
+
+        self.assertIsNone(check("tip_clear", 40))  # the bar spans x 30 to 50
+        self.assertIsNotNone(check("tip_clear", 20))  # 10 to 30
+        near = lambda d: check("tip_on", 40, d)
+        self.assertIsNotNone(near(8))  # the fingertip at x 14.5 is 15.5 short of the bar
+        self.assertIsNone(near(16))
 
 
 if __name__ == "__main__":

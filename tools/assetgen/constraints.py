@@ -26,6 +26,8 @@ box is the picture's size times its scale around its anchor point (the centre un
   bottom (the clothes from their hanger, with no hanger of their own);
 - uncut: no atlas region of a skeleton has opaque pixels on its edge (a bun cut flat, a heap of
   foam ending in a straight line);
+- tip_on: a hint's fingertip (at both ends of the pulse) lies within `near` points of the
+  target's drawn pixels, not only inside its box;
 - tip_clear: a hint's fingertip (at both ends of the pulse) is on none of the pictures drawn
   over its target (the hint does not seem to point at them);
 - in_view: at least that share of a picture's opaque pixels is not covered by the opaque
@@ -139,7 +141,7 @@ RULES = [
      "bath room step 3: the undressed boy at (441, 278) becomes the shampoo boy at (447, 278)"),
     ("swap", at("bath-view-character-1.png", 447, 278), at("boy-bathing-bathview-boy-dancing_0.png", 435, 282), 8,
      "bath room step 5: the shampoo boy at (447, 278) dances at (435, 282) under the shower"),
-    ("swap", at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), at("boy-without-cloth.png", 483, 266), 8,
+    ("swap", at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), at("boy-without-cloth.png", 483, 266), 3,
      "bath room step 21: the boy drying at (475, 259) is shown dried at (483, 266)"),
     ("swap", at("boy-without-cloth.png", 483, 266), at("boy_hanger-cloth.png", 491, 171), 3,
      "bath room step 24: the dried boy at (483, 266) is dressed at (491, 171)"),
@@ -371,7 +373,7 @@ RULES = [
      "level screen: level 6"),
     ("icon", "level-screen-playground-view", (891, -10), ("Grey_Scale_Img_Lv_7.png", (897, 156)), (890, 163),
      "level screen: level 7"),
-] + [
+] + (LEVEL1_HINTS := [
     # -- hints: the hand's fingertip on what each hint points at, at both ends of its pulse -----
     # level 1, the muddy room (the hand pulses between 0.4 and 0.6)
     hint(209, 380, 0, (0.4, 0.6), at("book-self-1.png", 283, 407), "muddy room: first tap, the bookshelf"),
@@ -396,6 +398,15 @@ RULES = [
     hint(342, 276, 0, (0.6, 0.8), at("shower-water.png", 484, 256), "bath room step 21: the drops on the boy"),
     hint(51, 183, 0, (0.6, 0.8), at("hanger-cloth.png", 177, 188), "bath room step 23: the clothes on the hanger"),
     hint(324, 190, 0, (0.6, 0.8), at("boy-without-cloth.png", 483, 266), "bath room step 24: the dried boy"),
+]) + [
+    # level 1's hints also land on what is drawn, not only inside the target's box (the hair, before
+    # the gel is on it, and the drops are the boy's); the dressing hint at (324, 190) ends beside the
+    # boy's legs, in his box but in the air, and is left to its box
+    ("tip_on",) + h[1:4] + (over.get(h[-1], h[4]), 8, h[-1])
+    for over in [{"bath room step 3: the hair": at("boy-without-cloth.png", 441, 278),
+                  "bath room step 21: the drops on the boy": at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259)}]
+    for h in LEVEL1_HINTS if h[1] != (324, 190)
+] + [
     # levels 2 to 7 (0.6 to 0.8; the playground's hints run the hand at 0.6 from the waiting piece,
     # where the hint starts, to the piece's place, where it ends and waits while the piece is dragged)
     hint(543, 232, 0, (0.6, 0.8), at("mop-1.png", 600, 246), "room cleaning step 0: the mop"),
@@ -955,6 +966,17 @@ def check_rule(pack, rule):
     if kind == "uncut":
         cut = pack.cut_regions(rule[1])
         return None if not cut else "%s: %s reach their edges (%s)" % (rule[1], ", ".join(cut), why)
+    if kind == "tip_on":
+        _, (x, y), rotation, pulse, target, near, _ = rule
+        from PIL import ImageFilter
+
+        grown = pack.mask(target).convert("L").filter(ImageFilter.MaxFilter(2 * near + 1))
+        for s in pulse:
+            tx, ty = fingertip(pack, x, y, rotation, s)
+            if not grown.getpixel((int(tx), int(768 - ty))):
+                return "the hand at (%d, %d), scale %s points at (%.0f, %.0f), more than %d points off %s (%s)" % (
+                    x, y, s, tx, ty, near, target[0], why)
+        return None
     if kind == "tip_clear":
         _, (x, y), rotation, pulse, covers, _ = rule
         for s in pulse:

@@ -82,7 +82,7 @@ flower-vase-2.png                  | 120 60  | vase        | state=down
 # level 1: bath room
 bathview-bathroom-bg.png           | 1024 768 | scene      | kind=bathroom
 shower.png                         | 200 170 | shower_head |
-shower-btn.png                     | 70 70   | wall_button | icon=drop colour=blue r=20
+shower-btn.png                     | 70 70   | wall_button | icon=drop colour=blue r=16 below=15
 clothtub.png                       | 180 150 | basket      |
 cloth.png                          | 140 90  | clothes     |
 boy-in-cloth.png                   | 240 480 | boy_sprite  | pose=stand outfit=muddy scale=1.047 feet=23
@@ -90,7 +90,7 @@ boy-without-cloth.png              | 240 480 | boy_sprite  | pose=stand outfit=b
 boy_hanger-cloth.png               | 256 670 | boy_sprite  | pose=stand outfit=clothes figure=240,480 shift=-8,95 scale=1.047 feet=23
 bath-view-character-{1..2}.png     | 240 480 | boy_sprite  | pose=shampoo outfit=bare scale=1.047 feet=23
 boy-bathing-bathview-boy-dancing_{0,3,6,10,11,12,13,15,17,20}.png | 240 480 | boy_sprite | pose=dance outfit=bare scale=1.047 feet=23
-boy-bathing-bathview-boy-brethimg_{0..30}.png | 240 480 | boy_sprite | pose=breathe outfit=bare scale=1.047 feet=23
+boy-bathing-bathview-boy-brethimg_{0..30}.png | 240 494 | boy_sprite | pose=breathe outfit=bare scale=1.047 feet=37 nudge=8
 bathtub-0{1..5}.png                | 480 230 | bathtub     |
 bathtub-water-1.png                | 420 120 | tub_water   |
 gel-bottle-1.png                   | 70 130  | bottle      | colour=pink kind=gel

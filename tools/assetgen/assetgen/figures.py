@@ -39,13 +39,14 @@ def fit(sk, w, h, animation=None, t=0.0, margin=6, flip=False, frame_of=None):
     return im.resize((w, h)) if im.size != (w, h) else im
 
 
-def at_scale(sk, w, h, animation, scale, feet, ref=None):
+def at_scale(sk, w, h, animation, scale, feet, ref=None, nudge=0.0):
     """Renders a pose into w x h at a fixed scale (points per character unit), the ground line
     (y = 0, where the figure stands) `feet` pixels above the picture's bottom and the centre of
-    the `ref` pose's box on the middle column: pictures that replace each other (and the
-    skeleton they take over from) then show one figure of one size on one foot line."""
+    the `ref` pose's box on the middle column (`nudge` pixels to the right of it): pictures that
+    replace each other (and the skeleton they take over from) then show one figure of one size
+    on one foot line."""
     x0, _, x1, _ = sk.bounds(ref)
-    cx = (x0 + x1) / 2
+    cx = (x0 + x1) / 2 - nudge / float(scale)
     box = (cx - w / (2.0 * scale), -feet / float(scale), cx + w / (2.0 * scale), (h - feet) / float(scale))
     im, _ = sk.render(animation, 0.0, scale, box)
     return im.resize((w, h)) if im.size != (w, h) else im
@@ -86,7 +87,8 @@ def boy_sprite(w, h, o):
     n = o.get("n", "")
     sk = C.boy_figure(outfit, foam=(pose == "shampoo"))
     if o.get("scale"):
-        return fixed_boy(sk, w, h, pose, n, float(o["scale"]), float(o.get("feet", 0)), int(o.get("index", 0)))
+        return fixed_boy(sk, w, h, pose, n, float(o["scale"]), float(o.get("feet", 0)), int(o.get("index", 0)),
+                         float(o.get("nudge", 0)))
     if pose == "run":
         return fit(sk, w, h, posed(sk, BOY_POSES["run" + (n or "1")], {"mouth": "mouth_open"}))
     if pose == "sit_open":
@@ -118,11 +120,11 @@ def boy_pose(pose, n, index):
     return BOY_POSES.get(pose, BOY_POSES["stand"]), {}
 
 
-def fixed_boy(sk, w, h, pose, n, scale, feet, index):
-    """A boy sprite drawn at a fixed scale on a fixed foot line (`scale=` and `feet=`)."""
+def fixed_boy(sk, w, h, pose, n, scale, feet, index, nudge=0.0):
+    """A boy sprite drawn at a fixed scale on a fixed foot line (`scale=`, `feet=` and `nudge=`)."""
     bones, slots = boy_pose(pose, n, index)
     ref = posed(sk, BOY_POSES["stand"], name="ref")
-    return at_scale(sk, w, h, posed(sk, bones, slots), scale, feet, ref)
+    return at_scale(sk, w, h, posed(sk, bones, slots), scale, feet, ref, nudge)
 
 
 MOM_POSES = {

@@ -396,13 +396,14 @@ def bubble(w, h, o):
 
 @painter("wall_button")
 def wall_button(w, h, o):
-    """The shower's button: a small round button in the upper right of its picture, so that it
-    stays clear of the ear of the boy standing to its left while he dries and dresses."""
+    """The shower's button: a small round button at the right of its picture, a little below its
+    middle (where the hint that points down at it ends), clear of the ear of the boy who stands
+    to its left while he dries and dresses."""
     from .ui import icon, round_button
 
     p = Pic(w, h)
     r = float(o.get("r", min(w, h) * 0.28))
-    cx, cy = w - r - 4, r + 4
+    cx, cy = w - r - 3, h / 2 + float(o.get("below", 0))
     round_button(p, cx, cy, r, o.get("colour", "blue"))
     icon(p, o.get("icon", "drop"), cx, cy, r * 0.72)
     return p.image()
@@ -415,14 +416,15 @@ def foot_pump(w, h, o):
     has the handle pushed down."""
     p = Pic(w, h)
     pressed = o.get("n") == "2"
-    bx = w * 0.72  # the barrel's axis
-    grip = h * (0.3 if pressed else 0.06)
+    bx = w * 0.8  # the barrel's axis
+    top = h * 0.13  # the barrel's top
+    grip = h * (0.1 if pressed else 0.02)
     p.stroke([(bx - 14, h - 16), (w * 0.3, h - 8), (4, h - 22)], P.DARK, 7)  # the hose
-    p.rect(bx - 46, h - 22, bx + 40, h - 6, P.DARK, radius=6)  # the foot plate
-    p.rect(bx - 5, grip + 6, bx + 5, h * 0.34, P.METAL, radius=3)  # the rod
-    p.rect(bx - 17, h * 0.32, bx + 17, h - 18, P.RED, radius=10)  # the barrel
-    p.rect(bx - 19, h * 0.32, bx + 19, h * 0.38, draw.darker(P.RED, 0.25), radius=4)
-    p.rect(bx - 36, grip, bx + 36, grip + 14, P.YELLOW, radius=7)  # the handle
+    p.rect(bx - 50, h - 22, bx + 26, h - 6, P.DARK, radius=6)  # the foot plate
+    p.rect(bx - 5, grip + 6, bx + 5, top + 6, P.METAL, radius=3)  # the rod
+    p.rect(bx - 17, top, bx + 17, h - 18, P.RED, radius=10)  # the barrel
+    p.rect(bx - 19, top, bx + 19, top + 12, draw.darker(P.RED, 0.25), radius=4)
+    p.rect(bx - 28, grip, bx + 26, grip + 14, P.YELLOW, radius=7)  # the handle
     return p.image()
 
 
@@ -430,9 +432,10 @@ def foot_pump(w, h, o):
 def bath_hose(w, h, o):
     """The hose from the left edge to its nozzle at the right, where the water starts."""
     p = Pic(w, h)
-    p.stroke([(0, h * 0.75), (w * 0.3, h * 0.8), (w * 0.6, h * 0.55), (w * 0.85, h * 0.3), (w - 50, h * 0.22)],
+    p.stroke([(0, h * 0.75), (w * 0.3, h * 0.8), (w * 0.55, h * 0.55), (w * 0.78, h * 0.25), (w - 86, h * 0.15)],
              P.GREEN, 16)
-    p.rect(w - 60, h * 0.12, w - 6, h * 0.32, P.YELLOW, radius=8)
+    # a long nozzle near the top: the hint that points down at the hose lands on it
+    p.rect(w - 94, h * 0.04, w - 6, h * 0.26, P.YELLOW, radius=8)
     return p.image()
 
 

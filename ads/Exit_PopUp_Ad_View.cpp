@@ -14,6 +14,11 @@
 namespace {
 // Where No puts the popup's nodes: far outside the window, never to be seen again.
 constexpr pw::Vec2 kFarAway{10000, 10000};
+// The popup shows the rectangle banner in the bottom-right corner, a 300 x 250 medium rectangle
+// over x 724 to 1024 and y 0 to 250 of the design space. The question is centred in the band to
+// its left, at a size whose longer line fits there, so that no word of it is under the banner.
+constexpr pw::Vec2 kQuestionAt{362, 100};
+constexpr float kQuestionSize = 44;
 
 pw::Button* addButton(pw::Layer* layer, const kit::ActivityMembers& m, const char* image,
                       pw::Vec2 at) {
@@ -46,11 +51,11 @@ bool Exit_PopUp_Ad_View::init() {
   Tavrix::showRectangleBanner(Tavrix::kRectangleBottomRight);
 
   exit_dimmer = addButton(this, m, "Exit_trans-bg.png", {512, 384});
-  exit_message = pw::Label::createWithTTF(" Are you Sure you want to exit?", "Arial", 50,
+  exit_message = pw::Label::createWithTTF(" Are you Sure you want to exit?", "Arial", kQuestionSize,
                                           pw::Size(), pw::TextHAlign::Center, pw::TextVAlign::Top);
   exit_message->setString("All Changes will be lost. \n Are you Sure you want to exit?");
   exit_message->setAnchorPoint({0.5f, 0.5f});
-  exit_message->setPosition(kit::design(m, 512, 100));
+  exit_message->setPosition(kit::design(m, kQuestionAt));
   exit_message->setScale(scaleX, scaleY);
   addChild(exit_message, 0);
   yes_button = addButton(this, m, "yes.png", {907, 618});

@@ -30,7 +30,11 @@ constexpr float kFigureFrameTime = 0.1f;
 constexpr pw::Vec2 kMoreGamesStart{1879, 540}, kMoreGamesHome{920, 540};
 constexpr float kMoreGamesSlide = 1.0f;
 
-constexpr float kLabelSize = 50;
+// The percentage is written on the bar itself, in the middle of the part that the rectangle
+// banner (300 x 250 in the bottom-right corner, from x 724) leaves in view, small enough that
+// "100%" stays inside the frame.
+constexpr pw::Vec2 kLabelAt{468, 70};
+constexpr float kLabelSize = 34;
 
 // What the loading screen opens after each finished level.
 struct NextRow {
@@ -106,7 +110,7 @@ bool Loading_AD::init() {
   kit::iconAdSlot(this, m, kClass);
 
   percent_label = pw::Label::createWithTTF("0%", "arial.ttf", kLabelSize);
-  percent_label->setPosition(axisPoint({882, 63}));
+  percent_label->setPosition(axisPoint(kLabelAt));
   percent_label->setTextColor({255, 255, 255, 255});
   addChild(percent_label);
 

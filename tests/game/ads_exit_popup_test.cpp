@@ -136,6 +136,19 @@ TEST_F(ExitPopupTest, NoResumesTheLevelAndPutsTheIconAdBack) {
   EXPECT_EQ(open_check, 1);
 }
 
+// The popup shows the rectangle banner, a 300 x 250 medium rectangle in the bottom-right corner:
+// the whole question is read beside it, inside the window.
+TEST_F(ExitPopupTest, QuestionStaysClearOfTheRectangleBanner) {
+  PW_REQUIRE_ASSETS();
+  Exit_PopUp_Ad_View* p = open();
+  ASSERT_NE(p, nullptr);
+  const pw::Rect question = p->exit_message->boundingBox();
+  ASSERT_GT(question.size.width, 600);  // both lines, at a size a parent reads at arm's length
+  EXPECT_FALSE(question.intersectsRect(pw::Rect(1024 - 300, 0, 300, 250)));
+  EXPECT_GE(question.minX(), 0);
+  EXPECT_GE(question.minY(), 0);
+}
+
 TEST_F(ExitPopupTest, NoWithoutAnIconAdStillResumesAndLeavesTheIconHidden) {
   bridge().answers["isIconLoaded"] = "NO";
   open();

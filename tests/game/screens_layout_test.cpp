@@ -241,7 +241,7 @@ TEST_P(LoadingLayout, RowsAndTheirMoves) {
                        perAxis, 0, false},
                       {"more_games_button", s->m.more_games_button, "more-games-btn.png",
                        d(1879, 540), perAxis},
-                      {"percent_label", s->percent_label, "", d(882, 63), {1, 1}},
+                      {"percent_label", s->percent_label, "", d(468, 70), {1, 1}},
                   });
   EXPECT_EQ(s->percent_label->string(), "0%");
   EXPECT_EQ(s->percent_label->textColor(), (pw::Color4B{255, 255, 255, 255}));

@@ -90,6 +90,26 @@ TEST_F(LoadingScreen, LabelTextsAtTheStatedTimes) {
   EXPECT_FLOAT_EQ(loading->loading_bar->percentage(), 100);
 }
 
+// The screen shows the rectangle banner, a 300 x 250 medium rectangle in the bottom-right corner:
+// the percentage is read in full beside it, on the bar and inside its frame.
+TEST_F(LoadingScreen, PercentageStaysClearOfTheBannerAndInsideTheFrame) {
+  PW_REQUIRE_ASSETS();
+  start(0);
+  const pw::Rect banner(1024 - 300, 0, 300, 250);
+  for (double at : {2.5, 12.0}) {
+    stepTo(at);
+    const pw::Rect label = loading->percent_label->boundingBox();
+    const pw::Rect frame = loading->loading_bar_back->boundingBox();
+    SCOPED_TRACE(text());
+    ASSERT_GT(label.size.width, 0);
+    EXPECT_FALSE(label.intersectsRect(banner));
+    EXPECT_GT(label.minX(), frame.minX() + 8);
+    EXPECT_LT(label.maxX(), frame.maxX() - 8);
+    EXPECT_GT(label.minY(), frame.minY() + 8);
+    EXPECT_LT(label.maxY(), frame.maxY() - 8);
+  }
+}
+
 TEST_F(LoadingScreen, FigureRunsThroughThirtyFramesEveryThreeSeconds) {
   start(0);
   const struct {

@@ -24,7 +24,7 @@ no.png                             | 120 120 | button      | word=NO colour=red
 play-btn.png                       | 170 170 | button      | icon=play colour=orange
 CloseNormal.png                    | 60 60   | button      | icon=close colour=red
 Frame_.png                         | 124 144 | adframe     |
-pointer-hand.png                   | 110 130 | hand        |
+pointer-hand.png                   | 278 120 | hand        | tip=135,26
 story-panel.png                    | 900 130 | panel       | kind=story
 progress-bar-back.png              | 64 410  | meter       | part=back
 progress-bar-up.png                | 40 378  | meter       | part=fill
@@ -74,7 +74,7 @@ room-cleaning-book-self.png        | 422 632 | bookshelf   | books=gaps
 chair.png                          | 140 170 | chair       |
 shoe-print.png                     | 36 22   | shoe_print  |
 boy-run-{1..2}.png                 | 240 290 | boy_sprite  | pose=run outfit=muddy
-mom-run-{1..2}.png                 | 260 420 | mom_sprite  | pose=run
+mom-run-{1..2}.png                 | 280 550 | mom_sprite  | pose=run scale=0.79 feet=5
 table.png                          | 200 140 | table       | kind=low
 flower-vase.png                    | 60 110  | vase        | state=up
 flower-vase-2.png                  | 120 60  | vase        | state=down
@@ -82,22 +82,22 @@ flower-vase-2.png                  | 120 60  | vase        | state=down
 # level 1: bath room
 bathview-bathroom-bg.png           | 1024 768 | scene      | kind=bathroom
 shower.png                         | 200 170 | shower_head |
-shower-btn.png                     | 70 70   | button      | icon=drop colour=blue
+shower-btn.png                     | 70 70   | wall_button | icon=drop colour=blue r=16 below=15
 clothtub.png                       | 180 150 | basket      |
 cloth.png                          | 140 90  | clothes     |
-boy-in-cloth.png                   | 220 420 | boy_sprite  | pose=stand outfit=muddy
-boy-without-cloth.png              | 220 420 | boy_sprite  | pose=stand outfit=bare
-boy_hanger-cloth.png               | 236 610 | boy_sprite  | pose=stand outfit=clothes figure=220,420 shift=-8,95
-bath-view-character-{1..2}.png     | 220 420 | boy_sprite  | pose=shampoo outfit=bare
-boy-bathing-bathview-boy-dancing_{0,3,6,10,11,12,13,15,17,20}.png | 240 420 | boy_sprite | pose=dance outfit=bare
-boy-bathing-bathview-boy-brethimg_{0..30}.png | 220 420 | boy_sprite | pose=breathe outfit=bare
+boy-in-cloth.png                   | 240 480 | boy_sprite  | pose=stand outfit=muddy scale=1.047 feet=23
+boy-without-cloth.png              | 240 480 | boy_sprite  | pose=stand outfit=bare scale=1.047 feet=23
+boy_hanger-cloth.png               | 256 670 | boy_sprite  | pose=stand outfit=clothes figure=240,480 shift=-8,95 scale=1.047 feet=23
+bath-view-character-{1..2}.png     | 240 480 | boy_sprite  | pose=shampoo outfit=bare scale=1.047 feet=23
+boy-bathing-bathview-boy-dancing_{0,3,6,10,11,12,13,15,17,20}.png | 240 480 | boy_sprite | pose=dance outfit=bare scale=1.047 feet=23
+boy-bathing-bathview-boy-brethimg_{0..30}.png | 240 494 | boy_sprite | pose=breathe outfit=bare scale=1.047 feet=37 nudge=8
 bathtub-0{1..5}.png                | 480 230 | bathtub     |
 bathtub-water-1.png                | 420 120 | tub_water   |
 gel-bottle-1.png                   | 70 130  | bottle      | colour=pink kind=gel
 gel.png                            | 110 40  | squirt      | colour=pink
-gel-applied.png                    | 140 60  | foam_cap    | colour=pink
+gel-applied.png                    | 150 100 | foam_cap    | colour=pink
 gel-bubble.png                     | 40 40   | bubble      |
-air-pump-{1..2}.png                | 150 120 | foot_pump   |
+air-pump-{1..2}.png                | 150 280 | foot_pump   |
 water-hose.png                     | 607 154 | bath_hose   |
 water-hose-water-{1..2}.png        | 300 180 | water_arc   |
 bath-foam-{1..2}.png               | 90 150  | bottle      | colour=purple kind=foam
@@ -106,10 +106,10 @@ bath-foam-bubble.png               | 160 100 | foam_heap   |
 popup.png                          | 300 220 | thought     |
 ball.png                           | 90 90   | ball        | colours=red,white,blue
 duck.png                           | 100 90  | duck        |
-towel.png                          | 150 110 | towel       | colour=yellow
+towel.png                          | 150 170 | towel       | colour=yellow
 shower-water.png                   | 240 300 | drops       |
 hanger.png                         | 200 90  | hanger      |
-hanger-cloth.png                   | 200 190 | hanger_clothes |
+hanger-cloth.png                   | 200 270 | hanger_clothes |
 
 # level 2: room cleaning
 room-cleaning-shoe-rack.png        | 480 560 | shoe_rack   | shoes=1

@@ -29,9 +29,14 @@ def _mud(p, spots):
         p.ellipse(x, y, r * 1.2, r, P.MUD, shade=0, light=0, width=0, alpha=215)
 
 
+# A part's picture keeps its outline this many pixels inside its edges: a shape that reaches the
+# edge is cut straight there (a flat-topped bun, an earless head).
+MARGIN = 3
+
+
 # -- boy parts --------------------------------------------------------------------------------
 def boy_head(k, hair=P.HAIR_BOY, face=1, mud=False, foam=False, wet=False, eyes="open"):
-    w, h = 170 * k, 172 * k
+    w, h = 170 * k + 2 * MARGIN, 172 * k  # the ears and their outline stay inside the picture
     p = Pic(w, h)
     cx, cy = w / 2, h * 0.56
     # ears, then the face, then the hair cap
@@ -129,27 +134,30 @@ def boy_pelvis(k, outfit):
 
 def boy_arm(k, outfit, back=False):
     shirt, _, _, mud = OUTFITS[outfit]
-    w, h = 44 * k, 132 * k
+    m = MARGIN
+    w, h = 44 * k + 2 * m, 132 * k + 2 * m
     p = Pic(w, h)
     cx = w / 2
     skin = draw.darker(P.SKIN, 0.08) if back else P.SKIN
-    p.rect(cx - 14 * k, 10 * k, cx + 14 * k, h - 22 * k, skin, radius=14 * k)
-    p.circle(cx, h - 20 * k, 16 * k, skin)
+    p.rect(cx - 14 * k, m + 10 * k, cx + 14 * k, h - m - 22 * k, skin, radius=14 * k)
+    p.circle(cx, h - m - 20 * k, 16 * k, skin)
     if shirt:
         col = draw.darker(shirt, 0.08) if back else shirt
-        p.rect(cx - 19 * k, 2 * k, cx + 19 * k, 50 * k, col, radius=14 * k)
+        p.rect(cx - 19 * k, m + 2 * k, cx + 19 * k, m + 50 * k, col, radius=14 * k)
     if mud:
-        _mud(p, [(cx, 82 * k, 7 * k)])
+        _mud(p, [(cx, m + 82 * k, 7 * k)])
     return p.image()
 
 
 def boy_leg(k, outfit, back=False):
     _, shorts, shoes, mud = OUTFITS[outfit]
-    w, h = 70 * k, 152 * k
+    m = MARGIN
+    w, h = 70 * k + 2 * m, 152 * k + 2 * m
     p = Pic(w, h)
-    cx = 24 * k
+    cx = 24 * k + m
     skin = draw.darker(P.SKIN, 0.08) if back else P.SKIN
-    p.rect(cx - 15 * k, 4 * k, cx + 15 * k, h - 22 * k, skin, radius=14 * k)
+    p.rect(cx - 15 * k, m + 4 * k, cx + 15 * k, h - m - 22 * k, skin, radius=14 * k)
+    h -= m  # the shoe is drawn from the bottom margin up
     if shoes:
         p.rect(cx - 16 * k, h - 52 * k, cx + 16 * k, h - 26 * k, P.SOCK, radius=6 * k)
         p.poly([(cx - 20 * k, h - 34 * k), (cx + 22 * k, h - 36 * k), (cx + 42 * k, h - 18 * k),
@@ -158,7 +166,7 @@ def boy_leg(k, outfit, back=False):
     else:
         p.ellipse(cx + 10 * k, h - 16 * k, 26 * k, 12 * k, skin)
     if mud:
-        _mud(p, [(cx + 2 * k, 84 * k, 9 * k), (cx + 8 * k, h - 12 * k, 10 * k)])
+        _mud(p, [(cx + 2 * k, m + 84 * k, 9 * k), (cx + 8 * k, h - 12 * k, 10 * k)])
     return p.image()
 
 
@@ -190,10 +198,15 @@ def add_boy(sk, k, fx, fy, outfit="clothes", parent="root", mud_face=None, foam=
 
 
 # -- mother parts -----------------------------------------------------------------------------
+# The mother's head picture is MOM_HEAD_TOP taller than the face needs, above it, so that the bun
+# on top of her head is whole; its centre is half that higher along the head bone.
+MOM_HEAD_TOP = 12.0
+
+
 def mom_head(k, eyes="open"):
-    w, h = 170 * k, 230 * k
+    w, h = 170 * k + 2 * MARGIN, 230 * k + MOM_HEAD_TOP * k + MARGIN
     p = Pic(w, h)
-    cx, cy = w / 2, h * 0.62
+    cx, cy = w / 2, h - 230 * k * 0.38
     p.circle(cx, cy - 112 * k, 38 * k, P.HAIR_MOM)  # the bun
     p.ellipse(cx - 60 * k, cy + 8 * k, 12 * k, 16 * k, P.SKIN)
     p.ellipse(cx + 60 * k, cy + 8 * k, 12 * k, 16 * k, P.SKIN)
@@ -255,11 +268,13 @@ def mom_arm(k, back=False):
 
 
 def mom_leg(k, back=False):
-    w, h = 66 * k, 200 * k
+    m = MARGIN
+    w, h = 66 * k + 2 * m, 200 * k + 2 * m
     p = Pic(w, h)
-    cx = 24 * k
+    cx = 24 * k + m
     skin = draw.darker(P.SKIN, 0.08) if back else P.SKIN
-    p.rect(cx - 12 * k, 4 * k, cx + 12 * k, h - 20 * k, skin, radius=12 * k)
+    p.rect(cx - 12 * k, m + 4 * k, cx + 12 * k, h - m - 20 * k, skin, radius=12 * k)
+    h -= m  # the shoe is drawn from the bottom margin up
     p.poly([(cx - 15 * k, h - 30 * k), (cx + 18 * k, h - 30 * k), (cx + 38 * k, h - 12 * k), (cx + 38 * k, h - 4 * k),
             (cx - 15 * k, h - 4 * k)], "#b23a48")
     return p.image()
@@ -274,12 +289,14 @@ def add_mother(sk, k, fx, fy, parent="root", prefix=""):
     sk.bone(n("arm_front"), n("torso"), 196 * k, -44 * k, 180, 170 * k)
     sk.bone(n("leg_back"), n("hip"), -8 * k, 20 * k, 180, 180 * k)
     sk.bone(n("leg_front"), n("hip"), -8 * k, -20 * k, 180, 180 * k)
-    sk.slot(n("arm_back"), n("arm_back"), mom_arm(k, True), 86 * k, 0, 90)
     sk.slot(n("leg_back"), n("leg_back"), mom_leg(k, True), 92 * k, 9 * k, 90)
     sk.slot(n("leg_front"), n("leg_front"), mom_leg(k), 92 * k, 9 * k, 90)
     sk.slot(n("dress"), n("torso"), mom_dress(k), 60 * k, 0, -90)
-    sk.slot(n("head"), n("head"), mom_head(k), 100 * k, 0, -90,
-            extra={n("head_closed"): (mom_head(k, eyes="closed"), 100 * k, 0)})
+    # both arms hang in front of the dress (behind it the far arm would be hidden by the skirt)
+    sk.slot(n("arm_back"), n("arm_back"), mom_arm(k, True), 86 * k, 0, 90)
+    head_at = 100 * k + (MOM_HEAD_TOP * k + MARGIN) / 2
+    sk.slot(n("head"), n("head"), mom_head(k), head_at, 0, -90,
+            extra={n("head_closed"): (mom_head(k, eyes="closed"), head_at, 0)})
     sk.slot(n("mouth"), n("head"), mom_mouth(k, "smile"), 40 * k, -4 * k, -90,
             extra={n("mouth_open"): (mom_mouth(k, "open"), 40 * k, -4 * k),
                    n("mouth_cross"): (mom_mouth(k, "cross"), 40 * k, -4 * k)})

@@ -39,6 +39,19 @@ def fit(sk, w, h, animation=None, t=0.0, margin=6, flip=False, frame_of=None):
     return im.resize((w, h)) if im.size != (w, h) else im
 
 
+def at_scale(sk, w, h, animation, scale, feet, ref=None, nudge=0.0):
+    """Renders a pose into w x h at a fixed scale (points per character unit), the ground line
+    (y = 0, where the figure stands) `feet` pixels above the picture's bottom and the centre of
+    the `ref` pose's box on the middle column (`nudge` pixels to the right of it): pictures that
+    replace each other (and the skeleton they take over from) then show one figure of one size
+    on one foot line."""
+    x0, _, x1, _ = sk.bounds(ref)
+    cx = (x0 + x1) / 2 - nudge / float(scale)
+    box = (cx - w / (2.0 * scale), -feet / float(scale), cx + w / (2.0 * scale), (h - feet) / float(scale))
+    im, _ = sk.render(animation, 0.0, scale, box)
+    return im.resize((w, h)) if im.size != (w, h) else im
+
+
 BOY_POSES = {
     "stand": {"arm_front": -8, "arm_back": 8},
     "run1": {"leg_front": 40, "leg_back": -35, "arm_front": -50, "arm_back": 45, "torso": -8, "hip": (0, 0, 10)},
@@ -73,30 +86,45 @@ def boy_sprite(w, h, o):
     pose = o.get("pose", "stand")
     n = o.get("n", "")
     sk = C.boy_figure(outfit, foam=(pose == "shampoo"))
+    if o.get("scale"):
+        return fixed_boy(sk, w, h, pose, n, float(o["scale"]), float(o.get("feet", 0)), int(o.get("index", 0)),
+                         float(o.get("nudge", 0)))
     if pose == "run":
         return fit(sk, w, h, posed(sk, BOY_POSES["run" + (n or "1")], {"mouth": "mouth_open"}))
+    if pose == "sit_open":
+        return fit(sk, w, h, posed(sk, BOY_POSES["sit"], {"mouth": "mouth_open"}))
+    bones, slots = boy_pose(pose, n, int(o.get("index", 0)))
+    if pose in ("dance", "breathe"):
+        # a family's frames keep the framing of the standing boy
+        ref = posed(sk, BOY_POSES["stand"], name="ref")
+        return fit(sk, w, h, posed(sk, bones, slots), frame_of=(ref, 0), margin=30 if pose == "dance" else 14)
+    return fit(sk, w, h, posed(sk, bones, slots))
+
+
+def boy_pose(pose, n, index):
+    """The bone offsets and slot attachments of one of the boy's sprite poses."""
     if pose == "shampoo":
-        closed = {"head": "head_closed", "mouth": "mouth_open"} if n == "2" else {}
-        return fit(sk, w, h, posed(sk, BOY_POSES["shampoo"], closed))
+        return BOY_POSES["shampoo"], ({"head": "head_closed", "mouth": "mouth_open"} if n == "2" else {})
     if pose == "dance":
         # ten frames across one dance cycle: arms up in turn, hips swinging
-        a = 2 * math.pi * int(o.get("index", 0)) / 10.0
-        pose_ = {"arm_front": -120 - 50 * math.sin(a), "arm_back": 120 - 50 * math.sin(a + math.pi),
+        a = 2 * math.pi * index / 10.0
+        return ({"arm_front": -120 - 50 * math.sin(a), "arm_back": 120 - 50 * math.sin(a + math.pi),
                  "hip": (6 * math.sin(a), 8 * math.sin(a), 6 * abs(math.sin(a))), "head": 8 * math.sin(a),
-                 "leg_front": 12 * math.sin(a), "leg_back": -12 * math.sin(a)}
-        ref = posed(sk, BOY_POSES["stand"], name="ref")
-        return fit(sk, w, h, posed(sk, pose_, {"mouth": "mouth_open"}), frame_of=(ref, 0), margin=30)
+                 "leg_front": 12 * math.sin(a), "leg_back": -12 * math.sin(a)}, {"mouth": "mouth_open"})
     if pose == "breathe":
         # 31 frames (0 is the still frame, 1 to 30 one breath): the chest rises and falls
         i = int(n or 0)
         b = math.sin(math.pi * i / 15.0) if i else 0.0
-        pose_ = {"torso": (0, 9 * b, 0), "head": (1.5 * b, 7 * b, 0), "arm_front": -8 + 5 * b, "arm_back": 8 - 5 * b}
-        slots = {"head": "head_closed"} if 13 <= i <= 17 else {}
-        ref = posed(sk, BOY_POSES["stand"], name="ref")
-        return fit(sk, w, h, posed(sk, pose_, slots), frame_of=(ref, 0), margin=14)
-    if pose == "sit_open":
-        return fit(sk, w, h, posed(sk, BOY_POSES["sit"], {"mouth": "mouth_open"}))
-    return fit(sk, w, h, posed(sk, BOY_POSES.get(pose, BOY_POSES["stand"])))
+        return ({"torso": (0, 9 * b, 0), "head": (1.5 * b, 7 * b, 0), "arm_front": -8 + 5 * b, "arm_back": 8 - 5 * b},
+                {"head": "head_closed"} if 13 <= i <= 17 else {})
+    return BOY_POSES.get(pose, BOY_POSES["stand"]), {}
+
+
+def fixed_boy(sk, w, h, pose, n, scale, feet, index, nudge=0.0):
+    """A boy sprite drawn at a fixed scale on a fixed foot line (`scale=`, `feet=` and `nudge=`)."""
+    bones, slots = boy_pose(pose, n, index)
+    ref = posed(sk, BOY_POSES["stand"], name="ref")
+    return at_scale(sk, w, h, posed(sk, bones, slots), scale, feet, ref, nudge)
 
 
 MOM_POSES = {
@@ -108,7 +136,10 @@ MOM_POSES = {
 @painter("mom_sprite")
 def mom_sprite(w, h, o):
     sk = C.mom_figure()
-    return fit(sk, w, h, posed(sk, MOM_POSES["run" + (o.get("n") or "1")], {"mouth": "mouth_open"}))
+    pose = posed(sk, MOM_POSES["run" + (o.get("n") or "1")], {"mouth": "mouth_open"})
+    if o.get("scale"):
+        return at_scale(sk, w, h, pose, float(o["scale"]), float(o.get("feet", 0)))
+    return fit(sk, w, h, pose)
 
 
 @painter("loading_figure")

@@ -7,6 +7,8 @@ Variants that mark where a piece belongs (`shadow=1`) are the piece's own silhou
 
 import math
 
+from PIL import Image
+
 from . import draw
 from . import figures as F
 from . import palette as P
@@ -43,9 +45,11 @@ def table(w, h, o):
         p.ellipse(w / 2, h - 16, w * 0.25, 12, P.WOOD_DARK)
         p.ellipse(w / 2 - w * 0.15, top - 8, 40, 12, P.WHITE)  # a plate
     else:
-        for x in (18, w - 38):
+        # the low table's left end stays clear of the pillow knocked down beside it
+        left = w * 0.2
+        for x in (left + 12, w - 38):
             p.rect(x, top, x + 20, h - 4, P.WOOD_DARK, radius=5)
-        p.rect(4, top - 20, w - 4, top + 10, P.WOOD, radius=8)
+        p.rect(left, top - 20, w - 4, top + 10, P.WOOD, radius=8)
     return p.image()
 
 
@@ -133,9 +137,15 @@ def wall_picture(w, h, o):
 def lamp(w, h, o):
     state = o.get("state", "up")
     if state == "down":
-        # the toppled lamp, lying on the floor: a standing lamp turned on its side
-        up = lamp(h, w, {"state": "up"})
-        return up.rotate(90, expand=True).resize((w, h))
+        # the toppled lamp, lying along the picture's bottom edge with its base at the middle:
+        # the boy who knocked it over stands to its left, and the pillow knocked down next falls
+        # just above it
+        length, thick = int(w * 0.52), int(h * 0.3)
+        up = lamp(int(thick / 0.92), length, {"state": "up"})
+        out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        lying = up.rotate(-90, expand=True).resize((length, thick))
+        out.alpha_composite(lying, (w - length - 2, h - thick - 1))
+        return out
     p = Pic(w, h)
     cx = w / 2
     shade_h = h * 0.3 if state != "closeup" else h * 0.28
@@ -250,12 +260,15 @@ def book(w, h, o):
 
 @painter("chair")
 def chair(w, h, o):
+    """A chair in the left three quarters of its picture: the muddy room's first hint points
+    past it at the bookshelf."""
     p = Pic(w, h)
-    p.rect(w * 0.15, 6, w * 0.85, h * 0.5, P.WOOD, radius=14)
-    p.rect(w * 0.24, 18, w * 0.76, h * 0.42, P.RED, radius=10)
-    p.rect(w * 0.08, h * 0.48, w * 0.92, h * 0.62, P.WOOD, radius=8)
-    for x in (w * 0.12, w * 0.8):
-        p.rect(x, h * 0.6, x + w * 0.08, h - 4, P.WOOD_DARK, radius=4)
+    k = 0.75
+    p.rect(w * 0.15 * k, 6, w * 0.85 * k, h * 0.5, P.WOOD, radius=14)
+    p.rect(w * 0.24 * k, 18, w * 0.76 * k, h * 0.42, P.RED, radius=10)
+    p.rect(w * 0.05, h * 0.48, w * 0.92 * k, h * 0.62, P.WOOD, radius=8)
+    for x in (w * 0.08, w * 0.8 * k):
+        p.rect(x, h * 0.6, x + w * 0.07, h - 4, P.WOOD_DARK, radius=4)
     return p.image()
 
 
@@ -399,10 +412,13 @@ def squirt(w, h, o):
 
 @painter("foam_cap")
 def foam_cap(w, h, o):
+    """The gel lathered on the hair: a cap of foam over the lower half of the picture, which is
+    centred a little above the top of the boy's head."""
     p = Pic(w, h)
+    r = min(h * 0.2, w * 0.09)
     for i in range(7):
         x = w * (0.12 + i * 0.125)
-        p.circle(x, h * (0.55 - 0.2 * math.sin(i * 0.9)), h * 0.3, P.WHITE, line=(200, 190, 210), width=2)
+        p.circle(x, h * (0.6 - 0.08 * math.sin(i * 0.9 + 0.6)), r, P.WHITE, line=(200, 190, 210), width=2)
     return p.image()
 
 
@@ -415,15 +431,37 @@ def bubble(w, h, o):
     return p.image()
 
 
+@painter("wall_button")
+def wall_button(w, h, o):
+    """The shower's button: a small round button at the right of its picture, a little below its
+    middle (where the hint that points down at it ends), clear of the ear of the boy who stands
+    to its left while he dries and dresses."""
+    from .ui import icon, round_button
+
+    p = Pic(w, h)
+    r = float(o.get("r", min(w, h) * 0.28))
+    cx, cy = w - r - 3, h / 2 + float(o.get("below", 0))
+    round_button(p, cx, cy, r, o.get("colour", "blue"))
+    icon(p, o.get("icon", "drop"), cx, cy, r * 0.72)
+    return p.image()
+
+
 @painter("foot_pump")
 def foot_pump(w, h, o):
-    """The foot pump: frame 2 is pressed down."""
+    """The air pump: a standing barrel with a T handle on top, near the picture's right edge
+    (where the hint points down at the handle); its hose runs off to the tub at the left. Frame 2
+    has the handle pushed down."""
     p = Pic(w, h)
     pressed = o.get("n") == "2"
-    p.ellipse(w * 0.55, h * 0.75, w * 0.4, h * 0.2, P.RED)
-    lid = h * (0.52 if pressed else 0.3)
-    p.poly([(w * 0.2, h * 0.7), (w * 0.9, lid), (w * 0.92, lid + 14), (w * 0.25, h * 0.74)], P.YELLOW)
-    p.stroke([(w * 0.15, h * 0.75), (w * 0.04, h * 0.9), (4, h - 6)], P.DARK, 6)
+    bx = w * 0.8  # the barrel's axis
+    top = h * 0.13  # the barrel's top
+    grip = h * (0.1 if pressed else 0.02)
+    p.stroke([(bx - 14, h - 16), (w * 0.3, h - 8), (4, h - 22)], P.DARK, 7)  # the hose
+    p.rect(bx - 50, h - 22, bx + 26, h - 6, P.DARK, radius=6)  # the foot plate
+    p.rect(bx - 5, grip + 6, bx + 5, top + 6, P.METAL, radius=3)  # the rod
+    p.rect(bx - 17, top, bx + 17, h - 18, P.RED, radius=10)  # the barrel
+    p.rect(bx - 19, top, bx + 19, top + 12, draw.darker(P.RED, 0.25), radius=4)
+    p.rect(bx - 28, grip, bx + 26, grip + 14, P.YELLOW, radius=7)  # the handle
     return p.image()
 
 
@@ -431,9 +469,10 @@ def foot_pump(w, h, o):
 def bath_hose(w, h, o):
     """The hose from the left edge to its nozzle at the right, where the water starts."""
     p = Pic(w, h)
-    p.stroke([(0, h * 0.75), (w * 0.3, h * 0.8), (w * 0.6, h * 0.55), (w * 0.85, h * 0.3), (w - 50, h * 0.22)],
+    p.stroke([(0, h * 0.75), (w * 0.3, h * 0.8), (w * 0.55, h * 0.55), (w * 0.78, h * 0.25), (w - 86, h * 0.15)],
              P.GREEN, 16)
-    p.rect(w - 60, h * 0.12, w - 6, h * 0.32, P.YELLOW, radius=8)
+    # a long nozzle near the top: the hint that points down at the hose lands on it
+    p.rect(w - 94, h * 0.04, w - 6, h * 0.26, P.YELLOW, radius=8)
     return p.image()
 
 
@@ -491,7 +530,7 @@ def towel(w, h, o):
     p.rect(6, 8, w - 6, h - 8, c, radius=14)
     for y in (h * 0.3, h * 0.7):
         p.rect(10, y - 5, w - 10, y + 5, P.WHITE, radius=3, alpha=200)
-    p.rect(w * 0.6, 8, w * 0.9, h * 0.45, draw.darker(c, 0.15), radius=10)  # a folded corner
+    p.rect(w * 0.6, 8, w * 0.9, min(h * 0.45, 50), draw.darker(c, 0.15), radius=10)  # a folded corner
     return p.image()
 
 
@@ -523,15 +562,18 @@ def hanger(w, h, o):
 
 @painter("hanger_clothes")
 def hanger_clothes(w, h, o):
-    """Fresh clothes on their hanger: the t-shirt above the shorts."""
+    """Fresh clothes, the t-shirt above the shorts, hanging from the hanger ("hanger.png") whose
+    bar lies along the picture's top edge: they have no hanger of their own."""
     p = Pic(w, h)
-    p.stroke([(w * 0.5, 14), (w * 0.53, 4)], P.METAL_DARK, 4)
-    p.stroke([(w * 0.15, h * 0.16), (w * 0.5, 12), (w * 0.85, h * 0.16)], P.WOOD, 7)
-    p.poly([(w * 0.3, h * 0.12), (w * 0.7, h * 0.12), (w * 0.95, h * 0.28), (w * 0.84, h * 0.38), (w * 0.74, h * 0.32),
-            (w * 0.74, h * 0.58), (w * 0.26, h * 0.58), (w * 0.26, h * 0.32), (w * 0.16, h * 0.38),
-            (w * 0.05, h * 0.28)], P.SHIRT)
-    p.circle(w * 0.6, h * 0.4, w * 0.06, P.YELLOW)
-    p.poly([(w * 0.24, h * 0.6), (w * 0.76, h * 0.6), (w * 0.8, h - 6), (w * 0.54, h - 6), (w * 0.5, h * 0.78),
+
+    def Y(t):  # the shirt's shoulders hang at the top edge, the shorts end at the bottom
+        return 4 + (t - 0.12) / 0.88 * (h - 10)
+
+    p.poly([(w * 0.3, Y(0.12)), (w * 0.7, Y(0.12)), (w * 0.95, Y(0.28)), (w * 0.84, Y(0.38)), (w * 0.74, Y(0.32)),
+            (w * 0.74, Y(0.58)), (w * 0.26, Y(0.58)), (w * 0.26, Y(0.32)), (w * 0.16, Y(0.38)), (w * 0.05, Y(0.28))],
+           P.SHIRT)
+    p.circle(w * 0.6, Y(0.4), w * 0.06, P.YELLOW)
+    p.poly([(w * 0.24, Y(0.6)), (w * 0.76, Y(0.6)), (w * 0.8, h - 6), (w * 0.54, h - 6), (w * 0.5, Y(0.78)),
             (w * 0.46, h - 6), (w * 0.2, h - 6)], P.SHORTS)
     return p.image()
 

@@ -218,7 +218,7 @@ def _loading(p):
 
 @scene("outside")
 def _outside(p):
-    sky(p, 560)
+    sky(p, Y(150) + 4)  # down under the grass's edge: no strip is left see-through
     sun(p, 110, 90, 45)
     cloud(p, 420, 110, 50)
     cloud(p, 880, 70, 40)
@@ -262,7 +262,6 @@ def _bathroom(p):
         p.line([(x, Y(200)), (x - 60, 768)], (150, 180, 196), 2)
     window(p, 720, 60, 900, 200, curtains=None)
     p.rect(470, Y(680), 512, Y(470), P.METAL, radius=8)  # the shower's pipe
-    p.rect(560, Y(440), 600, Y(380), P.METAL_DARK, radius=6)  # the shower button's plate
     p.ellipse(880, Y(560), 50, 80, (220, 240, 250), shade=0.1)  # mirror
     p.rect(800, Y(470), 960, Y(420), P.WHITE, radius=10)  # shelf
     shelf(p, 800, 960, Y(470), 4)

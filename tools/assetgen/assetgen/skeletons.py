@@ -68,9 +68,15 @@ def boy(sk, k, outfit, walk_name, breathe_name, walk_time=0.5, breathe_time=0.25
     return top_left(sk)
 
 
+# The walking boy of the muddy room (0.32 there) and the bath room (0.6): at 1.745 data units a
+# character unit he is as tall as the run sprites in the room, and in the bath room the boy
+# pictures he turns into are drawn at 0.6 x 1.745 points a unit on his foot line.
+BOY_K = 1.745
+
+
 @skeleton("boy")
 def _boy(sk):
-    return boy(sk, 1.9, "muddy", "boy-walking", "boy-brething")
+    return boy(sk, BOY_K, "muddy", "boy-walking", "boy-brething")
 
 
 @skeleton("boy-walk-2")
@@ -164,9 +170,13 @@ def _bathtub(sk):
     C.add_boy(sk, k, 220, 0, "bare", wet=True)
     # hide the legs: the boy sits in the water
     sk.slots = [s for s in sk.slots if s.name not in ("leg_front", "leg_back", "pelvis")]
+    # the foam heap rounds off at both ends of the tub: every puff lies inside the picture
     foam = Pic(440, 130)
     for i in range(9):
-        foam.circle(30 + i * 48, 70 - 18 * math.sin(i * 1.3), 44, P.FOAM, line=(190, 205, 230), width=2, shade=0.1)
+        r = 44 - 10 * abs(i - 4) / 4.0
+        x = 50 + i * 42.5
+        foam.circle(x, 114 - r + 8 * math.sin(i * 1.3) * (1 - abs(i - 4) / 5.0), r, P.FOAM,
+                    line=(190, 205, 230), width=2, shade=0.1)
     sk.bone("foam", "root", 220, 140 * k)
     region_slot(sk, "foam", "foam", foam.image())
     ball_im = props.ball(70, 70, {"colours": "red,white,blue"})

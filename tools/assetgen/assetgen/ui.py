@@ -128,17 +128,22 @@ def adframe(w, h, o):
 
 @painter("hand")
 def hand(w, h, o):
-    """The hint hand: an index finger pointing up, fingertip at the top centre."""
+    """The hint hand, pointing right: the tip of the index finger lies `tip=DX,DY` pixels (y up)
+    from the picture's centre, near its right edge, so that a hint placed at P with rotation 0
+    points at P + DX, DY times its scale, and rotation 100 turns it to point down. The wrist and
+    the cuff fill the left of the picture."""
     p = Pic(w, h)
-    cx = w * 0.45
-    p.rect(cx - 30, h * 0.48, cx + 40, h - 6, P.WHITE, radius=18)  # cuff
-    p.rect(cx - 26, h * 0.44, cx + 36, h * 0.8, P.SKIN, radius=22)  # palm
-    for i in range(3):
-        x = cx + 2 + i * 13
-        p.rect(x - 7, h * 0.4 - 2, x + 7, h * 0.58, P.SKIN, radius=7)
-    p.rect(cx - 24, h * 0.05, cx - 6, h * 0.56, P.SKIN, radius=9)  # index finger
-    p.ellipse(cx - 34, h * 0.6, 10, 16, P.SKIN)  # thumb
-    p.ellipse(cx - 15, h * 0.09, 5, 4, P.WHITE, line=False, shade=0, light=0, alpha=150)
+    dx, dy = (float(v) for v in o.get("tip", "%d,0" % (w / 2 - 6)).split(","))
+    tx, ty = w / 2 + dx, h / 2 - dy  # the fingertip in picture pixels (y down)
+    r = 11.0  # half the finger's thickness
+    p.rect(tx - 196, ty - 30, tx - 150, ty + 66, P.WHITE, radius=12)  # cuff
+    p.rect(tx - 160, ty - 22, tx - 78, ty + 62, P.SKIN, radius=24)  # back of the hand
+    for i in range(3):  # the folded fingers under the pointing one
+        y = ty + 14 + i * 16
+        p.rect(tx - 104, y, tx - 58 - i * 6, y + 17, P.SKIN, radius=8.5)
+    p.rect(tx - 110, ty - r, tx, ty + r, P.SKIN, radius=r)  # index finger
+    p.ellipse(tx - 14, ty - 3, 7, 5, P.WHITE, line=False, shade=0, light=0, alpha=150)  # nail
+    p.ellipse(tx - 112, ty - 20, 26, 11, P.SKIN)  # thumb over the fist
     return p.image()
 
 

@@ -64,8 +64,12 @@ struct TraceTarget {
   }
 };
 
-// The entry hook and the application's context attributes, asked before any window exists.
+std::string g_settingsPath;
+
+// The settings, the entry hook and the application's context attributes, asked before any window
+// exists. Inside a run, so that what the settings have to say about their file is in the trace.
 pw::Application* startGame() {
+  pw::Settings::instance().open(g_settingsPath);
   pebblewick_entry_hook();
   pw::Application* app = pebblewick_application();
   if (!app) {
@@ -121,21 +125,31 @@ int main(int argc, char** argv) {
     std::cerr << "pebblewick: " << error << "\n";
     return kExitUsage;
   }
-  const desktop::Options& o = *parsed;
-  if (o.help) {
+  if (parsed->help) {
     std::cout << desktop::usage();
     return kExitOk;
   }
-  // The whole script is checked before anything of the game runs.
+  if (parsed->listScenes) {
+    for (const std::string& name : pebblewick_scene_classes()) std::cout << name << "\n";
+    return kExitOk;
+  }
+  // The whole script is checked before anything of the game runs; its "#!" flags come first and
+  // the command line's own flags over them.
   std::optional<Script> script;
-  if (!o.script.empty()) {
+  if (!parsed->script.empty()) {
     ParseError perr;
-    script = loadScript(o.script, &perr);
+    script = loadScript(parsed->script, &perr);
     if (!script) {
       std::cerr << "pebblewick: " << perr.message() << "\n";
       return kExitUsage;
     }
+    parsed = desktop::withScriptFlags(argc, argv, script->flags, &error);
+    if (!parsed) {
+      std::cerr << "pebblewick: " << script->file << ": #! line: " << error << "\n";
+      return kExitUsage;
+    }
   }
+  const desktop::Options& o = *parsed;
   TraceTarget trace;
   if (!trace.open(o.trace)) {
     std::cerr << "pebblewick: --trace " << o.trace << ": cannot write the file\n";
@@ -144,7 +158,7 @@ int main(int argc, char** argv) {
 
   pw::Random::seed(o.seed);
   if (!o.assets.empty()) pw::Assets::setRoot(o.assets);
-  pw::Settings::instance().open(o.settings.empty() ? pw::Settings::defaultPath() : o.settings);
+  g_settingsPath = o.settings.empty() ? pw::Settings::defaultPath() : o.settings;
   if (o.adsSim) {
     auto standin = std::make_unique<desktop::AdStandin>(o.ads);
     standin->attach();

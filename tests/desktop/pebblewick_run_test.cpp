@@ -103,4 +103,28 @@ TEST_F(PebblewickRun, ExitStatuses) {
       << err;
 }
 
+// Odd inputs at the edges of a run, each with its message and its exit status.
+TEST_F(PebblewickRun, OddScriptsAndTraces) {
+  struct Case {
+    std::string flags;
+    int status;
+    std::string message;  // on standard error
+  };
+  const std::string ok = file("ok.txt", "wait 0.1\n");
+  const Case cases[] = {
+      {"--bogus", 2, "--bogus: unknown flag"},
+      {"--script " + dir.string(), 2, ": cannot read the script: a folder"},
+      {"--script " + file("bom.txt", "\xEF\xBB\xBFwait 0.1\n"), 0, ""},
+      // The script's own #! line sets the scene (an unknown one stops the run).
+      {"--script " + file("flags.txt", "#! --scene no_such_view\nwait 0.1\n"), 2, "no_such_view"},
+      {"--script " + file("trace.txt", "#! --trace elsewhere.jsonl\n"), 2, "names a file"},
+      {"--script " + ok + " --trace /dev/full", 5, "the trace is incomplete"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(run(c.flags, &err), c.status) << c.flags << "\n" << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.flags << "\n" << err;
+  }
+}
+
 }  // namespace

@@ -125,6 +125,14 @@ TEST_F(PebblewickRun, OddScriptsAndTraces) {
     EXPECT_EQ(run(c.flags, &err), c.status) << c.flags << "\n" << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.flags << "\n" << err;
   }
+  // What the settings say about their file at start-up is in the trace too.
+  std::filesystem::create_directory(dir / "folder.json");
+  std::string trace = file("settings-trace.jsonl");
+  EXPECT_EQ(
+      run("--settings " + (dir / "folder.json").string() + " --script " + ok + " --trace " + trace),
+      0);
+  EXPECT_NE(read(trace).find("\"ev\":\"log\",\"msg\":\"settings: cannot read"), std::string::npos)
+      << read(trace);
 }
 
 }  // namespace

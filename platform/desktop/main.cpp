@@ -1,6 +1,8 @@
 // The desktop program: reads the flags, installs the ad side, the audio backend and the window
 // (or none), calls the game's entry hook and runs the application, in a window or headless with
 // the scripted runner (docs/runner.md).
+#include <SDL.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "app/entry.h"
 #include "app/globals.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/image_cache.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -116,6 +119,15 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   return status;
 }
 
+// Frees what the run made: the scenes with their nodes and whatever the last frame left in the
+// release pool (the objects of a script's last command), then the audio device.
+int shutDown(int status) {
+  pw::Director::instance().reset();
+  pw::ImageCache::instance().purge();
+  pw::Audio::setBackend(std::make_unique<pw::RecordingAudioBackend>());
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,14 +181,24 @@ int main(int argc, char** argv) {
   desktop::registerDumpFields();
   if (o.nextLevel) next_level = *o.nextLevel;
 
-  if (!o.headless && !o.checkAssets) return runWindow(o, script ? &*script : nullptr, trace.stream);
+  if (!o.headless && !o.checkAssets)
+    return shutDown(runWindow(o, script ? &*script : nullptr, trace.stream));
 
   g_headlessWindow = pw::Size(static_cast<float>(o.windowW), static_cast<float>(o.windowH));
   pw::Director::setViewFactory(&headlessView);
   if (o.checkAssets) {
+    // Every picture and sound is decoded in full, headless: sounds on SDL's dummy audio driver.
+    pw::ImageCache::instance().setDecodeEveryPicture(true);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (auto mixer = pw::SdlMixerBackend::open()) {
+      mixer->setDecodeEverySound(true);
+      pw::Audio::setBackend(std::move(mixer));
+    } else {
+      pw::Assets::reportProblem("(sounds)", "not checked: SDL's dummy audio driver does not open");
+    }
     if (!startGame()) return kExitLaunchFailed;
-    if (int status = launch(o); status != kExitOk) return status;
-    return desktop::checkAssets();
+    if (int status = launch(o); status != kExitOk) return shutDown(status);
+    return shutDown(desktop::checkAssets());
   }
   HeadlessOptions h;
   h.script = script ? &*script : nullptr;
@@ -187,5 +209,5 @@ int main(int argc, char** argv) {
   };
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
-  return runHeadless(h).status;
+  return shutDown(runHeadless(h).status);
 }

@@ -119,6 +119,9 @@ TEST_F(PebblewickRun, OddScriptsAndTraces) {
       {"--script " + file("flags.txt", "#! --scene no_such_view\nwait 0.1\n"), 2, "no_such_view"},
       {"--script " + file("trace.txt", "#! --trace elsewhere.jsonl\n"), 2, "names a file"},
       {"--script " + ok + " --trace /dev/full", 5, "the trace is incomplete"},
+      // What the last command makes is freed at exit (the sanitizer build checks for leaks).
+      {"--scene bath_room_view --script " + file("back.txt", "wait 0.5\nkey back\n"), 0, ""},
+      {"--scene room_view --script " + file("away.txt", "wait 0.5\nkey back\nbackground\n"), 0, ""},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -133,6 +136,44 @@ TEST_F(PebblewickRun, OddScriptsAndTraces) {
       0);
   EXPECT_NE(read(trace).find("\"ev\":\"log\",\"msg\":\"settings: cannot read"), std::string::npos)
       << read(trace);
+}
+
+// --check-assets decodes every picture and sound it meets, so a file cut short, a header that
+// claims an enormous picture and a sound of random bytes are each listed by name (the real pack
+// around them passes).
+TEST_F(PebblewickRun, CheckAssetsDecodesEveryFile) {
+  const char* pack = std::getenv("PEBBLEWICK_ASSETS");
+  if (!pack || !std::filesystem::is_directory(pack)) GTEST_SKIP() << "no asset pack";
+  namespace fs = std::filesystem;
+  fs::path copy = dir / "pack";
+  fs::create_directories(copy);
+  for (const auto& e : fs::directory_iterator(pack))
+    fs::create_symlink(e.path(), copy / e.path().filename());
+  auto replace = [&](const std::string& name, const std::string& bytes) {
+    fs::remove(copy / name);
+    std::ofstream(copy / name, std::ios::binary) << bytes;
+  };
+  std::string png = read((fs::path(pack) / "bathview-bathroom-bg.png").string());
+  replace("bathview-bathroom-bg.png", png.substr(0, png.size() / 2));
+  std::string huge = png.substr(0, 33);  // signature and header, claiming 16384 x 16384
+  for (int at : {16, 20}) huge.replace(at, 4, std::string("\0\0\x40\0", 4));
+  replace("bathview-home-outside-bg.png", huge + png.substr(33));
+  std::string noise;
+  for (unsigned i = 0, x = 12345; i < 20000; ++i)
+    noise += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+  replace("background2_2final.mp3", noise);
+
+  std::string out = file("out.txt");
+  std::string cmd = std::string(kExe) + " --check-assets --assets " + copy.string() +
+                    " --settings " + file("settings.json") + " >" + out + " 2>/dev/null";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  std::string listed = read(out);
+  for (const char* name : {"\"bathview-bathroom-bg.png\"", "\"bathview-home-outside-bg.png\"",
+                           "\"background2_2final.mp3\""})
+    EXPECT_NE(listed.find(name), std::string::npos) << name << "\n" << listed;
+  EXPECT_NE(listed.find("3 asset problems"), std::string::npos) << listed;
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ size_t EventDispatcher::listenerCount() const {
   return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
 }
 
+bool EventDispatcher::hasTouchListener(const Node* owner) const {
+  return std::any_of(entries_.begin(), entries_.end(), [owner](const Entry& e) {
+    return e.isTouch && !e.removed && e.owner == owner;
+  });
+}
+
 void EventDispatcher::clear() {
   entries_.clear();
   active_.clear();

@@ -223,7 +223,11 @@ RunResult runHeadless(const HeadlessOptions& options) {
     // The runner asks for frames only while the frame loop runs; the check keeps a stopped loop
     // from spinning here for ever all the same.
     if (!d.isAnimating()) return close(kExitOk, "stopped");
-    d.tick(kFrameSeconds);
+    if (!options.frame) {
+      d.tick(kFrameSeconds);
+    } else if (!options.frame(kFrameSeconds)) {
+      return close(kExitWatchFailed, "watch");
+    }
   }
 }
 

@@ -124,10 +124,10 @@ std::string ParseError::message() const {
   return file + ":" + std::to_string(line) + ": " + what;
 }
 
-std::optional<Script> parseScript(std::string_view text, const std::string& file,
-                                  ParseError* error) {
+std::optional<Script> parseScript(std::string_view text, const std::string& file, ParseError* error,
+                                  int firstLine) {
   Script script{file, {}, {}};
-  int lineNo = 0;
+  int lineNo = firstLine - 1;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto fail = [&](std::string what) -> std::optional<Script> {
     if (error) *error = ParseError{file, lineNo, std::move(what)};

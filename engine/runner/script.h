@@ -54,9 +54,10 @@ struct ParseError {
   std::string message() const;
 };
 
-// Parses the text of a script; `file` is only used in error messages.
-std::optional<Script> parseScript(std::string_view text, const std::string& file,
-                                  ParseError* error);
+// Parses the text of a script; `file` is only used in error messages, and the text's first line
+// is line `firstLine` of it (a piece of a longer script).
+std::optional<Script> parseScript(std::string_view text, const std::string& file, ParseError* error,
+                                  int firstLine = 1);
 // Reads and parses a file. A path that is not a regular file (a folder, a FIFO, a device), a file
 // over kMaxScriptBytes or one that cannot be read is an error at line 0.
 inline constexpr size_t kMaxScriptBytes = 16 << 20;

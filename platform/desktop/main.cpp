@@ -3,10 +3,13 @@
 // the scripted runner (docs/runner.md).
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 
+#include "ads/Exit_PopUp_Ad_View.h"
 #include "app/entry.h"
 #include "app/globals.h"
 #include "engine/assets/assets.h"
@@ -17,12 +20,14 @@
 #include "engine/core/random.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/runner/monkey.h"
 #include "engine/runner/runner.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
 #include "platform/desktop/ad_standin.h"
 #include "platform/desktop/check_assets.h"
 #include "platform/desktop/dump_fields.h"
+#include "platform/desktop/monkey_command.h"
 #include "platform/desktop/options.h"
 
 namespace {
@@ -119,6 +124,18 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   return status;
 }
 
+// Whether an exit popup that has not been closed is in the running scene.
+bool exitPopupShown() {
+  std::function<bool(const pw::Node&)> find = [&](const pw::Node& n) {
+    if (dynamic_cast<const Exit_PopUp_Ad_View*>(&n) && !n.children().empty()) return true;
+    for (const pw::Node* c : n.children())
+      if (find(*c)) return true;
+    return false;
+  };
+  const pw::Scene* s = pw::Director::instance().runningScene();
+  return s && find(*s);
+}
+
 // Frees what the run made: the scenes with their nodes and whatever the last frame left in the
 // release pool (the objects of a script's last command), then the audio device.
 int shutDown(int status) {
@@ -181,7 +198,7 @@ int main(int argc, char** argv) {
   desktop::registerDumpFields();
   if (o.nextLevel) next_level = *o.nextLevel;
 
-  if (!o.headless && !o.checkAssets)
+  if (!o.headless && !o.checkAssets && o.monkey == 0)
     return shutDown(runWindow(o, script ? &*script : nullptr, trace.stream));
 
   g_headlessWindow = pw::Size(static_cast<float>(o.windowW), static_cast<float>(o.windowH));
@@ -209,5 +226,38 @@ int main(int argc, char** argv) {
   };
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
+  pw::runner::WatchOptions watch;
+  watch.popupShown = &exitPopupShown;
+  if (o.monkey > 0) {
+    desktop::MonkeyPlan plan{argv[0], o.monkeyScript, o.settings, o.assets};
+    if (std::filesystem::exists("/proc/self/exe"))
+      plan.exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    return desktop::runMonkeyCommand(
+        plan, [&](const std::string& file, const std::string& settings) {
+          g_settingsPath = settings;
+          std::ofstream out(file, std::ios::trunc);
+          if (!out) {
+            std::cerr << "pebblewick: --monkey-script " << file << ": cannot write the file\n";
+            return kExitUsage;
+          }
+          out << "# " << o.monkey << " monkey events of seed " << o.seed
+              << ". Replay from the same settings (a fresh file if none was given):\n"
+              << "#   pebblewick --headless --watch --settings FILE --script THIS\n"
+              << desktop::monkeyFlagsLine(o) << "\n"
+              << std::flush;
+          pw::runner::MonkeyRun run;
+          run.events = o.monkey;
+          run.headless = h;
+          run.watch = watch;
+          run.seed = o.seed;
+          run.firstLine = 4;
+          run.record = [&](const std::vector<std::string>& lines) {
+            for (const std::string& l : lines) out << l << "\n";
+            out.flush();
+          };
+          return shutDown(pw::runner::runMonkey(run).status);
+        });
+  }
+  if (o.watch) return shutDown(pw::runner::runWatched(h, watch).status);
   return shutDown(runHeadless(h).status);
 }

@@ -35,7 +35,8 @@ bool yesNo(std::string_view s, bool& out) {
 }
 
 // Flags that take no value.
-const char* const kSwitches[] = {"--headless", "--check-assets", "--help", "-h", "--list-scenes"};
+const char* const kSwitches[] = {"--headless", "--check-assets", "--help",
+                                 "-h",         "--list-scenes",  "--watch"};
 // Flags followed by a value.
 const char* const kValued[] = {
     "--script",
@@ -85,6 +86,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (flag == "--list-scenes") {
       o.listScenes = true;
+      continue;
+    }
+    if (flag == "--watch") {
+      o.watch = true;
       continue;
     }
     if (flag == "--help" || flag == "-h") {
@@ -175,9 +180,11 @@ std::string usage() {
   --monkey N                 send N seeded random events (with --seed, --scene), stop on a fault
   --monkey-script FILE       write the monkey's events as a script that replays the run
   --list-scenes              print every scene class of the navigation table, one a line
+  --watch                    headless: stop with status 6 on a stuck game, a slow frame, an exception
   --help                     this text
 exit status: 0 done, 1 an until timed out or assets have problems, 2 bad flags or script,
-3 no display, 4 the launch failed
+3 no display, 4 the launch failed, 5 the trace could not be written, 6 the monkey or the watch
+found a fault
 )";
 }
 

@@ -20,7 +20,7 @@ struct Options {
   bool adsSim = true;
   AdStandinConfig ads;
   uint64_t frames = 0;  // 0: no limit
-  bool listScenes = false;
+  bool listScenes = false, watch = false;
   uint64_t monkey = 0;  // events to send; 0: no monkey
   std::string monkeyScript;
 };

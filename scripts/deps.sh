@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pil espeak-ng sox libsox-fmt-mp3 lame fonts-liberation fonts-liberation2
   xvfb xauth clang-format
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

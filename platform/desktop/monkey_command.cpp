@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,8 +196,10 @@ int runMonkeyCommand(MonkeyPlan plan, const MonkeyChild& child) {
     std::exit(status);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  std::fprintf(stderr, "pebblewick: monkey: peak memory %ld KiB\n", usage.ru_maxrss);
   if (!failed(status)) {
     fs::remove_all(dir, ec);
     return pw::runner::kExitOk;

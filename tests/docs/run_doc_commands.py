@@ -13,7 +13,8 @@ blocks tagged `script` in docs/ are example scripts: each is played with
 Each command runs in a fresh folder of its own. The checkout's relative paths are made absolute,
 paths under /tmp go into that folder, and the default settings folder ($XDG_DATA_HOME) is inside
 it too, so nothing outside is written. A command that opens a window runs under xvfb-run and is
-closed after a few frames (skipped when xvfb-run is not installed). `./play` and `./run-tests`
+closed after a few frames (skipped when xvfb-run is not installed); the leak check of the
+sanitizer build is off for it, as the window system's libraries keep memory to the end. `./play` and `./run-tests`
 are the build itself and are not run here.
 """
 
@@ -132,6 +133,10 @@ def run(where, words, source, exe, script_text=None):
             if "--frames" not in command:
                 command += ["--frames", WINDOW_FRAMES]
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "data"), HOME=folder)
+        if windowed:
+            # The X server's client libraries and the GL driver keep a few allocations to the
+            # end; the sanitizer build checks the game's own leaks in the headless runs.
+            env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         try:
             done = subprocess.run(command, cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE, text=True, timeout=TIMEOUT)

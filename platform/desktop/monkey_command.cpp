@@ -41,11 +41,10 @@ bool failed(int waitStatus) {
   return !WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0;
 }
 
-// An event is one line, or the lines from a down to its up, or from background to foreground.
-std::vector<std::vector<std::string>> readEvents(const std::string& path,
-                                                 std::vector<std::string>& header) {
-  std::vector<std::vector<std::string>> events;
-  std::ifstream in(path);
+}  // namespace
+
+MonkeyEvents readMonkeyScript(std::istream& in, std::vector<std::string>& header) {
+  MonkeyEvents events;
   std::string open;  // the line that closes the event in progress
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') {
@@ -64,6 +63,8 @@ std::vector<std::vector<std::string>> readEvents(const std::string& path,
   }
   return events;
 }
+
+namespace {
 
 void writeScript(const std::string& path, const std::vector<std::string>& header,
                  const std::vector<std::vector<std::string>>& events) {
@@ -115,23 +116,26 @@ class Replayer {
   int runs_ = 0;
 };
 
-// Leaves out ever smaller runs of events while the replay still fails.
-std::vector<std::vector<std::string>> shrink(Replayer& r, const std::vector<std::string>& header,
-                                             std::vector<std::vector<std::string>> events) {
-  auto start = std::chrono::steady_clock::now();
-  auto budgetLeft = [&] {
-    double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return r.runs() < kMostReplays && spent < kMostShrinkSeconds;
-  };
+std::string shortName(const std::string& script) {
+  fs::path p(script);
+  std::string stem = p.extension() == ".txt" ? p.stem().string() : p.filename().string();
+  return (p.parent_path() / (stem + ".short.txt")).string();
+}
+
+}  // namespace
+
+MonkeyEvents shrinkEvents(MonkeyEvents events,
+                          const std::function<bool(const MonkeyEvents&)>& fails,
+                          const std::function<bool()>& budgetLeft) {
   size_t parts = 2;
   while (events.size() >= 2 && budgetLeft()) {
     size_t chunk = (events.size() + parts - 1) / parts;
     bool removed = false;
     for (size_t at = 0; at < events.size() && budgetLeft(); at += chunk) {
-      std::vector<std::vector<std::string>> candidate(events.begin(), events.begin() + at);
+      MonkeyEvents candidate(events.begin(), events.begin() + at);
       candidate.insert(candidate.end(), events.begin() + std::min(at + chunk, events.size()),
                        events.end());
-      if (r.fails(header, candidate)) {
+      if (fails(candidate)) {
         events = std::move(candidate);
         parts = std::max<size_t>(parts - 1, 2);
         removed = true;
@@ -144,14 +148,6 @@ std::vector<std::vector<std::string>> shrink(Replayer& r, const std::vector<std:
   }
   return events;
 }
-
-std::string shortName(const std::string& script) {
-  fs::path p(script);
-  std::string stem = p.extension() == ".txt" ? p.stem().string() : p.filename().string();
-  return (p.parent_path() / (stem + ".short.txt")).string();
-}
-
-}  // namespace
 
 std::string monkeyFlagsLine(const Options& o) {
   std::ostringstream line;
@@ -205,14 +201,22 @@ int runMonkeyCommand(MonkeyPlan plan, const MonkeyChild& child) {
     return pw::runner::kExitOk;
   }
   std::vector<std::string> header;
-  auto events = readEvents(plan.script, header);
+  std::ifstream written(plan.script);
+  auto events = readMonkeyScript(written, header);
   std::fprintf(stderr, "pebblewick: monkey: the run failed (%s) after %zu events; script: %s\n",
                describe(status).c_str(), events.size(), plan.script.c_str());
   Replayer replayer(plan, dir);
   if (!replayer.fails(header, events)) {
     std::fprintf(stderr, "pebblewick: monkey: the script does not fail when replayed\n");
   } else {
-    events = shrink(replayer, header, std::move(events));
+    auto start = std::chrono::steady_clock::now();
+    events = shrinkEvents(
+        std::move(events), [&](const MonkeyEvents& e) { return replayer.fails(header, e); },
+        [&] {
+          double spent =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          return replayer.runs() < kMostReplays && spent < kMostShrinkSeconds;
+        });
     std::string shortScript = shortName(plan.script);
     writeScript(shortScript, header, events);
     std::fprintf(stderr,

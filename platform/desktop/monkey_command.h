@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/options.h"
 
@@ -21,6 +23,17 @@ struct MonkeyPlan {
 // The monkey itself, in the child process: writes its script to `script` as it plays, with
 // the settings file `settings`; returns the exit status.
 using MonkeyChild = std::function<int(const std::string& script, const std::string& settings)>;
+
+// A monkey script as events: one line each, or the lines from a down to its up, or from
+// background to foreground. Comment lines go to `header`.
+using MonkeyEvents = std::vector<std::vector<std::string>>;
+MonkeyEvents readMonkeyScript(std::istream& in, std::vector<std::string>& header);
+
+// Leaves out ever smaller runs of events (halves, quarters... single events) while `fails` still
+// holds for what is left and `budgetLeft` allows; returns the shortest failing list found.
+MonkeyEvents shrinkEvents(MonkeyEvents events,
+                          const std::function<bool(const MonkeyEvents&)>& fails,
+                          const std::function<bool()>& budgetLeft);
 
 // The "#!" line that makes a replay of the monkey's script start like the monkey's own run.
 std::string monkeyFlagsLine(const Options& o);

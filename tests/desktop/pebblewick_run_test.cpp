@@ -138,6 +138,29 @@ TEST_F(PebblewickRun, OddScriptsAndTraces) {
       << read(trace);
 }
 
+// The monkey's script replays its run exactly: the same seed writes the same script, and playing
+// it under the watch gives the monkey's trace line for line (only the exit's reason differs).
+TEST_F(PebblewickRun, MonkeyScriptsReplayTheRun) {
+  auto monkey = [&](const std::string& name) {
+    std::string cmd = std::string(kExe) + " --monkey 150 --seed 5 --scene room_view --settings " +
+                      file(name + "-settings.json") + " --monkey-script " + file(name + ".txt") +
+                      " --trace " + file(name + ".jsonl") + " 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  };
+  ASSERT_EQ(monkey("a"), 0);
+  ASSERT_EQ(monkey("b"), 0);
+  EXPECT_EQ(read(file("a.txt")), read(file("b.txt")));
+  EXPECT_NE(read(file("a.txt")).find("#! --seed 5 --scene room_view"), std::string::npos);
+  ASSERT_EQ(run("--watch --script " + file("a.txt") + " --trace " + file("replay.jsonl")), 0);
+  auto withoutExit = [](std::string trace) {
+    return trace.substr(0, trace.rfind("{\"t\"", trace.size() - 2));
+  };
+  std::string played = read(file("a.jsonl")), replayed = read(file("replay.jsonl"));
+  EXPECT_GT(played.size(), 1000u);
+  EXPECT_EQ(withoutExit(played), withoutExit(replayed));
+}
+
 // --check-assets decodes every picture and sound it meets, so a file cut short, a header that
 // claims an enormous picture and a sound of random bytes are each listed by name (the real pack
 // around them passes).

@@ -1,7 +1,5 @@
 #include "ads/Exit_PopUp_Ad_View.h"
 
-#include <array>
-
 #include "app/Tavrix.h"
 #include "app/globals.h"
 #include "app/kit.h"
@@ -12,8 +10,6 @@
 #include "engine/text/label.h"
 
 namespace {
-// Where No puts the popup's nodes: far outside the window, never to be seen again.
-constexpr pw::Vec2 kFarAway{10000, 10000};
 // The popup shows the rectangle banner in the bottom-right corner, a 300 x 250 medium rectangle
 // over x 724 to 1024 and y 0 to 250 of the design space. The question is centred in the band to
 // its left, at a size whose longer line fits there, so that no word of it is under the banner.
@@ -37,6 +33,7 @@ Exit_PopUp_Ad_View* Exit_PopUp_Ad_View::create() {
 bool Exit_PopUp_Ad_View::init() {
   if (!pw::Layer::init()) return false;
   open_check = 1;
+  open_ = true;
   // Key handling is on for this layer but does nothing: the level's own handler sees open_check.
   kit::listenKeys(this, &Exit_PopUp_Ad_View::onKeyReleased);
 
@@ -76,10 +73,20 @@ bool Exit_PopUp_Ad_View::init() {
   return true;
 }
 
+Exit_PopUp_Ad_View::~Exit_PopUp_Ad_View() {
+  if (!open_) return;
+  // The level went away under the open popup: nothing is left to close it, so what opening it
+  // paused is undone here (the director resumes a new scene by itself).
+  open_check = 0;
+  pw::Audio::resumeBackgroundMusic();
+  pw::Audio::resumeAllEffects();
+}
+
 void Exit_PopUp_Ad_View::touchEvent(pw::Button*, pw::TouchEventType) {}
 
 void Exit_PopUp_Ad_View::Yes_touchEvent(pw::Button*, pw::TouchEventType type) {
   if (type != pw::TouchEventType::Began) return;
+  open_ = false;
   Tavrix::showBannerAdsTop();
   Tavrix::hideRectangleBanner();
   pw::Audio::pauseAllEffects();
@@ -99,7 +106,8 @@ void Exit_PopUp_Ad_View::Yes_touchEvent(pw::Button*, pw::TouchEventType type) {
 }
 
 void Exit_PopUp_Ad_View::No_touchEvent(pw::Button*, pw::TouchEventType type) {
-  if (type != pw::TouchEventType::Began) return;
+  if (type != pw::TouchEventType::Began || !open_) return;
+  open_ = false;
   Tavrix::hideRectangleBanner();
   Tavrix::showBannerAdsTop();
   if (Tavrix::isIconADLoaded()) {
@@ -113,12 +121,12 @@ void Exit_PopUp_Ad_View::No_touchEvent(pw::Button*, pw::TouchEventType type) {
     }
   }
   open_check = 0;
-  // The popup stays in the level, emptied out of sight; its dimmer no longer catches touches
-  // because it is nowhere near them.
-  const std::array<pw::Node*, 5> shown = {exit_dimmer, yes_button, no_button, more_button,
-                                          exit_message};
-  for (pw::Node* n : shown)
-    if (n) n->setPosition(kFarAway);
+  // The popup leaves the level with its nodes and listeners, so that closing it again and again
+  // costs nothing. The No button is running this very callback: the popup is kept until the frame
+  // ends so that nothing is freed under the button's feet.
+  retain();
+  pw::AutoreleasePool::instance().add(this);
+  removeFromParent();
   pw::Audio::resumeBackgroundMusic();
   pw::Audio::resumeAllEffects();
   pw::Director::instance().resume();

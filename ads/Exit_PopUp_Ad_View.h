@@ -1,7 +1,8 @@
 // The exit confirmation popup: a layer a level adds on top of itself (z 100) after pausing the
-// engine, the music and the effects. Yes leaves for level selection at the press; No moves its
-// nodes far away and resumes the level; More opens the more-apps page. open_check is 1 while it
-// is open. Its full-window dimmer swallows touches so the level below gets none.
+// engine, the music and the effects. Yes leaves for level selection at the press; No takes the
+// popup out of the level and resumes it; More opens the more-apps page. open_check is 1 while it
+// is open. Its full-window dimmer swallows touches so the level below gets none. A popup still
+// open when its scene goes away (a scene change in the frame it opened) undoes its pause.
 #pragma once
 
 #include "engine/input/event_dispatcher.h"
@@ -16,6 +17,7 @@ class Exit_PopUp_Ad_View : public pw::Layer {
  public:
   static Exit_PopUp_Ad_View* create();
   bool init() override;
+  ~Exit_PopUp_Ad_View() override;
 
   void touchEvent(pw::Button* sender, pw::TouchEventType type);
   void Yes_touchEvent(pw::Button* sender, pw::TouchEventType type);
@@ -35,4 +37,7 @@ class Exit_PopUp_Ad_View : public pw::Layer {
   pw::Button* yes_button = nullptr;
   pw::Button* no_button = nullptr;
   pw::Button* more_button = nullptr;
+
+ private:
+  bool open_ = false;  // opened, neither Yes nor No yet
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pw {
 class Application;
@@ -16,3 +17,5 @@ pw::Application* pebblewick_application();
 // Builds a scene by class name through its scene factory (the navigation table); null when the
 // class does not exist. Used by the runner's --scene and by tests.
 pw::Scene* pebblewick_create_scene(const std::string& className);
+// Every scene class of the navigation table that can run as a scene, in the table's order.
+std::vector<std::string> pebblewick_scene_classes();

@@ -9,6 +9,7 @@
 // &class_name::createScene}. A class that does not exist yet is simply absent.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ads/Exit_PopUp_Ad_View.h"
 #include "app/entry.h"
@@ -82,4 +83,11 @@ pw::Layer* kit::createLayerByName(const std::string& className) {
 
 bool kit::hasScene(const std::string& className) {
   return findRow(className) != nullptr;
+}
+
+std::vector<std::string> pebblewick_scene_classes() {
+  std::vector<std::string> out;
+  for (const auto& row : kScenes)
+    if (row.scene) out.emplace_back(row.name);
+  return out;
 }

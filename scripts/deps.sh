@@ -10,6 +10,7 @@ packages=(
   python3 python3-pil espeak-ng sox libsox-fmt-mp3 lame fonts-liberation fonts-liberation2
   xvfb xauth clang-format
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/png_decode.h"
 
 namespace pw {
 
@@ -18,7 +19,7 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
   };
   uint32_t w = be32(h + 16), hh = be32(h + 20);
-  if (w == 0 || hh == 0 || w > 16384 || hh > 16384) return false;
+  if (!pngPixelsFit(w, hh)) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(hh);
   return true;
@@ -47,10 +48,15 @@ ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
   img->name = name;
   if (auto p = Assets::require(name, asker)) {
     img->path = *p;
-    if (readPngSize(*p, img->width, img->height))
-      img->valid = true;
-    else
+    PngPixels png;
+    std::string error;
+    if (!readPngSize(*p, img->width, img->height))
       Assets::reportProblem(name, "is not a readable PNG picture (needed by " + asker + ")");
+    else if (decodeEvery_ && !decodePng(*p, png, &error))
+      Assets::reportProblem(name,
+                            "is a broken PNG picture (" + error + ", needed by " + asker + ")");
+    else
+      img->valid = true;
   }
   images_.emplace(name, img);
   return img;

@@ -33,7 +33,8 @@ struct Image {
 };
 using ImagePtr = std::shared_ptr<Image>;
 
-// Reads width and height from a PNG file's header; false if it is not a PNG.
+// Reads width and height from a PNG file's header; false if it is not a PNG or its size is beyond
+// what a picture of the game can be (pngPixelsFit).
 bool readPngSize(const std::string& path, int& width, int& height);
 
 class ImageCache {
@@ -46,9 +47,13 @@ class ImageCache {
   // Frees the textures of cached pictures no node holds any more; the renderer calls it once a
   // frame. The pictures stay cached (their size is known) and upload again when drawn.
   void releaseUnusedTextures();
+  // Asset checks: every picture is decoded in full when first asked for (headless, without
+  // drawing), so that a file cut short is reported like a missing one.
+  void setDecodeEveryPicture(bool on) { decodeEvery_ = on; }
 
  private:
   std::unordered_map<std::string, ImagePtr> images_;
+  bool decodeEvery_ = false;
 };
 
 }  // namespace pw

@@ -19,8 +19,7 @@ std::string reason(const png_image& img) {
 }
 
 bool finishRead(png_image& img, PngPixels& out, std::string* error) {
-  constexpr png_uint_32 kMaxSide = 16384;
-  if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
+  if (!pngPixelsFit(img.width, img.height)) {
     if (error)
       *error = "unsupported picture size " + std::to_string(img.width) + " x " +
                std::to_string(img.height);
@@ -42,6 +41,12 @@ bool finishRead(png_image& img, PngPixels& out, std::string* error) {
 }
 
 }  // namespace
+
+bool pngPixelsFit(uint32_t width, uint32_t height) {
+  constexpr uint64_t kMaxSide = 8192, kMaxPixels = 16u << 20;
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+         uint64_t(width) * height <= kMaxPixels;
+}
 
 bool decodePngMemory(const uint8_t* data, size_t size, PngPixels& out, std::string* error) {
   png_image img{};

@@ -15,6 +15,10 @@ struct PngPixels {
   std::vector<uint8_t> rgba;
 };
 
+// The largest picture the game reads: 8192 on a side and 16 million pixels (64 MiB of RGBA), so
+// that a header claiming more is refused before its pixels are allocated.
+bool pngPixelsFit(uint32_t width, uint32_t height);
+
 bool decodePng(const std::string& path, PngPixels& out, std::string* error);
 bool decodePngMemory(const uint8_t* data, size_t size, PngPixels& out, std::string* error);
 bool encodePng(const std::string& path, int width, int height, const uint8_t* rgba,

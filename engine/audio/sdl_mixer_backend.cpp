@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 
 namespace pw {
@@ -12,6 +13,14 @@ namespace pw {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kRate = 44100, kChunkBytes = 2048;
+
+// A sound that cannot be decoded goes on the asset problem list under its name in the pack.
+void reportSound(const std::string& path, const std::string& what) {
+  std::string name = path;
+  const std::string& root = Assets::root();
+  if (!root.empty() && name.rfind(root + "/", 0) == 0) name = name.substr(root.size() + 1);
+  Assets::reportProblem(name, what + ": " + Mix_GetError());
+}
 }  // namespace
 
 int SdlMixerBackend::mixerVolume(float v) {
@@ -53,9 +62,12 @@ void SdlMixerBackend::playMusic(const std::string& path, bool loop) {
   // One stream: whatever played before (the looping music, or a voice clip) is replaced.
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  // An asset check decodes the whole file: opening a stream reads only its start.
+  if (decodeEvery_ && !chunk(path)) return;
   music_ = Mix_LoadMUS(path.c_str());
   if (!music_) {
-    logLine("audio: " + path + " cannot be played as music: " + Mix_GetError());
+    reportSound(path, "cannot be played as music");
     return;
   }
   if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
@@ -86,7 +98,7 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
     SDL_RWclose(rw);
   }
   if (!c) {
-    logLine("audio: " + path + " cannot be decoded: " + Mix_GetError());
+    reportSound(path, "is a sound that cannot be decoded");
     return nullptr;
   }
   chunks_[path] = c;

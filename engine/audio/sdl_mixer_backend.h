@@ -22,6 +22,9 @@ class SdlMixerBackend : public AudioBackend {
   // Opens the audio device; null (after one log line) when there is none.
   static std::unique_ptr<SdlMixerBackend> open();
   ~SdlMixerBackend() override;
+  // Asset checks: music is decoded in full before it plays, like every effect, so that a file
+  // that is no sound at all is reported (decode failures go on the asset problem list).
+  void setDecodeEverySound(bool on) { decodeEvery_ = on; }
 
   void playMusic(const std::string& path, bool loop) override;
   void stopMusic() override;
@@ -55,6 +58,7 @@ class SdlMixerBackend : public AudioBackend {
     float gain;
   };
   Mix_Music* music_ = nullptr;
+  bool decodeEvery_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<unsigned, Playing> effects_;
   std::vector<unsigned> channelOwner_;  // effect id per channel, 0 for none

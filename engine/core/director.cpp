@@ -80,6 +80,9 @@ void Director::applyPendingScene() {
   running_ = pending_;
   pending_.reset();
   old.reset();
+  // A new scene always starts running: a pause belongs to the scene that asked for it (a popup
+  // opened in the same frame as the change, or input that came in while in the background).
+  if (paused_) resume();
 }
 
 void Director::pause() {

@@ -83,7 +83,8 @@ class Director {
 
   // ---- scenes
   void runWithScene(Scene* s);
-  // Takes effect at the end of the current frame, after the code that asked for it has finished.
+  // Takes effect at the end of the current frame, after the code that asked for it has finished;
+  // a paused director resumes then, so that the new scene runs.
   // (Scene changes are reported by the game's layer factories, when a class starts being made,
   // so that the calls of its creation step follow the report.)
   void replaceScene(Scene* s);

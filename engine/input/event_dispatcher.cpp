@@ -23,9 +23,12 @@ int EventDispatcher::addKeyListener(Node* owner, KeyListener l) {
 }
 
 EventDispatcher::Entry* EventDispatcher::find(int handle) {
-  for (auto& e : entries_)
-    if (e.handle == handle && !e.removed) return &e;
-  return nullptr;
+  // Handles only grow and entries are only appended or compacted in order, so the list stays
+  // sorted by handle: a lookup is a binary search, and a dispatch over n listeners costs n log n.
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), handle,
+                             [](const Entry& e, int h) { return e.handle < h; });
+  if (it == entries_.end() || it->handle != handle || it->removed) return nullptr;
+  return &*it;
 }
 
 void EventDispatcher::removeListener(int handle) {
@@ -42,6 +45,12 @@ void EventDispatcher::removeListenersFor(Node* owner) {
 
 size_t EventDispatcher::listenerCount() const {
   return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
+}
+
+bool EventDispatcher::hasTouchListener(const Node* owner) const {
+  return std::any_of(entries_.begin(), entries_.end(), [owner](const Entry& e) {
+    return e.isTouch && !e.removed && e.owner == owner;
+  });
 }
 
 void EventDispatcher::clear() {

@@ -61,6 +61,8 @@ class EventDispatcher {
   void keyReleased(KeyCode key);
   void clear();
   size_t listenerCount() const;
+  // Whether a touch listener is tied to this node.
+  bool hasTouchListener(const Node* owner) const;
 
  private:
   struct Entry {

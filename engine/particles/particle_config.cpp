@@ -14,6 +14,9 @@ namespace {
 // A particle count beyond this is a broken file, not an effect (the game's largest is a few
 // hundred).
 constexpr int kMostParticles = 10000;
+// Particles a second: far above any effect, and small enough that a frame's share of it is an
+// exact count.
+constexpr float kMostEmissionRate = 1e6f;
 
 // Typed look-ups that report a value of the wrong type and fall back to the default.
 class Reader {
@@ -123,9 +126,9 @@ std::optional<ParticleConfig> loadParticleConfig(const std::string& file) {
   // Without a rate the effect keeps its maximum alive: one new particle for each that dies.
   c.emissionRate = c.life > 0 ? static_cast<float>(c.maxParticles) / c.life : 0.0f;
   r.number("emissionRate", c.emissionRate);
-  if (c.emissionRate < 0) {
-    Assets::reportProblem(file, "\"emissionRate\" is negative");
-    c.emissionRate = 0;
+  if (!(c.emissionRate >= 0 && c.emissionRate <= kMostEmissionRate)) {
+    Assets::reportProblem(file, "\"emissionRate\" is out of range (0 to 1000000 a second)");
+    c.emissionRate = std::clamp(c.emissionRate, 0.0f, kMostEmissionRate);
   }
 
   float additive = 0;

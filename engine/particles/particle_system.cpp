@@ -192,7 +192,8 @@ void ParticleSystem::update(float dt) {
     if (m.particles.size() < most) {
       m.emitDebt += emitTime * c.emissionRate;
       // The small slack keeps sums of frame times such as 60 x (1/60) from falling just short.
-      auto due = static_cast<size_t>(std::floor(m.emitDebt + 1e-6));
+      // No more than there is room for, so that the count always fits its type.
+      auto due = static_cast<size_t>(std::min(std::floor(m.emitDebt + 1e-6), double(most)));
       Vec2 origin = position();
       if (c.positionType == ParticlePositionType::Free) origin = convertToWorldSpace({0, 0});
       for (; due > 0 && m.particles.size() < most; --due) {

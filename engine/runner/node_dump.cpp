@@ -32,7 +32,8 @@ void appendNode(std::string& out, const Node& n) {
   if (n.tag() != -1) {
     json::fieldNumber(out, "tag", static_cast<long long>(n.tag()));
   }
-  if (auto* sprite = dynamic_cast<const Sprite*>(&n)) {
+  auto* sprite = dynamic_cast<const Sprite*>(&n);
+  if (sprite) {
     json::fieldString(out, "image", sprite->imageName());
   }
   for (const NodeDescriber& d : describers()) d(n, out);
@@ -44,7 +45,25 @@ void appendNode(std::string& out, const Node& n) {
   if (n.rotationY() != 0) {
     json::fieldNumber(out, "rot_y", n.rotationY());
   }
+  if (sprite) {
+    json::fieldBool(out, "flip_x", sprite->isFlippedX());
+    json::fieldBool(out, "flip_y", sprite->isFlippedY());
+  }
+  appendKey(out, "anchor");
+  out += '[';
+  appendNumber(out, n.anchorPoint().x);
+  out += ',';
+  appendNumber(out, n.anchorPoint().y);
+  out += ']';
   json::fieldNumber(out, "opacity", static_cast<long long>(n.opacity()));
+  Color3B c = n.color();
+  appendKey(out, "color");
+  out += '[';
+  for (int v : {c.r, c.g, c.b}) {
+    if (out.back() != '[') out += ',';
+    appendNumber(out, static_cast<long long>(v));
+  }
+  out += ']';
   json::fieldBool(out, "visible", n.isVisible());
   json::fieldNumber(out, "z", static_cast<long long>(n.localZOrder()));
   Rect box = n.boundingBox();

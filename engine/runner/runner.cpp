@@ -1,6 +1,7 @@
 #include "engine/runner/runner.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -187,7 +188,14 @@ RunSession::~RunSession() {
 }
 
 int RunSession::close(int status, const std::string& reason) {
-  if (!closed_ && trace_) trace_->exit(status, reason);
+  if (!closed_ && trace_) {
+    trace_->exit(status, reason);
+    if (!trace_->writeError().empty()) {
+      std::fprintf(stderr, "pebblewick: the trace is incomplete: %s\n",
+                   trace_->writeError().c_str());
+      status = kExitTraceFailed;
+    }
+  }
   closed_ = true;
   return status;
 }
@@ -195,8 +203,7 @@ int RunSession::close(int status, const std::string& reason) {
 RunResult runHeadless(const HeadlessOptions& options) {
   RunSession session(options.trace);
   auto close = [&](int status, std::string reason) {
-    session.close(status, reason);
-    return RunResult{status, std::move(reason)};
+    return RunResult{session.close(status, reason), std::move(reason)};
   };
   int launched = options.launch ? options.launch() : kExitLaunchFailed;
   if (launched != kExitOk) return close(launched, "launch");
@@ -216,7 +223,11 @@ RunResult runHeadless(const HeadlessOptions& options) {
     // The runner asks for frames only while the frame loop runs; the check keeps a stopped loop
     // from spinning here for ever all the same.
     if (!d.isAnimating()) return close(kExitOk, "stopped");
-    d.tick(kFrameSeconds);
+    if (!options.frame) {
+      d.tick(kFrameSeconds);
+    } else if (!options.frame(kFrameSeconds)) {
+      return close(kExitWatchFailed, "watch");
+    }
   }
 }
 

@@ -19,7 +19,7 @@ namespace pw::runner {
 
 // Exit statuses of a run (docs/runner.md).
 inline constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNoDisplay = 3,
-                     kExitLaunchFailed = 4;
+                     kExitLaunchFailed = 4, kExitTraceFailed = 5, kExitWatchFailed = 6;
 
 struct RunnerHooks {
   // Writes the frame as drawn to a PNG; false with *error when it cannot.
@@ -77,7 +77,8 @@ class RunSession {
   ~RunSession();
   TraceWriter* trace() { return trace_ ? &*trace_ : nullptr; }
   SceneTracker& scenes() { return scenes_; }
-  // Writes the trace's exit line (once) and returns status.
+  // Writes the trace's exit line (once) and returns status, or kExitTraceFailed (with a message on
+  // standard error) when a line of the trace could not be written.
   int close(int status, const std::string& reason);
 
  private:
@@ -93,6 +94,9 @@ struct HeadlessOptions {
   std::ostream* trace = nullptr;
   // Starts the game (the application's launch): kExitOk, or the exit status of a failed start.
   std::function<int()> launch;
+  // Runs one frame of dt seconds; false ends the run with kExitWatchFailed. Default: the
+  // director's tick.
+  std::function<bool(double dt)> frame;
 };
 
 struct RunResult {

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/storage/regular_file.h"
 
 namespace pw::runner {
 
@@ -123,10 +124,11 @@ std::string ParseError::message() const {
   return file + ":" + std::to_string(line) + ": " + what;
 }
 
-std::optional<Script> parseScript(std::string_view text, const std::string& file,
-                                  ParseError* error) {
-  Script script{file, {}};
-  int lineNo = 0;
+std::optional<Script> parseScript(std::string_view text, const std::string& file, ParseError* error,
+                                  int firstLine) {
+  Script script{file, {}, {}};
+  int lineNo = firstLine - 1;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto fail = [&](std::string what) -> std::optional<Script> {
     if (error) *error = ParseError{file, lineNo, std::move(what)};
     return std::nullopt;
@@ -136,6 +138,10 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
     size_t eol = text.find('\n');
     std::string_view raw = text.substr(0, eol);
     text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    if (std::string_view line = trim(raw); line.starts_with("#!")) {
+      for (std::string& w : words(line.substr(2))) script.flags.push_back(std::move(w));
+      continue;
+    }
     std::string_view body = trim(raw.substr(0, raw.find('#')));
     if (body.empty()) continue;
     std::vector<std::string> w = words(body);
@@ -158,14 +164,12 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
 }
 
 std::optional<Script> loadScript(const std::string& path, ParseError* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = ParseError{path, 0, "cannot read the script file"};
+  std::string text, why;
+  if (readRegularFile(path, kMaxScriptBytes, &text, &why) != ReadResult::Ok) {
+    if (error) *error = ParseError{path, 0, "cannot read the script: " + why};
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseScript(text.str(), path, error);
+  return parseScript(text, path, error);
 }
 
 }  // namespace pw::runner

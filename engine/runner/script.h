@@ -1,6 +1,8 @@
-// Runner scripts: one command a line, `#` to the end of a line is a comment. The whole file is
-// parsed before anything runs, so a typo on the last line stops a run before its first frame;
-// the error names the file, the line and what is wrong. Commands are listed in docs/runner.md.
+// Runner scripts: one command a line, `#` to the end of a line is a comment; a line that starts
+// with `#!` carries runner flags the script needs (a UTF-8 byte-order mark is skipped). The whole
+// file is parsed before anything runs, so a typo on the last line stops a run before its first
+// frame; the error names the file, the line and what is wrong. Commands are listed in
+// docs/runner.md.
 #pragma once
 
 #include <optional>
@@ -40,6 +42,8 @@ struct Command {
 struct Script {
   std::string file;
   std::vector<Command> commands;
+  // The words of the script's "#!" lines, in order: runner flags the script needs.
+  std::vector<std::string> flags;
 };
 
 struct ParseError {
@@ -50,10 +54,13 @@ struct ParseError {
   std::string message() const;
 };
 
-// Parses the text of a script; `file` is only used in error messages.
-std::optional<Script> parseScript(std::string_view text, const std::string& file,
-                                  ParseError* error);
-// Reads and parses a file; a file that cannot be read is an error at line 0.
+// Parses the text of a script; `file` is only used in error messages, and the text's first line
+// is line `firstLine` of it (a piece of a longer script).
+std::optional<Script> parseScript(std::string_view text, const std::string& file, ParseError* error,
+                                  int firstLine = 1);
+// Reads and parses a file. A path that is not a regular file (a folder, a FIFO, a device), a file
+// over kMaxScriptBytes or one that cannot be read is an error at line 0.
+inline constexpr size_t kMaxScriptBytes = 16 << 20;
 std::optional<Script> loadScript(const std::string& path, ParseError* error);
 
 }  // namespace pw::runner

@@ -1,6 +1,8 @@
 #include "engine/runner/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/director.h"
 #include "engine/runner/json_text.h"
@@ -36,6 +38,7 @@ void TraceWriter::end(std::string& line) {
   line += "}\n";
   // Each line goes out at once: when the game crashes, the trace shows what led up to it.
   out_ << line << std::flush;
+  if (!out_ && writeError_.empty()) writeError_ = std::strerror(errno);
 }
 
 void TraceWriter::touch(const char* op, Vec2 p, bool toGame) {
@@ -78,7 +81,6 @@ void TraceWriter::exit(int status, const std::string& reason) {
   json::fieldNumber(l, "status", static_cast<long long>(status));
   json::fieldString(l, "reason", reason);
   end(l);
-  out_.flush();
 }
 
 void TraceWriter::onScene(const std::string& className) {

@@ -30,6 +30,8 @@ class TraceWriter : public EngineObserver {
   // The running scene's node tree, in drawing order.
   void dump(const std::string& sceneClass, Scene* scene);
   void exit(int status, const std::string& reason);
+  // A line could not be written (a full disk): what went wrong, "" while all is well.
+  const std::string& writeError() const { return writeError_; }
 
   void onScene(const std::string& className) override;
   void onAudio(const AudioEvent& e) override;
@@ -45,6 +47,7 @@ class TraceWriter : public EngineObserver {
   void end(std::string& line);
 
   std::ostream& out_;
+  std::string writeError_;
 };
 
 }  // namespace pw::runner

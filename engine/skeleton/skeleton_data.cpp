@@ -46,6 +46,9 @@ float Curve::apply(float t) const {
 
 namespace {
 
+// Deeper than any skeleton file (its deepest values are about six levels down).
+constexpr int kMostNesting = 64;
+
 // A problem that makes the file unusable; caught once at the top of loading.
 struct Malformed {
   std::string what;
@@ -101,7 +104,7 @@ Curve curve(const json& key, const std::string& where) {
     if (*it == "stepped")
       c.type = Curve::Stepped;
     else if (*it != "linear")
-      throw Malformed{where + ": unknown curve " + it->dump()};
+      throw Malformed{where + ": unknown curve \"" + it->get<std::string>().substr(0, 40) + "\""};
     return c;
   }
   c.type = Curve::Bezier;
@@ -122,7 +125,9 @@ Curve curve(const json& key, const std::string& where) {
     c.cx2 = number(key, "c3", 1, where);
     c.cy2 = number(key, "c4", 1, where);
   } else {
-    throw Malformed{where + ": unknown curve " + it->dump()};
+    // Named by its type only: the value itself may be huge or nested without end.
+    throw Malformed{where + ": \"curve\" is " + it->type_name() +
+                    ", not a name, a number or four numbers"};
   }
   c.cx1 = std::clamp(c.cx1, 0.0f, 1.0f);
   c.cx2 = std::clamp(c.cx2, 0.0f, 1.0f);
@@ -183,7 +188,15 @@ std::shared_ptr<SkeletonData> Loader::load() {
     data_->pages.push_back(ImageCache::instance().get(siblingAssetName(atlasFile_, p.file),
                                                       "skeleton atlas " + atlasFile_));
   try {
-    json doc = json::parse(jsonBytes->begin(), jsonBytes->end());
+    // Nesting is limited while parsing: no skeleton goes deeper than a few levels, and a value
+    // nested without end must not exhaust the stack of whatever walks it later.
+    json doc = json::parse(jsonBytes->begin(), jsonBytes->end(),
+                           [](int depth, json::parse_event_t, json&) {
+                             if (depth > kMostNesting)
+                               throw Malformed{"values are nested more than " +
+                                               std::to_string(kMostNesting) + " deep"};
+                             return true;
+                           });
     if (!doc.is_object()) throw Malformed{"the top level is not an object"};
     readBones(doc);
     readSlots(doc);

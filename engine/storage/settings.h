@@ -1,11 +1,18 @@
 // Persistent booleans by key, false when absent. Kept in one small JSON file in the user's data
-// folder ($XDG_DATA_HOME/pebblewick/settings.json, else ~/.local/share/pebblewick/), rewritten
-// atomically (temporary file, fsync, rename) on every write and on flush, so a crash or power cut
-// leaves the old or the new content, never a torn file. An unreadable or corrupt file reads as
-// empty, is reported once, and is kept as "<file>.bad" when the next write replaces it.
+// folder ($XDG_DATA_HOME/pebblewick/settings.json, else ~/.local/share/pebblewick/).
+//
+// Every write is a read-modify-write under an advisory lock ("<file>.lock"): the file is read
+// again, the keys this run has set are put over it and the result goes to a temporary file of its
+// own (fsync, rename), so two games on one file never tear it and the last complete write of a
+// key wins. Only "no such file" means nothing is stored. A file that exists but cannot be read
+// (no permission, an I/O error) or is not a regular file (a folder, a FIFO, a device) is logged
+// and never written over or moved: this run keeps its values in memory. A regular file that is not
+// valid JSON reads as empty, is logged and is kept as "<file>.bad" when the next write replaces
+// it. Keys whose values are not booleans are logged, read as false and written back unchanged.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace pw {
@@ -14,6 +21,8 @@ class Settings {
  public:
   static Settings& instance();
   static std::string defaultPath();
+  // Larger files are not settings files.
+  static constexpr size_t kMaxBytes = 1 << 20;
 
   // Opens (reads) the store at path; later writes go there.
   void open(const std::string& path);
@@ -24,13 +33,18 @@ class Settings {
   void flush();
 
  private:
+  enum class Disk { Absent, Read, Corrupt, Blocked };
+  // Reads the file's text; logs what it cannot read when `report` is set.
+  Disk readDisk(std::string* text, bool report);
   void load();
   bool save();
 
   std::string path_;
   std::map<std::string, bool> values_;
+  std::set<std::string> changed_;  // keys this run has set: they go over the file on each write
   bool loaded_ = false;
-  bool unreadable_ = false;  // the file on disk could not be read: keep it aside before a write
+  bool blocked_ = false;  // the file must not be written over (see the top)
+  bool blockedLogged_ = false;
 };
 
 }  // namespace pw

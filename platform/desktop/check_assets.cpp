@@ -12,13 +12,6 @@ namespace desktop {
 
 namespace {
 
-// Every scene class of the navigation table (the exit popup is a layer inside the levels).
-const char* const kSceneClasses[] = {
-    "lodingscreen",   "main_screen",    "level_screen",       "Loading_AD",  "home_outside_view",
-    "room_view",      "bath_room_view", "room_cleaning_view", "doctor_view", "cycle_view",
-    "Home_work_view", "robot_view",     "play_area_view",
-};
-
 constexpr int kFramesPerScene = 30 * 60;
 
 }  // namespace
@@ -26,7 +19,8 @@ constexpr int kFramesPerScene = 30 * 60;
 int checkAssets() {
   pw::Director& d = pw::Director::instance();
   int made = 0;
-  for (const char* name : kSceneClasses) {
+  // Every scene class of the navigation table (the exit popup is a layer inside the levels).
+  for (const std::string& name : pebblewick_scene_classes()) {
     // The loading screen opens the level after next_level; 1 is a level that exists early.
     next_level = 1;
     pw::Scene* s = pebblewick_create_scene(name);

@@ -1,26 +1,34 @@
 // The desktop program: reads the flags, installs the ad side, the audio backend and the window
 // (or none), calls the game's entry hook and runs the application, in a window or headless with
 // the scripted runner (docs/runner.md).
+#include <SDL.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 
+#include "ads/Exit_PopUp_Ad_View.h"
 #include "app/entry.h"
 #include "app/globals.h"
 #include "app/parental_gate.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/image_cache.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/runner/monkey.h"
 #include "engine/runner/runner.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
 #include "platform/desktop/ad_standin.h"
 #include "platform/desktop/check_assets.h"
 #include "platform/desktop/dump_fields.h"
+#include "platform/desktop/monkey_command.h"
 #include "platform/desktop/options.h"
 
 namespace {
@@ -65,8 +73,12 @@ struct TraceTarget {
   }
 };
 
-// The entry hook and the application's context attributes, asked before any window exists.
+std::string g_settingsPath;
+
+// The settings, the entry hook and the application's context attributes, asked before any window
+// exists. Inside a run, so that what the settings have to say about their file is in the trace.
 pw::Application* startGame() {
+  pw::Settings::instance().open(g_settingsPath);
   pebblewick_entry_hook();
   pw::Application* app = pebblewick_application();
   if (!app) {
@@ -113,6 +125,27 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   return status;
 }
 
+// Whether an exit popup that has not been closed is in the running scene.
+bool exitPopupShown() {
+  std::function<bool(const pw::Node&)> find = [&](const pw::Node& n) {
+    if (dynamic_cast<const Exit_PopUp_Ad_View*>(&n) && !n.children().empty()) return true;
+    for (const pw::Node* c : n.children())
+      if (find(*c)) return true;
+    return false;
+  };
+  const pw::Scene* s = pw::Director::instance().runningScene();
+  return s && find(*s);
+}
+
+// Frees what the run made: the scenes with their nodes and whatever the last frame left in the
+// release pool (the objects of a script's last command), then the audio device.
+int shutDown(int status) {
+  pw::Director::instance().reset();
+  pw::ImageCache::instance().purge();
+  pw::Audio::setBackend(std::make_unique<pw::RecordingAudioBackend>());
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,21 +155,31 @@ int main(int argc, char** argv) {
     std::cerr << "pebblewick: " << error << "\n";
     return kExitUsage;
   }
-  const desktop::Options& o = *parsed;
-  if (o.help) {
+  if (parsed->help) {
     std::cout << desktop::usage();
     return kExitOk;
   }
-  // The whole script is checked before anything of the game runs.
+  if (parsed->listScenes) {
+    for (const std::string& name : pebblewick_scene_classes()) std::cout << name << "\n";
+    return kExitOk;
+  }
+  // The whole script is checked before anything of the game runs; its "#!" flags come first and
+  // the command line's own flags over them.
   std::optional<Script> script;
-  if (!o.script.empty()) {
+  if (!parsed->script.empty()) {
     ParseError perr;
-    script = loadScript(o.script, &perr);
+    script = loadScript(parsed->script, &perr);
     if (!script) {
       std::cerr << "pebblewick: " << perr.message() << "\n";
       return kExitUsage;
     }
+    parsed = desktop::withScriptFlags(argc, argv, script->flags, &error);
+    if (!parsed) {
+      std::cerr << "pebblewick: " << script->file << ": #! line: " << error << "\n";
+      return kExitUsage;
+    }
   }
+  const desktop::Options& o = *parsed;
   TraceTarget trace;
   if (!trace.open(o.trace)) {
     std::cerr << "pebblewick: --trace " << o.trace << ": cannot write the file\n";
@@ -145,7 +188,7 @@ int main(int argc, char** argv) {
 
   pw::Random::seed(o.seed);
   if (!o.assets.empty()) pw::Assets::setRoot(o.assets);
-  pw::Settings::instance().open(o.settings.empty() ? pw::Settings::defaultPath() : o.settings);
+  g_settingsPath = o.settings.empty() ? pw::Settings::defaultPath() : o.settings;
   if (o.adsSim) {
     auto standin = std::make_unique<desktop::AdStandin>(o.ads);
     standin->attach();
@@ -157,14 +200,24 @@ int main(int argc, char** argv) {
   if (o.nextLevel) next_level = *o.nextLevel;
   kit::setParentalGateForced(o.parentalGate);
 
-  if (!o.headless && !o.checkAssets) return runWindow(o, script ? &*script : nullptr, trace.stream);
+  if (!o.headless && !o.checkAssets && o.monkey == 0)
+    return shutDown(runWindow(o, script ? &*script : nullptr, trace.stream));
 
   g_headlessWindow = pw::Size(static_cast<float>(o.windowW), static_cast<float>(o.windowH));
   pw::Director::setViewFactory(&headlessView);
   if (o.checkAssets) {
+    // Every picture and sound is decoded in full, headless: sounds on SDL's dummy audio driver.
+    pw::ImageCache::instance().setDecodeEveryPicture(true);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (auto mixer = pw::SdlMixerBackend::open()) {
+      mixer->setDecodeEverySound(true);
+      pw::Audio::setBackend(std::move(mixer));
+    } else {
+      pw::Assets::reportProblem("(sounds)", "not checked: SDL's dummy audio driver does not open");
+    }
     if (!startGame()) return kExitLaunchFailed;
-    if (int status = launch(o); status != kExitOk) return status;
-    return desktop::checkAssets();
+    if (int status = launch(o); status != kExitOk) return shutDown(status);
+    return shutDown(desktop::checkAssets());
   }
   HeadlessOptions h;
   h.script = script ? &*script : nullptr;
@@ -175,5 +228,38 @@ int main(int argc, char** argv) {
   };
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
-  return runHeadless(h).status;
+  pw::runner::WatchOptions watch;
+  watch.popupShown = &exitPopupShown;
+  if (o.monkey > 0) {
+    desktop::MonkeyPlan plan{argv[0], o.monkeyScript, o.settings, o.assets};
+    if (std::filesystem::exists("/proc/self/exe"))
+      plan.exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    return desktop::runMonkeyCommand(
+        plan, [&](const std::string& file, const std::string& settings) {
+          g_settingsPath = settings;
+          std::ofstream out(file, std::ios::trunc);
+          if (!out) {
+            std::cerr << "pebblewick: --monkey-script " << file << ": cannot write the file\n";
+            return kExitUsage;
+          }
+          out << "# " << o.monkey << " monkey events of seed " << o.seed
+              << ". Replay from the same settings (a fresh file if none was given):\n"
+              << "#   pebblewick --headless --watch --settings FILE --script THIS\n"
+              << desktop::monkeyFlagsLine(o) << "\n"
+              << std::flush;
+          pw::runner::MonkeyRun run;
+          run.events = o.monkey;
+          run.headless = h;
+          run.watch = watch;
+          run.seed = o.seed;
+          run.firstLine = 4;
+          run.record = [&](const std::vector<std::string>& lines) {
+            for (const std::string& l : lines) out << l << "\n";
+            out.flush();
+          };
+          return shutDown(pw::runner::runMonkey(run).status);
+        });
+  }
+  if (o.watch) return shutDown(pw::runner::runWatched(h, watch).status);
+  return shutDown(runHeadless(h).status);
 }

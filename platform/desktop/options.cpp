@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string_view>
 
 namespace desktop {
@@ -33,16 +34,48 @@ bool yesNo(std::string_view s, bool& out) {
   return true;
 }
 
+// Flags that take no value.
+const char* const kSwitches[] = {"--headless",    "--check-assets", "--help",         "-h",
+                                 "--list-scenes", "--watch",        "--parental-gate"};
+// Flags followed by a value.
+const char* const kValued[] = {
+    "--script",
+    "--trace",
+    "--settings",
+    "--scene",
+    "--assets",
+    "--seed",
+    "--window",
+    "--next-level",
+    "--ads",
+    "--banner-height",
+    "--banner-delay",
+    "--icon-ad",
+    "--interstitial-seconds",
+    "--frames",
+    "--monkey",
+    "--monkey-script",
+};
+
+bool isOneOf(std::string_view flag, std::span<const char* const> names) {
+  for (const char* n : names)
+    if (flag == n) return true;
+  return false;
+}
+
 }  // namespace
 
-std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error) {
-  Options o;
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error,
+                                    Options o) {
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];
     auto bad = [&](const std::string& what) -> std::optional<Options> {
       *error = std::string(flag) + ": " + what;
       return std::nullopt;
     };
+    // An unknown word is named as unknown wherever it stands, the last one included.
+    if (!isOneOf(flag, kSwitches) && !isOneOf(flag, kValued))
+      return bad("unknown flag (--help lists the flags)");
     if (flag == "--headless") {
       o.headless = true;
       continue;
@@ -55,14 +88,19 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       o.parentalGate = true;
       continue;
     }
+    if (flag == "--list-scenes") {
+      o.listScenes = true;
+      continue;
+    }
+    if (flag == "--watch") {
+      o.watch = true;
+      continue;
+    }
     if (flag == "--help" || flag == "-h") {
       o.help = true;
       continue;
     }
-    if (i + 1 >= argc) {
-      if (flag.starts_with("--")) return bad("needs a value (--help lists the flags)");
-      return bad("unknown flag (--help lists the flags)");
-    }
+    if (i + 1 >= argc) return bad("needs a value (--help lists the flags)");
     std::string_view v = argv[i + 1];
     bool ok = true;
     if (flag == "--script") {
@@ -96,13 +134,33 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       ok = seconds(v, o.ads.interstitialSeconds);
     } else if (flag == "--frames") {
       ok = whole(v, o.frames);
-    } else {
-      return bad("unknown flag (--help lists the flags)");
+    } else if (flag == "--monkey") {
+      ok = whole(v, o.monkey) && o.monkey <= kMaxMonkeyEvents;
+    } else if (flag == "--monkey-script") {
+      o.monkeyScript = v;
     }
     if (!ok) return bad("bad value \"" + std::string(v) + "\"");
     ++i;
   }
   return o;
+}
+
+std::optional<Options> withScriptFlags(int argc, const char* const* argv,
+                                       const std::vector<std::string>& scriptFlags,
+                                       std::string* error) {
+  // Flags that name files to read or write stay with the person running the script.
+  for (const std::string& f : scriptFlags) {
+    if (f == "--script" || f == "--trace" || f == "--settings" || f == "--monkey-script") {
+      *error = f + ": names a file, so it is not taken from a script's #! line";
+      return std::nullopt;
+    }
+  }
+  std::vector<const char*> args{"pebblewick"};
+  for (const std::string& f : scriptFlags) args.push_back(f.c_str());
+  auto fromScript = parseOptions(static_cast<int>(args.size()), args.data(), error);
+  if (!fromScript) return std::nullopt;
+  // The command line is read again on top, so that what it says wins.
+  return parseOptions(argc, argv, error, *fromScript);
 }
 
 std::string usage() {
@@ -124,9 +182,14 @@ std::string usage() {
   --frames N                 end the run after N frames at the latest
   --parental-gate            ask a grown-up's question before the more-apps page
   --check-assets             load every scene's files headless, list each problem, exit 1 if any
+  --monkey N                 send N seeded random events (with --seed, --scene), stop on a fault
+  --monkey-script FILE       write the monkey's events as a script that replays the run
+  --list-scenes              print every scene class of the navigation table, one a line
+  --watch                    headless: stop with status 6 on a stuck game, a slow frame, an exception
   --help                     this text
 exit status: 0 done, 1 an until timed out or assets have problems, 2 bad flags or script,
-3 no display, 4 the launch failed
+3 no display, 4 the launch failed, 5 the trace could not be written, 6 the monkey or the watch
+found a fault
 )";
 }
 

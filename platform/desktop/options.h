@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/ad_standin.h"
 
@@ -20,9 +21,22 @@ struct Options {
   bool adsSim = true;
   AdStandinConfig ads;
   uint64_t frames = 0;  // 0: no limit
+  bool listScenes = false, watch = false;
+  uint64_t monkey = 0;  // events to send; 0: no monkey
+  std::string monkeyScript;
 };
 
-std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error);
+// Far more than a soak needs; keeps a typo from asking for a run that never ends.
+inline constexpr uint64_t kMaxMonkeyEvents = 100'000'000;
+
+// Reads argv[1..] on top of `base` (the defaults unless given).
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error,
+                                    Options base = {});
+// The flags of a script's "#!" lines first, then the command line again on top of them. Flags that
+// name files (--script, --trace, --settings, --monkey-script) are refused in a script.
+std::optional<Options> withScriptFlags(int argc, const char* const* argv,
+                                       const std::vector<std::string>& scriptFlags,
+                                       std::string* error);
 // The --help text.
 std::string usage();
 

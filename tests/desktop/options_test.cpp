@@ -70,12 +70,39 @@ TEST(DesktopOptions, BadFlagsAreNamed) {
       {{"--script"}, "--script: needs a value"},
       {{"--fullscreen", "1"}, "--fullscreen: unknown flag"},
       {{"level.txt"}, "level.txt: unknown flag"},
+      // Unknown wherever it stands: last, or where a value could follow.
+      {{"--headless", "--bogus"}, "--bogus: unknown flag"},
+      {{"--bogus", "--headless"}, "--bogus: unknown flag"},
+      {{"--monkey", "many"}, "--monkey: bad value"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+// A script's "#!" flags come first; the command line's own flags win over them; flags that name
+// files stay with the command line.
+TEST(DesktopOptions, ScriptFlagsUnderTheCommandLine) {
+  std::vector<const char*> argv = {"pebblewick", "--headless",      "--script",
+                                   "s.txt",      "--banner-height", "7"};
+  std::string error;
+  auto o = withScriptFlags(static_cast<int>(argv.size()), argv.data(),
+                           {"--scene", "level_screen", "--banner-height", "0"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->script, "s.txt");
+  EXPECT_EQ(o->scene, "level_screen");
+  EXPECT_EQ(o->ads.bannerHeight, 7);
+
+  for (const char* fileFlag : {"--trace", "--settings", "--script", "--monkey-script"}) {
+    EXPECT_FALSE(
+        withScriptFlags(static_cast<int>(argv.size()), argv.data(), {fileFlag, "x"}, &error));
+    EXPECT_EQ(error.rfind(std::string(fileFlag) + ": names a file", 0), 0u) << error;
+  }
+  EXPECT_FALSE(withScriptFlags(static_cast<int>(argv.size()), argv.data(), {"--bogus"}, &error));
+  EXPECT_EQ(error.rfind("--bogus: unknown flag", 0), 0u) << error;
 }
 
 }  // namespace

@@ -102,4 +102,100 @@ TEST_F(PebblewickRun, ExitStatuses) {
       << err;
 }
 
+// Odd inputs at the edges of a run, each with its message and its exit status.
+TEST_F(PebblewickRun, OddScriptsAndTraces) {
+  struct Case {
+    std::string flags;
+    int status;
+    std::string message;  // on standard error
+  };
+  const std::string ok = file("ok.txt", "wait 0.1\n");
+  const Case cases[] = {
+      {"--bogus", 2, "--bogus: unknown flag"},
+      {"--script " + dir.string(), 2, ": cannot read the script: a folder"},
+      {"--script " + file("bom.txt", "\xEF\xBB\xBFwait 0.1\n"), 0, ""},
+      // The script's own #! line sets the scene (an unknown one stops the run).
+      {"--script " + file("flags.txt", "#! --scene no_such_view\nwait 0.1\n"), 2, "no_such_view"},
+      {"--script " + file("trace.txt", "#! --trace elsewhere.jsonl\n"), 2, "names a file"},
+      {"--script " + ok + " --trace /dev/full", 5, "the trace is incomplete"},
+      // What the last command makes is freed at exit (the sanitizer build checks for leaks).
+      {"--scene bath_room_view --script " + file("back.txt", "wait 0.5\nkey back\n"), 0, ""},
+      {"--scene room_view --script " + file("away.txt", "wait 0.5\nkey back\nbackground\n"), 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(run(c.flags, &err), c.status) << c.flags << "\n" << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.flags << "\n" << err;
+  }
+  // What the settings say about their file at start-up is in the trace too.
+  std::filesystem::create_directory(dir / "folder.json");
+  std::string trace = file("settings-trace.jsonl");
+  EXPECT_EQ(
+      run("--settings " + (dir / "folder.json").string() + " --script " + ok + " --trace " + trace),
+      0);
+  EXPECT_NE(read(trace).find("\"ev\":\"log\",\"msg\":\"settings: cannot read"), std::string::npos)
+      << read(trace);
+}
+
+// The monkey's script replays its run exactly: the same seed writes the same script, and playing
+// it under the watch gives the monkey's trace line for line (only the exit's reason differs).
+TEST_F(PebblewickRun, MonkeyScriptsReplayTheRun) {
+  auto monkey = [&](const std::string& name) {
+    std::string cmd = std::string(kExe) + " --monkey 150 --seed 5 --scene room_view --settings " +
+                      file(name + "-settings.json") + " --monkey-script " + file(name + ".txt") +
+                      " --trace " + file(name + ".jsonl") + " 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  };
+  ASSERT_EQ(monkey("a"), 0);
+  ASSERT_EQ(monkey("b"), 0);
+  EXPECT_EQ(read(file("a.txt")), read(file("b.txt")));
+  EXPECT_NE(read(file("a.txt")).find("#! --seed 5 --scene room_view"), std::string::npos);
+  ASSERT_EQ(run("--watch --script " + file("a.txt") + " --trace " + file("replay.jsonl")), 0);
+  auto withoutExit = [](std::string trace) {
+    return trace.substr(0, trace.rfind("{\"t\"", trace.size() - 2));
+  };
+  std::string played = read(file("a.jsonl")), replayed = read(file("replay.jsonl"));
+  EXPECT_GT(played.size(), 1000u);
+  EXPECT_EQ(withoutExit(played), withoutExit(replayed));
+}
+
+// --check-assets decodes every picture and sound it meets, so a file cut short, a header that
+// claims an enormous picture and a sound of random bytes are each listed by name (the real pack
+// around them passes).
+TEST_F(PebblewickRun, CheckAssetsDecodesEveryFile) {
+  const char* pack = std::getenv("PEBBLEWICK_ASSETS");
+  if (!pack || !std::filesystem::is_directory(pack)) GTEST_SKIP() << "no asset pack";
+  namespace fs = std::filesystem;
+  fs::path copy = dir / "pack";
+  fs::create_directories(copy);
+  for (const auto& e : fs::directory_iterator(pack))
+    fs::create_symlink(e.path(), copy / e.path().filename());
+  auto replace = [&](const std::string& name, const std::string& bytes) {
+    fs::remove(copy / name);
+    std::ofstream(copy / name, std::ios::binary) << bytes;
+  };
+  std::string png = read((fs::path(pack) / "bathview-bathroom-bg.png").string());
+  replace("bathview-bathroom-bg.png", png.substr(0, png.size() / 2));
+  std::string huge = png.substr(0, 33);  // signature and header, claiming 16384 x 16384
+  for (int at : {16, 20}) huge.replace(at, 4, std::string("\0\0\x40\0", 4));
+  replace("bathview-home-outside-bg.png", huge + png.substr(33));
+  std::string noise;
+  for (unsigned i = 0, x = 12345; i < 20000; ++i)
+    noise += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+  replace("background2_2final.mp3", noise);
+
+  std::string out = file("out.txt");
+  std::string cmd = std::string(kExe) + " --check-assets --assets " + copy.string() +
+                    " --settings " + file("settings.json") + " >" + out + " 2>/dev/null";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  std::string listed = read(out);
+  for (const char* name : {"\"bathview-bathroom-bg.png\"", "\"bathview-home-outside-bg.png\"",
+                           "\"background2_2final.mp3\""})
+    EXPECT_NE(listed.find(name), std::string::npos) << name << "\n" << listed;
+  EXPECT_NE(listed.find("3 asset problems"), std::string::npos) << listed;
+}
+
 }  // namespace

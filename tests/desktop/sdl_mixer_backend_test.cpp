@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "tests/support/temp_dir.h"
 
@@ -127,6 +128,11 @@ TEST_F(SdlMixerTest, BadFilesAreReportedNotPlayed) {
   mixer->playMusic(junk, true);
   mixer->preloadEffect("/nonexistent.wav");
   EXPECT_EQ(playing(), 0);
+  // Each goes on the asset problem list, by its path when it is outside the pack.
+  int junkProblems = 0;
+  for (const std::string& p : Assets::problems())
+    junkProblems += p.find("junk.mp3") != std::string::npos;
+  EXPECT_GE(junkProblems, 1);
   mixer->preloadEffect(wav);
   mixer->unloadEffect(wav);
   mixer->unloadEffect(wav);

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,117 @@ TEST_F(SettingsTest, AnUnwritableFolderIsReportedNotFatal) {
   EXPECT_TRUE(s.getBool("level2"));  // kept in memory for this run
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("settings"), std::string::npos);
+}
+
+// Paths that exist but are no settings file this run may write: each is read as empty, logged by
+// name, and left exactly as it was after a write (nothing renamed, replaced or written into).
+TEST_F(SettingsTest, WhatCannotBeReadIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* log;  // part of the first log line
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }, "a folder"},
+      {"a FIFO (must not block the start)",
+       [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular"},
+      {"a link to the zero device (reads for ever)",
+       [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "not a regular"},
+      {"a link to the null device",
+       [](const std::string& p) { fs::create_symlink("/dev/null", p); }, "not a regular"},
+      {"a link that loops (cannot be opened)",
+       [](const std::string& p) { fs::create_symlink(p, p); }, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string p = (dir / "odd.json").string();
+    c.make(p);
+    auto before = fs::symlink_status(p).type();
+    log.lines.clear();
+    setLogQuiet(true);
+    Settings s;
+    s.open(p);
+    EXPECT_FALSE(s.getBool("level2"));
+    s.setBool("level2", true);
+    s.flush();
+    setLogQuiet(false);
+    EXPECT_TRUE(s.getBool("level2"));  // kept for this run
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.front().find(p), std::string::npos) << log.lines.front();
+    EXPECT_NE(log.lines.front().find(c.log), std::string::npos) << log.lines.front();
+    EXPECT_EQ(fs::symlink_status(p).type(), before);
+    EXPECT_FALSE(fs::exists(p + ".bad"));
+    for (auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    fs::remove_all(p);
+  }
+}
+
+// Contents the store does not understand: values that are not booleans are logged by key and
+// written back as they are; a file far too large for settings is not read into memory.
+TEST_F(SettingsTest, ValuesItCannotReadAreKeptAndLogged) {
+  write(path, R"({"level2": "yes", "level3": true, "volume": [1, 2]})");
+  setLogQuiet(true);
+  Settings s;
+  s.open(path);
+  setLogQuiet(false);
+  EXPECT_FALSE(s.getBool("level2"));
+  EXPECT_TRUE(s.getBool("level3"));
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_NE(log.lines[0].find("\"level2\" is not true or false"), std::string::npos);
+  EXPECT_NE(log.lines[1].find("\"volume\""), std::string::npos);
+  s.setBool("level4", true);
+  std::ifstream in(path);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j, nlohmann::json::parse(
+                   R"({"level2": "yes", "level3": true, "level4": true, "volume": [1, 2]})"));
+
+  log.lines.clear();
+  write(path, std::string(Settings::kMaxBytes + 1, ' ') + "{}");
+  setLogQuiet(true);
+  Settings big;
+  big.open(path);
+  setLogQuiet(false);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines[0].find("larger than"), std::string::npos) << log.lines[0];
+}
+
+// Two games on one file: each write reads the file again under the lock and puts its own keys
+// over it, so a reader never sees a torn file and both games' last values are there at the end.
+TEST_F(SettingsTest, TwoWritersNeverTearTheFile) {
+  constexpr int kWrites = 150;
+  auto writer = [&](const std::string& prefix) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    setLogQuiet(true);
+    Settings s;
+    s.open(path);
+    for (int i = 0; i < kWrites; ++i) s.setBool(prefix + std::to_string(i % 10), i % 2 == 0);
+    ::_exit(0);
+  };
+  const pid_t a = writer("a"), b = writer("b");
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  int torn = 0, reads = 0;
+  for (int alive = 2; alive > 0;) {
+    for (pid_t p : {a, b}) {
+      int status = 0;
+      if (::waitpid(p, &status, WNOHANG) == p) --alive;
+    }
+    std::ifstream in(path);
+    if (!in) continue;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    ++reads;
+    if (nlohmann::json::parse(text, nullptr, false).is_discarded()) ++torn;
+  }
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  Settings after;
+  after.open(path);
+  for (const char* prefix : {"a", "b"})
+    for (int k = 0; k < 10; ++k)  // the last write of key k was i = 140 + k
+      EXPECT_EQ(after.getBool(prefix + std::to_string(k)), k % 2 == 0) << prefix << k;
+  for (auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 }  // namespace

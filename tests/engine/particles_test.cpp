@@ -117,6 +117,7 @@ TEST_F(ParticlesTest, BadFilesAreReportedByNameAndGiveAQuietEffect) {
       {"particles/bad_number.plist", "bad number \"fast\"", false},
       {"particles/absent.plist", "missing asset", false},
       {"particles/wrong_type.plist", "\"maxParticles\" should be a number", true},
+      {"particles/huge_rate.plist", "\"emissionRate\" is out of range", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -275,6 +275,9 @@ TEST_F(RunnerTest, DumpListsNodesInDrawingOrder) {
     front->setScale(0.4f, 2);
     front->setOpacity(128);
     front->setVisible(false);
+    front->setFlippedX(true);
+    front->setAnchorPoint({0.25f, 1});
+    front->setColor({255, 120, 0});
     s->addChild(front, 2, 7);
     Node* child = Node::create();
     child->setContentSize(Size(4, 6));
@@ -308,6 +311,12 @@ TEST_F(RunnerTest, DumpListsNodesInDrawingOrder) {
   EXPECT_EQ(front["x"], 10.5);
   EXPECT_EQ(front["opacity"], 128);
   EXPECT_EQ(front["visible"], false);
+  // What a tester needs to check a mirrored, tinted picture.
+  EXPECT_EQ(front["flip_x"], true);
+  EXPECT_EQ(front["flip_y"], false);
+  EXPECT_EQ(front["anchor"], nlohmann::json::parse("[0.25,1]"));
+  EXPECT_EQ(front["color"], nlohmann::json::parse("[255,120,0]"));
+  EXPECT_FALSE(nodes[3].contains("flip_x"));  // not a sprite
   EXPECT_EQ(nodes[3]["parent"], front["id"]);
   EXPECT_EQ(nodes[3]["rot"], -30);
   EXPECT_EQ(nodes[3]["box"].size(), 4u);

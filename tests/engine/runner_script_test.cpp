@@ -1,6 +1,10 @@
 // Script parsing: every command's arguments, and malformed lines reported with their file, line
 // number and what is wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/runner/script.h"
 
@@ -102,10 +106,45 @@ TEST(RunnerScript, MalformedLinesNameFileLineAndProblem) {
   }
 }
 
-TEST(RunnerScript, UnreadableFileIsAnError) {
+TEST(RunnerScript, FlagLinesAndAByteOrderMark) {
   ParseError err;
-  EXPECT_FALSE(loadScript("/nonexistent/walk.txt", &err));
-  EXPECT_EQ(err.message(), "/nonexistent/walk.txt:0: cannot read the script file");
+  auto s = parseScript(
+      "\xEF\xBB\xBFwait 1\n#! --scene level_screen\n  #!  --banner-height 0 \ntap 1 2  #! not "
+      "flags\n",
+      "s.txt", &err);
+  ASSERT_TRUE(s) << err.message();
+  EXPECT_EQ(s->flags,
+            (std::vector<std::string>{"--scene", "level_screen", "--banner-height", "0"}));
+  ASSERT_EQ(s->commands.size(), 2u);
+  EXPECT_EQ(s->commands[0].op, Op::Wait);
+  EXPECT_EQ(s->commands[1].line, 4);
+}
+
+// Only a regular file is read as a script: a folder, a FIFO (which would block the start) or a
+// device (which never ends) is an error that names the path, at line 0.
+TEST(RunnerScript, WhatIsNotARegularFileIsAnError) {
+  namespace fs = std::filesystem;
+  fs::path dir =
+      fs::temp_directory_path() / ("pw-script-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::create_directories(dir);
+  std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path, what;
+  } cases[] = {
+      {"/nonexistent/walk.txt", "No such file"},
+      {dir.string(), "a folder"},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    ParseError err;
+    EXPECT_FALSE(loadScript(c.path, &err)) << c.path;
+    EXPECT_EQ(err.message().rfind(c.path + ":0: cannot read the script: ", 0), 0u) << err.message();
+    EXPECT_NE(err.message().find(c.what), std::string::npos) << err.message();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -250,6 +250,11 @@ TEST_F(SkeletonTest, MalformedFilesAreReportedByName) {
        "\"blob\" of slot \"arm\" is a mesh attachment", true},
       {"skeleton/bad/anim_missing_bone.json", "skeleton/chain.atlas", "anim_missing_bone.json",
        "keys bone \"ghost\"", true},
+      // Named by where it is and what it is, never by a dump of the value.
+      {"skeleton/bad/object_curve.json", "skeleton/chain.atlas", "object_curve.json",
+       "\"curve\" is object, not a name", false},
+      {"skeleton/bad/deep_curve.json", "skeleton/chain.atlas", "deep_curve.json",
+       "nested more than 64 deep", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -107,7 +107,7 @@ TEST_F(ExitPopupTest, YesLeavesForLevelSelectionAtThePress) {
 }
 
 TEST_F(ExitPopupTest, NoResumesTheLevelAndPutsTheIconAdBack) {
-  Exit_PopUp_Ad_View* p = open();
+  open();
   clearEvents();
   tap(907, 487);
   EXPECT_EQ(open_check, 0);
@@ -120,19 +120,15 @@ TEST_F(ExitPopupTest, NoResumesTheLevelAndPutsTheIconAdBack) {
   EXPECT_EQ(ads, (Ops{"rectangleBannerHide", "bannerAdTop", "showIconAd"}));
   // (72, 623 - 623 x 50 / 768) as a 100 x 100 icon: 22 px from the left, 135 from the top.
   EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 135, 100, 100}));
-  for (pw::Node* n :
-       {static_cast<pw::Node*>(p->yes_button), static_cast<pw::Node*>(p->no_button),
-        static_cast<pw::Node*>(p->more_button), static_cast<pw::Node*>(p->exit_dimmer),
-        static_cast<pw::Node*>(p->exit_message)})
-    EXPECT_EQ(n->position(), pw::Vec2(10000, 10000));
-
-  // The emptied popup stays in the level, and no longer catches touches.
+  // The closed popup leaves the level with its listeners, and no longer catches touches.
+  EXPECT_EQ(level_->popups(), 0);
+  EXPECT_EQ(popup(), nullptr);
   tap(300, 300);
   EXPECT_EQ(level_->touchesBegan, 1);
-  // A later back key opens a fresh popup on top of the old one.
+  // A later back key opens a fresh popup.
   keyBack();
-  EXPECT_EQ(level_->popups(), 2);
-  EXPECT_NE(popup(), p);
+  EXPECT_EQ(level_->popups(), 1);
+  EXPECT_NE(popup(), nullptr);
   EXPECT_EQ(open_check, 1);
 }
 
@@ -147,6 +143,22 @@ TEST_F(ExitPopupTest, QuestionStaysClearOfTheRectangleBanner) {
   EXPECT_FALSE(question.intersectsRect(pw::Rect(1024 - 300, 0, 300, 250)));
   EXPECT_GE(question.minX(), 0);
   EXPECT_GE(question.minY(), 0);
+}
+
+// Closing with No again and again leaves nothing behind: no nodes, no listeners.
+TEST_F(ExitPopupTest, OpenAndCloseCyclesDoNotGrow) {
+  auto cycle = [&] {
+    open();
+    tap(907, 487);
+    stepFrames(1);
+  };
+  cycle();
+  const int64_t nodes = pw::Ref::liveCount();
+  const size_t listeners = pw::Director::instance().eventDispatcher().listenerCount();
+  for (int i = 0; i < 50; ++i) cycle();
+  EXPECT_EQ(pw::Ref::liveCount(), nodes);
+  EXPECT_EQ(pw::Director::instance().eventDispatcher().listenerCount(), listeners);
+  EXPECT_EQ(level_->popups(), 0);
 }
 
 TEST_F(ExitPopupTest, NoWithoutAnIconAdStillResumesAndLeavesTheIconHidden) {

@@ -5,7 +5,7 @@
 
 The script says what it needs and what must happen, in comment lines the runner ignores:
 
-    #! --scene level_screen --banner-height 0     flags added to the runner's command line
+    #! --scene level_screen --banner-height 0     runner flags (the runner reads these itself)
     #> effect op=play file=woosh.mp3              a trace line that must come, after the last one
 
 An expectation names the event kind (`ev`) and any fields that must match; a value matches the
@@ -40,13 +40,11 @@ ROUNDING = 0.0011
 
 
 def parse_script(path):
-    flags, expects = [], []
+    expects = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             text = line.strip()
-            if text.startswith("#!"):
-                flags += shlex.split(text[2:])
-            elif text.startswith("#>"):
+            if text.startswith("#>"):
                 words = shlex.split(text[2:])
                 mark, timed = None, None
                 while words and (words[0].startswith("@") or
@@ -69,7 +67,7 @@ def parse_script(path):
                         raise SystemExit(f"{path}:{number}: '{word}' is not key=value")
                     fields[key] = value
                 expects.append((number, words[0], fields, mark, timed))
-    return flags, expects
+    return expects
 
 
 def as_text(value):
@@ -117,12 +115,12 @@ def main():
     if not command:
         raise SystemExit("check_trace.py: the runner's command line is missing after --")
 
-    flags, expects = parse_script(args.script)
+    expects = parse_script(args.script)
     if args.settings and os.path.exists(args.settings):
         os.remove(args.settings)
     if os.path.exists(args.trace):
         os.remove(args.trace)
-    run = subprocess.run(command + flags, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          text=True)
     if not os.path.exists(args.trace):
         print(run.stdout)

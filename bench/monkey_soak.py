@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""The long monkey soak: a million monkey events (by default) over every scene class, in runs of
+a few thousand events on fresh settings, seed after seed. Not part of the suite.
+
+    bench/monkey_soak.py --exe build/pebblewick [--events 1000000] [--per-run 20000] [--jobs 4]
+
+A run ends when its events are played or when the game ends itself (the back key on the main
+screen), so the seeds go on until the events add up. Prints the events played, every failing run
+(its shrunk script is kept in the folder printed) and the peak memory of the runs by length: a
+run of many events must not need more memory than a short one (flat memory).
+"""
+
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PLAYED = re.compile(r"monkey: (\d+) of \d+ events played")
+
+
+def one_run(exe, assets, scene, seed, events):
+    folder = tempfile.mkdtemp(prefix="pw-soak-")
+    command = [exe, "--monkey", str(events), "--seed", str(seed), "--scene", scene,
+               "--next-level", "1", "--settings", os.path.join(folder, "settings.json"),
+               "--monkey-script", os.path.join(folder, "monkey.txt")]
+    if assets:
+        command += ["--assets", assets]
+    proc = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    _, stderr = proc.communicate()
+    match = PLAYED.search(stderr)
+    played = int(match.group(1)) if match else 0
+    failed = proc.returncode != 0
+    if not failed:
+        shutil.rmtree(folder, ignore_errors=True)
+    # The peak memory of the process that played, as the monkey reports it.
+    rss = 0
+    for line in stderr.splitlines():
+        if line.startswith("pebblewick: monkey: peak memory"):
+            rss = int(line.split()[-2])
+    return scene, seed, played, failed, folder, stderr, rss
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--exe", required=True)
+    ap.add_argument("--assets")
+    ap.add_argument("--events", type=int, default=1_000_000)
+    ap.add_argument("--per-run", type=int, default=20_000)
+    ap.add_argument("--jobs", type=int, default=4)
+    args = ap.parse_args()
+    args.exe = os.path.abspath(args.exe)
+    scenes = subprocess.run([args.exe, "--list-scenes"], stdout=subprocess.PIPE, text=True,
+                            check=True).stdout.split()
+    start = time.time()
+    total, runs, failures, seed = 0, 0, [], 0
+    by_length = []
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        while total < args.events:
+            seed += 1
+            batch = [pool.submit(one_run, args.exe, args.assets, s, seed, args.per_run)
+                     for s in scenes]
+            for f in batch:
+                scene, s, played, failed, folder, stderr, rss = f.result()
+                total += played
+                runs += 1
+                by_length.append((played, rss, scene, s))
+                if failed:
+                    failures.append((scene, s, folder, stderr))
+    print(f"{total} events in {runs} runs over {len(scenes)} scene classes "
+          f"({seed} seeds) in {time.time() - start:.0f} s")
+    by_length.sort()
+    short = [r for r in by_length if r[1]][:5]
+    long = [r for r in by_length if r[1]][-5:]
+    if short and long:
+        print("peak memory of the shortest runs (events, KiB):", [(r[0], r[1]) for r in short])
+        print("peak memory of the longest runs (events, KiB): ", [(r[0], r[1]) for r in long])
+    print(f"{len(failures)} failing runs")
+    for scene, s, folder, stderr in failures:
+        print(f"  seed {s}, {scene}: {folder}\n{stderr[-1500:]}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -13,7 +13,7 @@
 #include "engine/core/ref.h"
 #include "levels/story/home_outside_view.h"
 #include "levels/story/room_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level1test {
 namespace {
@@ -22,7 +22,7 @@ pw::Vec2 pos(const pw::Node* n) {
   return n->position();
 }
 
-class WalkHomeTest : public Level1Test {};
+class WalkHomeTest : public leveltest::LevelTest {};
 
 TEST_F(WalkHomeTest, TheBoyArrivesAsTheRoomStoryReplacesTheWalkAtFiveSeconds) {
   PW_REQUIRE_ASSETS();
@@ -63,11 +63,11 @@ TEST_F(WalkHomeTest, TheExitPopupPausesTheWalkAndNoResumesItWhereItStood) {
   EXPECT_NEAR(eventTime("scene", "", "room_view") - resumed, stamped(3), kSameFrame);
 }
 
-class RoomStoryTest : public Level1Test {
+class RoomStoryTest : public leveltest::LevelTest {
  protected:
   room_view* room = nullptr;
   void SetUp() override {
-    Level1Test::SetUp();
+    LevelTest::SetUp();
     if (!haveAssets()) return;
     room = start<room_view>("room_view");
     ASSERT_TRUE(room);

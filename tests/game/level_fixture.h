@@ -1,21 +1,31 @@
-// What the level 1 tests share: the running scene's layer by class, waiting on a condition with
-// the fixed clock, and the times of sound and scene events since a mark, so a timeline can be
-// checked to the frame. Every stated time of level 1 is a whole number of 1/60 s frames after its
-// mark, and the engine ends what is due in the frame whose tick reaches it, so each step must come
-// in exactly that frame: not one before, not one after.
+// What the level tests share: the running scene's layer by class, waiting on a condition with the
+// fixed clock, the times of sound and scene events since a mark, so a timeline can be checked to
+// the frame, the sounds a touch plays, touches along a line, a level's task machine noted step by
+// step (StepTest), and the layout rows checked on a wide window (WideWindowTest, expectNode).
+// Every stated time of a level is a whole number of 1/60 s frames after its mark, and the engine
+// ends what is due in the frame whose tick reaches it, so each step must come in exactly that
+// frame: not one before, not one after.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "engine/core/director.h"
+#include "engine/skeleton/skeleton_node.h"
+#include "engine/text/label.h"
+#include "engine/ui/progress_bar.h"
 #include "tests/game/scene_harness.h"
 
-namespace level1test {
+namespace leveltest {
 
-class Level1Test : public pwtest::SceneHarness {
+class LevelTest : public pwtest::SceneHarness {
  protected:
   static constexpr double kOneFrame = 1.0 / 60;
   // Two times in the same frame differ only by the clock's rounding.
@@ -122,6 +132,52 @@ class Level1Test : public pwtest::SceneHarness {
       EXPECT_EQ(effectsOf([&] { sound(row.n); }), row.files) << "sound " << row.n;
   }
 
+  // The effect files played while `call` runs, in order, each as `label` names it (by default
+  // its file).
+  std::vector<std::string> playsOf(
+      const std::function<void()>& call,
+      const std::function<std::string(const pwtest::Event&)>& label = {}) {
+    const size_t from = log().events.size();
+    call();
+    std::vector<std::string> out;
+    for (size_t i = from; i < log().events.size(); ++i) {
+      const pwtest::Event& e = log().events[i];
+      if (e.kind != "effect" || e.op != "play") continue;
+      out.push_back(label ? label(e) : e.name);
+    }
+    return out;
+  }
+  // Praise clips stand as "praise" in sound lists.
+  static bool isPraise(const std::string& clip) {
+    static const std::set<std::string> praise = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
+                                                 "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
+                                                 "welldone.mp3"};
+    return praise.count(clip) > 0;
+  }
+  // The effects `call` plays, in order ("name loop" for looping ones, "praise" for praise). The
+  // call must not run a frame.
+  std::vector<std::string> playedBy(const std::function<void()>& call) {
+    return playsOf(call, [](const pwtest::Event& e) {
+      return isPraise(e.name) ? "praise" : e.name + (e.loop == true ? " loop" : "");
+    });
+  }
+
+  // A node's place as a design point (the test window is 1024 x 768).
+  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
+  void tapAt(pw::Vec2 p) { tap(p.x, p.y); }
+  // Down at `from` (touch `id`), `moves` even moves along the line to `to`, each after
+  // `framesApart` frames, then up there unless `lift` is false.
+  void slide(pw::Vec2 from, pw::Vec2 to, int moves, bool lift = true, int id = 1,
+             int framesApart = 0) {
+    down(from.x, from.y, id);
+    for (int i = 1; i <= moves; ++i) {
+      stepFrames(framesApart);
+      const float t = static_cast<float>(i) / static_cast<float>(moves);
+      move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, id);
+    }
+    if (lift) up(to.x, to.y, id);
+  }
+
   // The first matching event at or after position `index` of the log and `from` seconds after
   // the mark; `index` is left on it.
   double findEvent(const std::string& kind, const std::string& op, const std::string& name,
@@ -139,4 +195,140 @@ class Level1Test : public pwtest::SceneHarness {
   double mark_ = 0;
 };
 
-}  // namespace level1test
+// A level whose scene keeps its task machine in an int member (`step` by default): the scene
+// started on the fixed clock, every value its step took, in order (noted after each frame and
+// each touch), and touches noted the same way.
+template <class View, int View::*Step = &View::step>
+class StepTest : public LevelTest {
+ protected:
+  explicit StepTest(const char* className) : className_(className) {}
+
+  View* scene = nullptr;
+  std::vector<int> steps;  // every value the step took, in order
+  pw::Vec2 pressed;        // where the last touch went down
+
+  void SetUp() override {
+    LevelTest::SetUp();
+    if (!haveAssets()) return;
+    scene = start<View>(className_);
+    ASSERT_TRUE(scene);
+    note();
+  }
+
+  void note() {
+    if (steps.empty() || steps.back() != scene->*Step) steps.push_back(scene->*Step);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      stepFrames(1);
+      note();
+    }
+  }
+  void wait(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
+  bool reach(int step, double seconds = 30) {
+    return until(
+        [&] {
+          note();
+          return scene->*Step == step;
+        },
+        seconds);
+  }
+  void press(pw::Vec2 p) {
+    down(p.x, p.y);
+    pressed = p;
+    note();
+  }
+  void drag(pw::Vec2 p) {
+    move(p.x, p.y);
+    note();
+  }
+  void release(pw::Vec2 p) {
+    up(p.x, p.y);
+    note();
+  }
+  void tapAt(pw::Vec2 p) {
+    press(p);
+    frames(1);
+    release(p);
+  }
+  // Moves that stay on one spot, `d` either side of it (+d on odd moves): each is a counted move.
+  void rub(pw::Vec2 p, int moves, float d = 1) {
+    for (int i = 0; i < moves; ++i) drag({p.x + (i % 2 ? d : -d), p.y});
+  }
+
+ private:
+  const char* className_;
+};
+
+// The layouts on a window that is neither 4:3 nor the design size (2048 x 768: x 2, y 1, uniform
+// 1.5), where a node placed by the wrong factor or scaled by u where it should not be (or the
+// other way round) shows. No design resolution: the scenes see 2048 x 768 themselves. The icon ad
+// is loaded beside a 50-pixel banner, so each scene makes its icon-ad frame.
+inline constexpr float kWideW = 2048, kWideH = 768;
+class WideWindowTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(kWideW, kWideH)));
+    Device_Resosultion_Height = kWideH;
+    bridge().answers["isIconLoaded"] = "YES";
+    bridge().answers["bannerHeight"] = "50";
+  }
+};
+
+// A sprite's or bar's image, a skeleton's .json, a label's text ("" for anything else).
+inline std::string pictureOf(const pw::Node* n) {
+  if (auto* s = dynamic_cast<const pw::Sprite*>(n)) return s->imageName();
+  if (auto* b = dynamic_cast<const pw::ProgressBar*>(n)) return b->sprite()->imageName();
+  if (auto* sk = dynamic_cast<const pw::SkeletonNode*>(n)) return sk->file();
+  if (auto* l = dynamic_cast<const pw::Label*>(n)) return l->string();
+  return "";
+}
+
+// What a layout row says of its node, in window points; what is left unset is not checked.
+struct NodeState {
+  std::optional<std::string> picture{};
+  pw::Vec2 at{};
+  float scaleX = 1;
+  std::optional<float> scaleY{};  // unset: not checked
+  int z = 0;
+  bool visible = true;
+  uint8_t opacity = 255;
+  std::optional<pw::Vec2> anchor{};  // checked on sprites only
+};
+
+// One row: the node's picture, place, scale, z and start state.
+inline void expectNode(const pw::Node* n, const NodeState& s) {
+  if (s.picture) {
+    EXPECT_EQ(pictureOf(n), *s.picture);
+  }
+  EXPECT_NEAR(n->positionX(), s.at.x, 1e-3f);
+  EXPECT_NEAR(n->positionY(), s.at.y, 1e-3f);
+  EXPECT_NEAR(n->scaleX(), s.scaleX, 1e-5f);
+  if (s.scaleY) {
+    EXPECT_NEAR(n->scaleY(), *s.scaleY, 1e-5f);
+  }
+  EXPECT_EQ(n->localZOrder(), s.z);
+  EXPECT_EQ(n->isVisible(), s.visible);
+  EXPECT_EQ(n->opacity(), s.opacity);
+  if (s.anchor && dynamic_cast<const pw::Sprite*>(n)) {
+    EXPECT_EQ(n->anchorPoint(), *s.anchor);
+  }
+}
+
+// The parent's children are the rows' nodes in drawing order (by z, then as added); `check`
+// checks each row's own state. Each row has `what` and `node`.
+template <class Row, class Check>
+void expectRows(const pw::Node* parent, const std::vector<Row>& rows, const Check& check) {
+  const auto& children = parent->children();
+  ASSERT_EQ(children.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    SCOPED_TRACE(r.what);
+    ASSERT_NE(r.node, nullptr);
+    EXPECT_EQ(children[i], r.node) << "drawing order";
+    check(r);
+  }
+}
+
+}  // namespace leveltest

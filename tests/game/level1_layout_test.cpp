@@ -45,26 +45,15 @@ struct Row {
   const char* animation = "";   // looped by a skeleton from the start
 };
 
-bool near(pw::Vec2 a, pw::Vec2 b, float tolerance) {
-  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
-}
-
-// Position and scale (x, y), to the float rounding of the design factors.
-void expectPlaced(const pw::Node* n, pw::Vec2 at, pw::Vec2 scale) {
-  EXPECT_TRUE(near(n->position(), at, 1e-3f)) << "at " << n->positionX() << ", " << n->positionY();
-  EXPECT_TRUE(near({n->scaleX(), n->scaleY()}, scale, 1e-5f))
-      << "scale " << n->scaleX() << " x " << n->scaleY();
-}
-
 void expectLayout(const pw::Node* parent, const std::vector<Row>& rows) {
-  leveltest::expectRows(parent, rows, [](const Row& r) {
-    leveltest::expectNode(r.node, {.picture = r.picture,
-                                   .at = r.at,
-                                   .scaleX = r.scale.x,
-                                   .scaleY = r.scale.y,
-                                   .z = r.z,
-                                   .visible = r.visible,
-                                   .opacity = r.opacity});
+  pwtest::expectRows(parent, rows, [](const Row& r) {
+    pwtest::expectNode(r.node, {.picture = r.picture,
+                                .at = r.at,
+                                .scaleX = r.scale.x,
+                                .scaleY = r.scale.y,
+                                .z = r.z,
+                                .visible = r.visible,
+                                .opacity = r.opacity});
     if (auto* sk = dynamic_cast<const pw::SkeletonNode*>(r.node)) {
       EXPECT_FLOAT_EQ(sk->timeScale(), r.timeScale);
       EXPECT_EQ(sk->currentAnimation(), r.animation);
@@ -83,7 +72,7 @@ class Level1Layout : public leveltest::WideWindowTest {
   void expectAt(double at, const char* what, const pw::Node* n, pw::Vec2 p, pw::Vec2 s) {
     stepTo(at);
     SCOPED_TRACE(testing::Message() << what << " at " << at << " s");
-    expectPlaced(n, p, s);
+    pwtest::expectPlaced(n, p, s);
   }
 };
 

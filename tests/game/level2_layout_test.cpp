@@ -32,14 +32,14 @@ struct Placed {
 };
 
 void expectChildren(const pw::Node* parent, const std::vector<Placed>& rows, float fx) {
-  leveltest::expectRows(parent, rows, [fx](const Placed& r) {
-    leveltest::expectNode(r.node, {.picture = r.picture,
-                                   .at = {fx * r.design.x, r.design.y},
-                                   .scaleX = r.scale,
-                                   .scaleY = r.scale,
-                                   .z = r.z,
-                                   .visible = r.visible,
-                                   .opacity = r.opacity});
+  pwtest::expectRows(parent, rows, [fx](const Placed& r) {
+    pwtest::expectNode(r.node, {.picture = r.picture,
+                                .at = {fx * r.design.x, r.design.y},
+                                .scaleX = r.scale,
+                                .scaleY = r.scale,
+                                .z = r.z,
+                                .visible = r.visible,
+                                .opacity = r.opacity});
   });
 }
 

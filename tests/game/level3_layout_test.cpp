@@ -32,14 +32,14 @@ class DoctorLayout : public leveltest::WideWindowTest {
  protected:
   static void expectRow(const Row& r, pw::Vec2 place) {
     SCOPED_TRACE(r.what);
-    leveltest::expectNode(r.node, {.picture = r.picture,
-                                   .at = place,
-                                   .scaleX = r.scale,
-                                   .scaleY = r.scale,
-                                   .z = r.z,
-                                   .visible = r.visible,
-                                   .opacity = r.opacity,
-                                   .anchor = r.anchor});
+    pwtest::expectNode(r.node, {.picture = r.picture,
+                                .at = place,
+                                .scaleX = r.scale,
+                                .scaleY = r.scale,
+                                .z = r.z,
+                                .visible = r.visible,
+                                .opacity = r.opacity,
+                                .anchor = r.anchor});
   }
 };
 
@@ -101,7 +101,7 @@ TEST_F(DoctorLayout, EveryRowInDrawingOrderWithItsPlaceScaleAndStartState) {
       {"pointer hand", d->m.pointer_hand, "pointer-hand.png", {173, 183}, 0.8f * u, 2, hidden},
       {"icon-ad frame", d->m.icon_ad_frame, "Frame_.png", {76, 602}, u, 10},
   };
-  leveltest::expectRows(d, rows, [](const Row& r) { expectRow(r, {sx * r.at.x, sy * r.at.y}); });
+  pwtest::expectRows(d, rows, [](const Row& r) { expectRow(r, {sx * r.at.x, sy * r.at.y}); });
   EXPECT_TRUE(d->m.pointer_hand->rotation() == 0 && !d->popup_orange->isFlippedX() &&
               d->popup_straw->isFlippedX());
 

@@ -92,12 +92,12 @@ TEST_F(Level6Layout, EveryRowInPlaceAndInOrder) {
   rows.insert(rows.end(), rest.begin(), rest.end());
   rows.push_back({"icon_ad_frame", r->m.icon_ad_frame, {943, 607}, 1, 255, true, 10});
 
-  leveltest::expectRows(r, rows, [](const Row& row) {
-    leveltest::expectNode(row.node, {.at = {sx * row.at.x, sy * row.at.y},
-                                     .scaleX = row.k * u,
-                                     .z = row.z,
-                                     .visible = row.visible,
-                                     .opacity = row.opacity});
+  pwtest::expectRows(r, rows, [](const Row& row) {
+    pwtest::expectNode(row.node, {.at = {sx * row.at.x, sy * row.at.y},
+                                  .scaleX = row.k * u,
+                                  .z = row.z,
+                                  .visible = row.visible,
+                                  .opacity = row.opacity});
   });
   EXPECT_EQ(r->bg1_robot->anchorPoint(), pw::Vec2(0.8f, 0));
   EXPECT_EQ(r->m.pointer_hand->rotation(), 50);

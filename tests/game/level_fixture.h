@@ -1,26 +1,22 @@
 // What the level tests share: the running scene's layer by class, waiting on a condition with the
 // fixed clock, the times of sound and scene events since a mark, so a timeline can be checked to
 // the frame, the sounds a touch plays, touches along a line, a level's task machine noted step by
-// step (StepTest), and the layout rows checked on a wide window (WideWindowTest, expectNode).
+// step (StepTest), and the wide window the layout tests use (WideWindowTest).
 // Every stated time of a level is a whole number of 1/60 s frames after its mark, and the engine
 // ends what is due in the frame whose tick reaches it, so each step must come in exactly that
 // frame: not one before, not one after.
 #pragma once
 
-#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
 #include "engine/core/director.h"
-#include "engine/skeleton/skeleton_node.h"
-#include "engine/text/label.h"
-#include "engine/ui/progress_bar.h"
+#include "tests/game/layout_rows.h"
 #include "tests/game/scene_harness.h"
 
 namespace leveltest {
@@ -275,60 +271,5 @@ class WideWindowTest : public LevelTest {
     bridge().answers["bannerHeight"] = "50";
   }
 };
-
-// A sprite's or bar's image, a skeleton's .json, a label's text ("" for anything else).
-inline std::string pictureOf(const pw::Node* n) {
-  if (auto* s = dynamic_cast<const pw::Sprite*>(n)) return s->imageName();
-  if (auto* b = dynamic_cast<const pw::ProgressBar*>(n)) return b->sprite()->imageName();
-  if (auto* sk = dynamic_cast<const pw::SkeletonNode*>(n)) return sk->file();
-  if (auto* l = dynamic_cast<const pw::Label*>(n)) return l->string();
-  return "";
-}
-
-// What a layout row says of its node, in window points; what is left unset is not checked.
-struct NodeState {
-  std::optional<std::string> picture{};
-  pw::Vec2 at{};
-  float scaleX = 1;
-  std::optional<float> scaleY{};  // unset: not checked
-  int z = 0;
-  bool visible = true;
-  uint8_t opacity = 255;
-  std::optional<pw::Vec2> anchor{};  // checked on sprites only
-};
-
-// One row: the node's picture, place, scale, z and start state.
-inline void expectNode(const pw::Node* n, const NodeState& s) {
-  if (s.picture) {
-    EXPECT_EQ(pictureOf(n), *s.picture);
-  }
-  EXPECT_NEAR(n->positionX(), s.at.x, 1e-3f);
-  EXPECT_NEAR(n->positionY(), s.at.y, 1e-3f);
-  EXPECT_NEAR(n->scaleX(), s.scaleX, 1e-5f);
-  if (s.scaleY) {
-    EXPECT_NEAR(n->scaleY(), *s.scaleY, 1e-5f);
-  }
-  EXPECT_EQ(n->localZOrder(), s.z);
-  EXPECT_EQ(n->isVisible(), s.visible);
-  EXPECT_EQ(n->opacity(), s.opacity);
-  if (s.anchor && dynamic_cast<const pw::Sprite*>(n)) {
-    EXPECT_EQ(n->anchorPoint(), *s.anchor);
-  }
-}
-
-// The parent's children are the rows' nodes in drawing order (by z, then as added); `check`
-// checks each row's own state. Each row has `what` and `node`.
-template <class Row, class Check>
-void expectRows(const pw::Node* parent, const std::vector<Row>& rows, const Check& check) {
-  const auto& children = parent->children();
-  ASSERT_EQ(children.size(), rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    SCOPED_TRACE(r.what);
-    ASSERT_NE(r.node, nullptr);
-    EXPECT_EQ(children[i], r.node) << "drawing order";
-    check(r);
-  }
-}
 
 }  // namespace leveltest

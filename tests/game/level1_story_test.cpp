@@ -122,23 +122,10 @@ TEST_F(RoomStoryTest, TheOpeningRunsToTheFrameWithoutInput) {
 // stands still while the popup is open and goes on from where it was after No.
 TEST_F(RoomStoryTest, TheExitPopupStopsTheTimelineUntilNo) {
   PW_REQUIRE_ASSETS();
-  const struct {
-    const char* how;
-    std::function<void()> open;
-  } ways[] = {{"back key", [&] { keyBack(); }}, {"level button", [&] { tap(51, 43); }}};
   double paused = 0;
-  for (const auto& way : ways) {
-    stepTo(sinceMark() + 2);
-    const double opened = sinceMark();
-    way.open();
-    ASSERT_EQ(open_check, 1) << way.how;
-    stepFrames(300);
-    EXPECT_EQ(room->room_state, room_view::kOpening) << way.how;
-    down(907, 487);  // No
-    up(907, 487);
-    EXPECT_EQ(open_check, 0) << way.how;
-    paused += sinceMark() - opened;
-  }
+  ASSERT_NO_FATAL_FAILURE(openExitPopupBothWays(
+      2, [&](const char* how) { EXPECT_EQ(room->room_state, room_view::kOpening) << how; },
+      paused));
   // Nine seconds of running time: the pauses do not count.
   expectInFrame(
       9 + paused, [&] { return room->room_state == room_view::kAwaitBookshelf; },

@@ -128,6 +128,31 @@ class LevelTest : public pwtest::SceneHarness {
       EXPECT_EQ(effectsOf([&] { sound(row.n); }), row.files) << "sound " << row.n;
   }
 
+  // Opens the exit popup over the scene by the back key, then by the level button, each after
+  // `every` seconds more of play; with it open 300 frames go by, `whileOpen` (told how it was
+  // opened) checks what must not have moved, then No closes it. `paused` gets the seconds it
+  // was open in all.
+  void openExitPopupBothWays(double every, const std::function<void(const char* how)>& whileOpen,
+                             double& paused) {
+    const struct {
+      const char* how;
+      std::function<void()> open;
+    } ways[] = {{"back key", [&] { keyBack(); }}, {"level button", [&] { tap(51, 43); }}};
+    paused = 0;
+    for (const auto& way : ways) {
+      stepTo(sinceMark() + every);
+      const double opened = sinceMark();
+      way.open();
+      ASSERT_EQ(open_check, 1) << way.how;
+      stepFrames(300);
+      whileOpen(way.how);
+      down(907, 487);  // No
+      up(907, 487);
+      EXPECT_EQ(open_check, 0) << way.how;
+      paused += sinceMark() - opened;
+    }
+  }
+
   // The effect files played while `call` runs, in order, each as `label` names it (by default
   // its file).
   std::vector<std::string> playsOf(

@@ -30,10 +30,6 @@ class BathRoomTest : public leveltest::StepTest<bath_room_view> {
 
   // Plays every task in order from where the scene is until `step` is `target`.
   void playTo(int target) {
-    struct Task {
-      int opens;
-      std::function<void()> play;
-    };
     const Task tasks[] = {
         {Step::kUndress, [&] { tapAt(at(bath->boy_in_cloth)); }},
         {Step::kTouchGel,
@@ -69,14 +65,7 @@ class BathRoomTest : public leveltest::StepTest<bath_room_view> {
            release({530, 190});
          }},
     };
-    for (const Task& task : tasks) {
-      if (bath->step != Step::kWalkingIn && task.opens < bath->step) continue;  // done
-      ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
-      if (task.opens == target) return;
-      task.play();
-      if (bath->step == target) return;
-    }
-    ASSERT_TRUE(reach(target));
+    playTasks(tasks, Step::kWalkingIn, target);
   }
 };
 

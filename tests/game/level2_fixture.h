@@ -30,10 +30,6 @@ class RoomCleaningTest : public leveltest::StepTest<room_cleaning_view> {
 
   // Plays every task in order from where the scene is until `step` is `target`.
   void playTo(int target) {
-    struct Task {
-      int opens;
-      std::function<void()> play;
-    };
     const Task tasks[] = {
         {Step::kTouchMop,
          [&] {
@@ -98,14 +94,7 @@ class RoomCleaningTest : public leveltest::StepTest<room_cleaning_view> {
            release({698, 386});
          }},
     };
-    for (const Task& task : tasks) {
-      if (room->step != Step::kOpening && task.opens < room->step) continue;  // done
-      ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
-      if (task.opens == target) return;
-      task.play();
-      if (room->step == target) return;
-    }
-    ASSERT_TRUE(reach(target));
+    playTasks(tasks, Step::kOpening, target);
   }
 };
 

@@ -59,10 +59,6 @@ class DoctorTest : public leveltest::StepTest<doctor_view> {
 
   // Plays every task in order from where the scene is until `step` is `target`.
   void playTo(int target) {
-    struct Task {
-      int opens;
-      std::function<void()> play;
-    };
     doctor_view* d = doctor;
     const Task tasks[] = {
         {Step::kTouchBoy, [&] { tapAt(centre(d->itching_boy_skeleton)); }},
@@ -103,15 +99,10 @@ class DoctorTest : public leveltest::StepTest<doctor_view> {
            dragTo(d->popup_orange, kOrangeDrop);
          }},
     };
-    for (const Task& task : tasks) {
-      if (doctor->step != Step::kStory && task.opens < doctor->step) continue;  // done
-      if (task.opens == Step::kTouchPuff && spotsLeft() == 0) continue;  // the close-up closes
-      ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
-      if (task.opens == target) return;
-      task.play();
-      if (doctor->step == target) return;
-    }
-    ASSERT_TRUE(reach(target));
+    playTasks(tasks, Step::kStory, target,
+              [&](const Task& task) {  // the close-up closes
+                return task.opens == Step::kTouchPuff && spotsLeft() == 0;
+              });
   }
 };
 

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,27 @@ class StepTest : public LevelTest {
     frames(1);
     release(p);
   }
+  // A task of the level: the step that opens it and the touches that do it.
+  struct Task {
+    int opens;
+    std::function<void()> play;
+  };
+  // Plays the tasks in order from where the scene is until the step is `target`. A task is done
+  // (left out) once the step is past its own, unless the step is still `opening` (the one before
+  // the first task), or when `done` says so.
+  void playTasks(std::span<const Task> tasks, int opening, int target,
+                 const std::function<bool(const Task&)>& done = {}) {
+    for (const Task& task : tasks) {
+      if (scene->*Step != opening && task.opens < scene->*Step) continue;
+      if (done && done(task)) continue;
+      ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
+      if (task.opens == target) return;
+      task.play();
+      if (scene->*Step == target) return;
+    }
+    ASSERT_TRUE(reach(target));
+  }
+
   // Moves that stay on one spot, `d` either side of it (+d on odd moves): each is a counted move.
   void rub(pw::Vec2 p, int moves, float d = 1) {
     for (int i = 0; i < moves; ++i) drag({p.x + (i % 2 ? d : -d), p.y});

@@ -63,15 +63,10 @@ TEST_F(WalkHomeTest, TheExitPopupPausesTheWalkAndNoResumesItWhereItStood) {
   EXPECT_NEAR(eventTime("scene", "", "room_view") - resumed, stamped(3), kSameFrame);
 }
 
-class RoomStoryTest : public leveltest::LevelTest {
+class RoomStoryTest : public leveltest::SceneTest<room_view> {
  protected:
-  room_view* room = nullptr;
-  void SetUp() override {
-    LevelTest::SetUp();
-    if (!haveAssets()) return;
-    room = start<room_view>("room_view");
-    ASSERT_TRUE(room);
-  }
+  RoomStoryTest() : SceneTest("room_view") {}
+  room_view*& room = scene;  // the scene under test
   void tapOn(const pw::Node* n) { tap(n->positionX(), n->positionY()); }
   // The four things in tap order, each tapped as soon as it is awaited: taps first to last - 1.
   void tapThrough(int first, int last) {

@@ -37,17 +37,11 @@ enum Task : int {
   kFinished,
 };
 
-class CycleTest : public leveltest::LevelTest {
+class CycleTest : public leveltest::SceneTest<cycle_view> {
  protected:
-  cycle_view* cycle = nullptr;
-  int next_ = kHosePipe;  // the first task playTo has not played yet
-
-  void SetUp() override {
-    LevelTest::SetUp();
-    if (!haveAssets()) return;
-    cycle = start<cycle_view>("cycle_view");
-    ASSERT_TRUE(cycle);
-  }
+  CycleTest() : SceneTest("cycle_view") {}
+  cycle_view*& cycle = scene;  // the scene under test
+  int next_ = kHosePipe;       // the first task playTo has not played yet
 
   float progress() const { return cycle->m.progress_bar->percentage(); }
   // Down on `from`, then one move to each point, then up at the last.

@@ -12,7 +12,7 @@
 
 namespace level5test {
 
-class HomeworkTest : public leveltest::LevelTest {
+class HomeworkTest : public leveltest::SceneTest<Home_work_view> {
  public:
   using View = Home_work_view;
   static constexpr pw::Vec2 kBook{497, 201}, kColorChoice{304, 381}, kTreeChoice{733, 374};
@@ -21,15 +21,9 @@ class HomeworkTest : public leveltest::LevelTest {
   static constexpr pw::Vec2 kTreeBack{911, 640}, kTreeDone{246, 634}, kNextOnTree{914, 139};
   static constexpr pw::Vec2 kSmallTree{105, 433}, kOnThePage{566, 400};
 
-  Home_work_view* hw = nullptr;
+  HomeworkTest() : SceneTest("Home_work_view") {}
+  Home_work_view*& hw = scene;       // the scene under test
   using pwtest::SceneHarness::step;  // the close-up cases set the scene up from outside
-
-  void SetUp() override {
-    LevelTest::SetUp();
-    if (!haveAssets()) return;
-    hw = start<Home_work_view>("Home_work_view");
-    ASSERT_TRUE(hw);
-  }
 
   void press(pw::Vec2 p, int id = 1) { down(p.x, p.y, id); }
   void drag(pw::Vec2 p, int id = 1) { move(p.x, p.y, id); }

@@ -37,16 +37,10 @@ enum Task : int {
   kFreshCellTwo,
 };
 
-class RobotTest : public leveltest::LevelTest {
+class RobotTest : public leveltest::SceneTest<robot_view> {
  protected:
-  robot_view* robot = nullptr;
-
-  void SetUp() override {
-    LevelTest::SetUp();
-    if (!haveAssets()) return;
-    robot = start<robot_view>("robot_view");
-    ASSERT_TRUE(robot);
-  }
+  RobotTest() : SceneTest("robot_view") {}
+  robot_view*& robot = scene;  // the scene under test
 
   static int opacity(const pw::Node* n) { return n->opacity(); }
   float u() const { return kit::uniform(robot->m); }

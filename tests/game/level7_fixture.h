@@ -15,16 +15,10 @@ namespace level7test {
 
 using Piece = play_area_view::PieceId;
 
-class PlaygroundTest : public leveltest::LevelTest {
+class PlaygroundTest : public leveltest::SceneTest<play_area_view> {
  protected:
-  play_area_view* view = nullptr;
-
-  void SetUp() override {
-    LevelTest::SetUp();
-    if (!haveAssets()) return;
-    view = start<play_area_view>("play_area_view");
-    ASSERT_TRUE(view);
-  }
+  PlaygroundTest() : SceneTest("play_area_view") {}
+  play_area_view*& view = scene;  // the scene under test
 
   // A new playground in place of the running one (it takes over at the end of a frame).
   void fresh() {

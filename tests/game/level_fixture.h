@@ -217,24 +217,41 @@ class LevelTest : public pwtest::SceneHarness {
   double mark_ = 0;
 };
 
-// A level whose scene keeps its task machine in an int member (`step` by default): the scene
-// started on the fixed clock, every value its step took, in order (noted after each frame and
-// each touch), and touches noted the same way.
-template <class View, int View::*Step = &View::step>
-class StepTest : public LevelTest {
+// A level's scene started on the fixed clock: `scene` is its layer (the test is skipped without
+// the asset pack).
+template <class View>
+class SceneTest : public LevelTest {
  protected:
-  explicit StepTest(const char* className) : className_(className) {}
+  explicit SceneTest(const char* className) : className_(className) {}
 
   View* scene = nullptr;
-  std::vector<int> steps;  // every value the step took, in order
-  pw::Vec2 pressed;        // where the last touch went down
 
   void SetUp() override {
     LevelTest::SetUp();
     if (!haveAssets()) return;
     scene = start<View>(className_);
     ASSERT_TRUE(scene);
-    note();
+  }
+
+ private:
+  const char* className_;
+};
+
+// A level whose scene keeps its task machine in an int member (`step` by default): every value
+// its step took, in order (noted after each frame and each touch), and touches noted the same
+// way.
+template <class View, int View::*Step = &View::step>
+class StepTest : public SceneTest<View> {
+ protected:
+  using SceneTest<View>::SceneTest;
+  using SceneTest<View>::scene;
+
+  std::vector<int> steps;  // every value the step took, in order
+  pw::Vec2 pressed;        // where the last touch went down
+
+  void SetUp() override {
+    SceneTest<View>::SetUp();
+    if (scene) note();
   }
 
   void note() {
@@ -242,13 +259,13 @@ class StepTest : public LevelTest {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      stepFrames(1);
+      this->stepFrames(1);
       note();
     }
   }
   void wait(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
   bool reach(int step, double seconds = 30) {
-    return until(
+    return this->until(
         [&] {
           note();
           return scene->*Step == step;
@@ -256,16 +273,16 @@ class StepTest : public LevelTest {
         seconds);
   }
   void press(pw::Vec2 p) {
-    down(p.x, p.y);
+    this->down(p.x, p.y);
     pressed = p;
     note();
   }
   void drag(pw::Vec2 p) {
-    move(p.x, p.y);
+    this->move(p.x, p.y);
     note();
   }
   void release(pw::Vec2 p) {
-    up(p.x, p.y);
+    this->up(p.x, p.y);
     note();
   }
   void tapAt(pw::Vec2 p) {
@@ -298,9 +315,6 @@ class StepTest : public LevelTest {
   void rub(pw::Vec2 p, int moves, float d = 1) {
     for (int i = 0; i < moves; ++i) drag({p.x + (i % 2 ? d : -d), p.y});
   }
-
- private:
-  const char* className_;
 };
 
 // The layouts on a window that is neither 4:3 nor the design size (2048 x 768: x 2, y 1, uniform

@@ -24,7 +24,7 @@ class PlaygroundTest : public leveltest::SceneTest<play_area_view> {
   void fresh() {
     ASSERT_TRUE(run("play_area_view"));
     stepFrames(1);
-    view = layer<play_area_view>();
+    view = pwtest::runningLayer<play_area_view>();
     ASSERT_TRUE(view);
     mark();
   }

@@ -18,6 +18,7 @@
 #include "app/globals.h"
 #include "engine/core/director.h"
 #include "tests/game/layout_rows.h"
+#include "tests/game/running_scene.h"
 #include "tests/game/scene_harness.h"
 
 namespace leveltest {
@@ -34,22 +35,12 @@ class LevelTest : public pwtest::SceneHarness {
   // one frame before.
   static double stamped(double at) { return at > 0 ? at - kOneFrame : at; }
 
-  // The layer of the running scene when it is a T, else null.
-  template <class T>
-  T* layer() const {
-    pw::Scene* s = pw::Director::instance().runningScene();
-    if (!s) return nullptr;
-    for (pw::Node* child : s->children())
-      if (auto* t = dynamic_cast<T*>(child)) return t;
-    return nullptr;
-  }
-
   // Runs a scene and returns its layer; the game time of its creation is the mark.
   template <class T>
   T* start(const std::string& className) {
     if (!run(className)) return nullptr;
     mark();
-    return layer<T>();
+    return pwtest::runningLayer<T>();
   }
 
   void mark() { mark_ = pw::Director::instance().time(); }
@@ -326,8 +317,7 @@ class WideWindowTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(kWideW, kWideH)));
-    Device_Resosultion_Height = kWideH;
+    pwtest::bareWindow(kWideW, kWideH);
     bridge().answers["isIconLoaded"] = "YES";
     bridge().answers["bannerHeight"] = "50";
   }

@@ -69,7 +69,7 @@ class ScreenLayout : public ScreenTest {
   template <class T>
   T* open(const char* className) {
     if (!run(className)) return nullptr;
-    return screen<T>();
+    return runningLayer<T>();
   }
   void moments(const std::vector<Moment>& rows) {
     for (const Moment& m : rows) {
@@ -211,7 +211,7 @@ class LoadingLayout : public ScreenTest, public ::testing::WithParamInterface<pw
 
 TEST_P(LoadingLayout, RowsAndTheirMoves) {
   ASSERT_TRUE(run("Loading_AD"));
-  auto* s = screen<Loading_AD>();
+  auto* s = runningLayer<Loading_AD>();
   ASSERT_NE(s, nullptr);
   const pw::Vec2 perAxis{fx, fy};
   expectLayout(s, {
@@ -279,7 +279,7 @@ class EasedSlides : public ScreenTest, public ::testing::WithParamInterface<Over
 TEST_P(EasedSlides, RunPastTheirPlace) {
   const OvershootCase& c = GetParam();
   ASSERT_TRUE(run(c.screen));
-  const pw::Node* node = c.node(screen<pw::Layer>());
+  const pw::Node* node = c.node(runningLayer<pw::Layer>());
   auto along = [&] { return c.vertical ? node->positionY() : node->positionX(); };
   const float way = c.to - c.from;
   float furthest = c.from;

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"
+#include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/observer.h"
@@ -77,6 +78,15 @@ void unlockOnEntry(std::string_view sceneClass) {
   // still writes its flag to the one settings store.
   pw::Settings* store = Level_[row->level] ? Level_[row->level] : &pw::Settings::instance();
   store->setBool("level" + std::to_string(row->level), true);
+}
+
+void openLevelSteps(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass,
+                    bool hideIconAdFirst) {
+  startBannerFit(layer);
+  levelAds(hideIconAdFirst);
+  pw::ImageCache::instance().purge();
+  unlockOnEntry(sceneClass);
+  readWindow(m);
 }
 
 void addTouchHandlers(pw::Node* owner, pw::TouchListener l) {

@@ -110,6 +110,12 @@ void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::T
 // Registers the key-released handler, tied to the layer.
 template <class T>
 void listenKeys(T* self, void (T::*released)(pw::KeyCode));
+// The creation steps of a level that stops no effects and preloads nothing first, in their
+// order: banner fit, the level's ads, the image cache purged, the unlock flag, the window read,
+// then the class's three touch handlers and its key handler.
+template <class T>
+void openLevel(T* self, ActivityMembers& m, std::string_view sceneClass,
+               bool hideIconAdFirst = false);
 // A touch in a layer's own space: its view location converted to GL, then to the layer's space
 // (so hit tests stay in design coordinates after the banner fit). `previous`: where it was at the
 // event before.
@@ -360,6 +366,17 @@ void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::T
 template <class T>
 void listenKeys(T* self, void (T::*released)(pw::KeyCode)) {
   addKeyHandler(self, pw::KeyListener{[self, released](pw::KeyCode k) { (self->*released)(k); }});
+}
+
+// openLevel's steps up to the window read.
+void openLevelSteps(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass,
+                    bool hideIconAdFirst);
+
+template <class T>
+void openLevel(T* self, ActivityMembers& m, std::string_view sceneClass, bool hideIconAdFirst) {
+  openLevelSteps(self, m, sceneClass, hideIconAdFirst);
+  listenTouches(self, &T::onTouchBegan, &T::onTouchMoved, &T::onTouchEnded);
+  listenKeys(self, &T::onKeyReleased);
 }
 
 }  // namespace kit

@@ -32,14 +32,7 @@ doctor_view* doctor_view::create() {
 
 bool doctor_view::init() {
   if (!pw::Layer::init()) return false;
-  kit::startBannerFit(this);
-  kit::levelAds();
-  pw::ImageCache::instance().purge();
-  kit::unlockOnEntry(kScene);
-  kit::readWindow(m);
-  kit::listenTouches(this, &doctor_view::onTouchBegan, &doctor_view::onTouchMoved,
-                     &doctor_view::onTouchEnded);
-  kit::listenKeys(this, &doctor_view::onKeyReleased);
+  kit::openLevel(this, m, kScene);
 
   constexpr kit::Start hidden{.visible = false}, clear{.opacity = 0};
   constexpr kit::Start fading{.opacity = kFadingIn};

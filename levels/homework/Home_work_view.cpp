@@ -58,14 +58,7 @@ Home_work_view* Home_work_view::create() {
 
 bool Home_work_view::init() {
   if (!pw::Layer::init()) return false;
-  kit::startBannerFit(this);
-  kit::levelAds(/*hideIconAdFirst=*/true);
-  pw::ImageCache::instance().purge();
-  kit::unlockOnEntry(kScene);
-  kit::readWindow(m);
-  kit::listenTouches(this, &Home_work_view::onTouchBegan, &Home_work_view::onTouchMoved,
-                     &Home_work_view::onTouchEnded);
-  kit::listenKeys(this, &Home_work_view::onKeyReleased);
+  kit::openLevel(this, m, kScene, /*hideIconAdFirst=*/true);
 
   const kit::LayoutRow room[] = {
       {&background, "homework-view-bg-1.png", {512, 384}},

@@ -47,14 +47,7 @@ pw::ActionPtr robot_view::routine(int n) {
 
 bool robot_view::init() {
   if (!pw::Layer::init()) return false;
-  kit::startBannerFit(this);
-  kit::levelAds();
-  pw::ImageCache::instance().purge();
-  kit::unlockOnEntry(kScene);
-  kit::readWindow(m);
-  kit::listenTouches(this, &robot_view::onTouchBegan, &robot_view::onTouchMoved,
-                     &robot_view::onTouchEnded);
-  kit::listenKeys(this, &robot_view::onKeyReleased);
+  kit::openLevel(this, m, kScene);
 
   constexpr kit::Start hidden{.visible = false}, clear{.opacity = 0};
   constexpr kit::Start waiting{.opacity = kWaiting}, dormant{.opacity = kDormant};

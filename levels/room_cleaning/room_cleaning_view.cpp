@@ -43,15 +43,8 @@ room_cleaning_view* room_cleaning_view::create() {
 
 bool room_cleaning_view::init() {
   if (!pw::Layer::init()) return false;
-  kit::startBannerFit(this);
-  kit::levelAds();
   // The effects the previous scene left playing go on; only the images are purged.
-  pw::ImageCache::instance().purge();
-  kit::unlockOnEntry(kScene);
-  kit::readWindow(m);
-  kit::listenTouches(this, &room_cleaning_view::onTouchBegan, &room_cleaning_view::onTouchMoved,
-                     &room_cleaning_view::onTouchEnded);
-  kit::listenKeys(this, &room_cleaning_view::onKeyReleased);
+  kit::openLevel(this, m, kScene);
 
   constexpr kit::Start hidden{.visible = false};
   const kit::LayoutRow back[] = {

@@ -85,14 +85,7 @@ room_view* room_view::create() {
 
 bool room_view::init() {
   if (!pw::Layer::init()) return false;
-  kit::startBannerFit(this);
-  kit::levelAds();
-  pw::ImageCache::instance().purge();
-  kit::unlockOnEntry(kScene);
-  kit::readWindow(m);
-  kit::listenTouches(this, &room_view::onTouchBegan, &room_view::onTouchMoved,
-                     &room_view::onTouchEnded);
-  kit::listenKeys(this, &room_view::onKeyReleased);
+  kit::openLevel(this, m, kScene);
 
   const kit::LayoutRow room[] = {
       {&room_background, "bathview-room-bg.png", {512, 384}},

@@ -3,6 +3,7 @@
 // problems reported about a file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_context.h"
 #include "tests/engine/core_fixture.h"
+#include "tests/engine/pack_root.h"
 
 namespace pw::testing {
 
@@ -36,17 +38,11 @@ class TestDataTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    oldRoot_ = Assets::root();
-    Assets::setRoot(PEBBLEWICK_TEST_DATA);
-    Assets::clearProblems();
-    setLogQuiet(true);
+    pack_ = std::make_unique<PackRoot>(PEBBLEWICK_TEST_DATA);
   }
   void TearDown() override {
     EngineTest::TearDown();
-    ImageCache::instance().purge();
-    Assets::setRoot(oldRoot_);
-    Assets::clearProblems();
-    setLogQuiet(false);
+    pack_.reset();
   }
   static RecordingContext drawn() { return drawnFrame(); }
   // True when a reported problem names `file` and says `what`.
@@ -57,7 +53,7 @@ class TestDataTest : public EngineTest {
   }
 
  private:
-  std::string oldRoot_;
+  std::unique_ptr<PackRoot> pack_;
 };
 
 }  // namespace pw::testing

@@ -19,6 +19,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/scene/sprite.h"
 #include "tests/engine/core_fixture.h"
+#include "tests/engine/pack_root.h"
 #include "tests/support/temp_dir.h"
 
 namespace pw::testing {
@@ -35,22 +36,14 @@ class RenderTest : public EngineTest {
     if (!gl) GTEST_SKIP() << "no headless GL, drawing is not checked: " << error;
     scratch_ = std::make_unique<pwtest::TempDir>();
     dir = scratch_->path();
-    oldRoot = Assets::root();
-    Assets::setRoot(dir.string());
-    Assets::clearProblems();
-    setLogQuiet(true);
+    pack_ = std::make_unique<PackRoot>(dir.string());
   }
   void TearDown() override {
     EngineTest::TearDown();
-    ImageCache::instance().purge();
-    if (gl) {
-      gl.reset();
-      Assets::setRoot(oldRoot);
-      Assets::clearProblems();
-      setLogQuiet(false);
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
+    ImageCache::instance().purge();  // while the context the textures belong to still lives
+    pack_.reset();
+    gl.reset();
+    scratch_.reset();
   }
 
   // Writes a w x h picture whose pixel (x, y), y from the top, is f(x, y).
@@ -103,7 +96,7 @@ class RenderTest : public EngineTest {
   std::unique_ptr<HeadlessGl> gl;
   std::unique_ptr<pwtest::TempDir> scratch_;
   std::filesystem::path dir;
-  std::string oldRoot;
+  std::unique_ptr<PackRoot> pack_;
   std::vector<uint8_t> pixels;
   int drawnW = 0, drawnH = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
@@ -10,6 +11,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_node.h"
+#include "tests/engine/pack_root.h"
 #include "tests/engine/particles_fixture.h"
 
 namespace pw::testing {
@@ -21,16 +23,11 @@ class PackFiles : public EngineTest {
     EngineTest::SetUp();
     dir_ = PEBBLEWICK_ASSET_DIR;
     if (!std::filesystem::is_directory(dir_)) GTEST_SKIP() << "no asset pack at " << dir_;
-    oldRoot_ = Assets::root();
-    Assets::setRoot(dir_.string());
-    Assets::clearProblems();
+    pack_ = std::make_unique<PackRoot>(dir_.string(), /*quiet=*/false);
   }
   void TearDown() override {
     EngineTest::TearDown();
-    if (oldRoot_.empty()) return;
-    ImageCache::instance().purge();
-    Assets::setRoot(oldRoot_);
-    Assets::clearProblems();
+    pack_.reset();
   }
   std::vector<std::string> files(const char* ext) const {
     std::vector<std::string> out;
@@ -46,7 +43,7 @@ class PackFiles : public EngineTest {
   }
 
   std::filesystem::path dir_;
-  std::string oldRoot_;
+  std::unique_ptr<PackRoot> pack_;
 };
 
 TEST_F(PackFiles, EverySkeletonLoadsAndPlaysEachAnimation) {

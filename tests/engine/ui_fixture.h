@@ -16,6 +16,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_context.h"
 #include "tests/engine/core_fixture.h"
+#include "tests/engine/pack_root.h"
 #include "tests/support/temp_dir.h"
 
 namespace pw::testing {
@@ -50,21 +51,14 @@ class UiTest : public EngineTest {
     EngineTest::SetUp();
     scratch_ = std::make_unique<pwtest::TempDir>();
     dir = scratch_->path();
-    oldRoot = Assets::root();
-    Assets::setRoot(dir.string());
-    Assets::clearProblems();
-    setLogQuiet(true);
+    pack_ = std::make_unique<PackRoot>(dir.string());
     if (std::filesystem::exists(kFontSource))
       std::filesystem::copy_file(kFontSource, dir / "arial.ttf");
   }
   void TearDown() override {
     EngineTest::TearDown();
-    ImageCache::instance().purge();
-    Assets::setRoot(oldRoot);
-    Assets::clearProblems();
-    setLogQuiet(false);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    pack_.reset();
+    scratch_.reset();
   }
 
   bool haveFont() const { return std::filesystem::exists(dir / "arial.ttf"); }
@@ -93,7 +87,7 @@ class UiTest : public EngineTest {
 
   std::unique_ptr<pwtest::TempDir> scratch_;
   std::filesystem::path dir;
-  std::string oldRoot;
+  std::unique_ptr<PackRoot> pack_;
   int drawCalls = 0;
 };
 

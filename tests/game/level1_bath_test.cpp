@@ -13,74 +13,23 @@
 #include "engine/core/ref.h"
 #include "engine/ui/progress_bar.h"
 #include "levels/bath_room/bath_room_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level1test {
 namespace {
 
 using Step = bath_room_view::BathStep;
 
-class BathRoomTest : public Level1Test {
+class BathRoomTest : public leveltest::StepTest<bath_room_view> {
  protected:
-  bath_room_view* bath = nullptr;
-  std::vector<int> steps;  // every value `step` took, in order
-  pw::Vec2 pressed;        // where the last touch went down
+  BathRoomTest() : StepTest("bath_room_view") {}
+  bath_room_view*& bath = scene;  // the scene under test
 
-  void SetUp() override {
-    Level1Test::SetUp();
-    if (!haveAssets()) return;
-    bath = start<bath_room_view>("bath_room_view");
-    ASSERT_TRUE(bath);
-    note();
-  }
-
-  void note() {
-    if (steps.empty() || steps.back() != bath->step) steps.push_back(bath->step);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      stepFrames(1);
-      note();
-    }
-  }
-  bool reach(int step, double seconds = 30) {
-    return until(
-        [&] {
-          note();
-          return bath->step == step;
-        },
-        seconds);
-  }
-  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
-  void press(pw::Vec2 p) {
-    down(p.x, p.y);
-    pressed = p;
-    note();
-  }
-  void drag(pw::Vec2 p) {
-    move(p.x, p.y);
-    note();
-  }
-  void release(pw::Vec2 p) {
-    up(p.x, p.y);
-    note();
-  }
-  void tapAt(pw::Vec2 p) {
-    press(p);
-    frames(1);
-    release(p);
-  }
   // Towel moves over the shower drops, alternating between two points on them.
-  void rub(int moves) {
-    for (int i = 0; i < moves; ++i) drag({i % 2 ? 470.0f : 500.0f, 250});
-  }
+  void rub(int moves) { StepTest::rub({485, 250}, moves, -15); }
 
   // Plays every task in order from where the scene is until `step` is `target`.
   void playTo(int target) {
-    struct Task {
-      int opens;
-      std::function<void()> play;
-    };
     const Task tasks[] = {
         {Step::kUndress, [&] { tapAt(at(bath->boy_in_cloth)); }},
         {Step::kTouchGel,
@@ -116,14 +65,7 @@ class BathRoomTest : public Level1Test {
            release({530, 190});
          }},
     };
-    for (const Task& task : tasks) {
-      if (bath->step != Step::kWalkingIn && task.opens < bath->step) continue;  // done
-      ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
-      if (task.opens == target) return;
-      task.play();
-      if (bath->step == target) return;
-    }
-    ASSERT_TRUE(reach(target));
+    playTasks(tasks, Step::kWalkingIn, target);
   }
 };
 
@@ -238,21 +180,8 @@ TEST_F(BathRoomTest, EachStepOpensWithTheHandAndToolsInPlace) {
 // the seven praise clips). Timed sounds (the shampoo, the popups) are left to the timelines.
 TEST_F(BathRoomTest, EachTouchPlaysItsSoundsInOrder) {
   PW_REQUIRE_ASSETS();
-  const std::set<std::string> praise = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
-                                        "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
-                                        "welldone.mp3"};
   // The effects started while `touch` runs (it must not run a frame).
-  auto soundsOf = [&](const std::function<void()>& touch) {
-    const size_t from = log().events.size();
-    touch();
-    std::vector<std::string> out;
-    for (size_t i = from; i < log().events.size(); ++i) {
-      const pwtest::Event& e = log().events[i];
-      if (e.kind != "effect" || e.op != "play") continue;
-      out.push_back(praise.count(e.name) ? "praise" : e.name + (e.loop == true ? " loop" : ""));
-    }
-    return out;
-  };
+  auto soundsOf = [&](const std::function<void()>& touch) { return playedBy(touch); };
   using Sounds = std::vector<std::string>;
   auto tapOn = [&](const pw::Node* n) { return [&, n] { press(at(n)); }; };
   const struct {

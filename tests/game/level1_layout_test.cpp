@@ -16,13 +16,12 @@
 #include "levels/bath_room/bath_room_view.h"
 #include "levels/story/home_outside_view.h"
 #include "levels/story/room_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level1test {
 namespace {
 
-constexpr float kW = 2048, kH = 768;
-constexpr float sx = kW / 1024, sy = kH / 768, u = (sx + sy) / 2;
+constexpr float sx = leveltest::kWideW / 1024, sy = leveltest::kWideH / 768, u = (sx + sy) / 2;
 
 pw::Vec2 d(float x, float y) {
   return {sx * x, sy * y};
@@ -46,38 +45,15 @@ struct Row {
   const char* animation = "";   // looped by a skeleton from the start
 };
 
-std::string pictureOf(const pw::Node* n) {
-  if (auto* s = dynamic_cast<const pw::Sprite*>(n)) return s->imageName();
-  if (auto* b = dynamic_cast<const pw::ProgressBar*>(n)) return b->sprite()->imageName();
-  if (auto* sk = dynamic_cast<const pw::SkeletonNode*>(n)) return sk->file();
-  if (auto* l = dynamic_cast<const pw::Label*>(n)) return l->string();
-  return "";
-}
-
-bool near(pw::Vec2 a, pw::Vec2 b, float tolerance) {
-  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
-}
-
-// Position and scale (x, y), to the float rounding of the design factors.
-void expectPlaced(const pw::Node* n, pw::Vec2 at, pw::Vec2 scale) {
-  EXPECT_TRUE(near(n->position(), at, 1e-3f)) << "at " << n->positionX() << ", " << n->positionY();
-  EXPECT_TRUE(near({n->scaleX(), n->scaleY()}, scale, 1e-5f))
-      << "scale " << n->scaleX() << " x " << n->scaleY();
-}
-
 void expectLayout(const pw::Node* parent, const std::vector<Row>& rows) {
-  const auto& children = parent->children();
-  ASSERT_EQ(children.size(), rows.size());
-  size_t index = 0;
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    ASSERT_NE(r.node, nullptr);
-    EXPECT_EQ(children[index++], r.node) << "drawing order";
-    EXPECT_EQ(pictureOf(r.node), r.picture);
-    expectPlaced(r.node, r.at, r.scale);
-    EXPECT_EQ(r.node->localZOrder(), r.z);
-    EXPECT_EQ(r.node->isVisible(), r.visible);
-    EXPECT_EQ(r.node->opacity(), r.opacity);
+  pwtest::expectRows(parent, rows, [](const Row& r) {
+    pwtest::expectNode(r.node, {.picture = r.picture,
+                                .at = r.at,
+                                .scaleX = r.scale.x,
+                                .scaleY = r.scale.y,
+                                .z = r.z,
+                                .visible = r.visible,
+                                .opacity = r.opacity});
     if (auto* sk = dynamic_cast<const pw::SkeletonNode*>(r.node)) {
       EXPECT_FLOAT_EQ(sk->timeScale(), r.timeScale);
       EXPECT_EQ(sk->currentAnimation(), r.animation);
@@ -87,25 +63,16 @@ void expectLayout(const pw::Node* parent, const std::vector<Row>& rows) {
     } else if (!r.picture.empty()) {
       EXPECT_EQ(r.node->anchorPoint(), r.anchor);
     }
-  }
+  });
 }
 
-class Level1Layout : public Level1Test {
+class Level1Layout : public leveltest::WideWindowTest {
  protected:
-  void SetUp() override {
-    Level1Test::SetUp();
-    // No design resolution: the scenes see 2048 x 768 themselves. The icon ad is loaded beside a
-    // 50-pixel banner, so each scene makes its icon-ad frame.
-    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(kW, kH)));
-    Device_Resosultion_Height = kH;
-    bridge().answers["isIconLoaded"] = "YES";
-    bridge().answers["bannerHeight"] = "50";
-  }
   // A node's place and scale at a moment after the mark.
   void expectAt(double at, const char* what, const pw::Node* n, pw::Vec2 p, pw::Vec2 s) {
     stepTo(at);
     SCOPED_TRACE(testing::Message() << what << " at " << at << " s");
-    expectPlaced(n, p, s);
+    pwtest::expectPlaced(n, p, s);
   }
 };
 

@@ -13,7 +13,7 @@
 #include "engine/core/ref.h"
 #include "levels/story/home_outside_view.h"
 #include "levels/story/room_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level1test {
 namespace {
@@ -22,7 +22,7 @@ pw::Vec2 pos(const pw::Node* n) {
   return n->position();
 }
 
-class WalkHomeTest : public Level1Test {};
+class WalkHomeTest : public leveltest::LevelTest {};
 
 TEST_F(WalkHomeTest, TheBoyArrivesAsTheRoomStoryReplacesTheWalkAtFiveSeconds) {
   PW_REQUIRE_ASSETS();
@@ -63,15 +63,10 @@ TEST_F(WalkHomeTest, TheExitPopupPausesTheWalkAndNoResumesItWhereItStood) {
   EXPECT_NEAR(eventTime("scene", "", "room_view") - resumed, stamped(3), kSameFrame);
 }
 
-class RoomStoryTest : public Level1Test {
+class RoomStoryTest : public leveltest::SceneTest<room_view> {
  protected:
-  room_view* room = nullptr;
-  void SetUp() override {
-    Level1Test::SetUp();
-    if (!haveAssets()) return;
-    room = start<room_view>("room_view");
-    ASSERT_TRUE(room);
-  }
+  RoomStoryTest() : SceneTest("room_view") {}
+  room_view*& room = scene;  // the scene under test
   void tapOn(const pw::Node* n) { tap(n->positionX(), n->positionY()); }
   // The four things in tap order, each tapped as soon as it is awaited: taps first to last - 1.
   void tapThrough(int first, int last) {
@@ -122,23 +117,10 @@ TEST_F(RoomStoryTest, TheOpeningRunsToTheFrameWithoutInput) {
 // stands still while the popup is open and goes on from where it was after No.
 TEST_F(RoomStoryTest, TheExitPopupStopsTheTimelineUntilNo) {
   PW_REQUIRE_ASSETS();
-  const struct {
-    const char* how;
-    std::function<void()> open;
-  } ways[] = {{"back key", [&] { keyBack(); }}, {"level button", [&] { tap(51, 43); }}};
   double paused = 0;
-  for (const auto& way : ways) {
-    stepTo(sinceMark() + 2);
-    const double opened = sinceMark();
-    way.open();
-    ASSERT_EQ(open_check, 1) << way.how;
-    stepFrames(300);
-    EXPECT_EQ(room->room_state, room_view::kOpening) << way.how;
-    down(907, 487);  // No
-    up(907, 487);
-    EXPECT_EQ(open_check, 0) << way.how;
-    paused += sinceMark() - opened;
-  }
+  ASSERT_NO_FATAL_FAILURE(openExitPopupBothWays(
+      2, [&](const char* how) { EXPECT_EQ(room->room_state, room_view::kOpening) << how; },
+      paused));
   // Nine seconds of running time: the pauses do not count.
   expectInFrame(
       9 + paused, [&] { return room->room_state == room_view::kAwaitBookshelf; },

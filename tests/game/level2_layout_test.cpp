@@ -13,12 +13,12 @@
 #include "engine/text/label.h"
 #include "engine/ui/progress_bar.h"
 #include "levels/room_cleaning/room_cleaning_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level2test {
 namespace {
 
-constexpr float kW = 2048, kH = 768, u = 1.5f;
+constexpr float u = 1.5f;
 
 struct Placed {
   const char* what;
@@ -31,44 +31,19 @@ struct Placed {
   uint8_t opacity = 255;
 };
 
-std::string pictureOf(const pw::Node* n) {
-  if (auto* s = dynamic_cast<const pw::Sprite*>(n)) return s->imageName();
-  if (auto* b = dynamic_cast<const pw::ProgressBar*>(n)) return b->sprite()->imageName();
-  if (auto* sk = dynamic_cast<const pw::SkeletonNode*>(n)) return sk->file();
-  if (auto* l = dynamic_cast<const pw::Label*>(n)) return l->string();
-  return "";
-}
-
 void expectChildren(const pw::Node* parent, const std::vector<Placed>& rows, float fx) {
-  ASSERT_EQ(parent->children().size(), rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Placed& r = rows[i];
-    SCOPED_TRACE(r.what);
-    ASSERT_NE(r.node, nullptr);
-    EXPECT_EQ(parent->children()[i], r.node) << "drawing order";
-    EXPECT_EQ(pictureOf(r.node), r.picture);
-    EXPECT_NEAR(r.node->positionX(), fx * r.design.x, 1e-3f);
-    EXPECT_NEAR(r.node->positionY(), r.design.y, 1e-3f);
-    EXPECT_NEAR(r.node->scaleX(), r.scale, 1e-5f);
-    EXPECT_NEAR(r.node->scaleY(), r.scale, 1e-5f);
-    EXPECT_EQ(r.node->localZOrder(), r.z);
-    EXPECT_EQ(r.node->isVisible(), r.visible);
-    EXPECT_EQ(r.node->opacity(), r.opacity);
-  }
+  pwtest::expectRows(parent, rows, [fx](const Placed& r) {
+    pwtest::expectNode(r.node, {.picture = r.picture,
+                                .at = {fx * r.design.x, r.design.y},
+                                .scaleX = r.scale,
+                                .scaleY = r.scale,
+                                .z = r.z,
+                                .visible = r.visible,
+                                .opacity = r.opacity});
+  });
 }
 
-class RoomCleaningLayout : public level1test::Level1Test {
- protected:
-  void SetUp() override {
-    Level1Test::SetUp();
-    // No design resolution: the scene sees 2048 x 768 itself. The icon ad is loaded beside a
-    // 50-pixel banner, so the scene makes its icon-ad frame.
-    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(kW, kH)));
-    Device_Resosultion_Height = kH;
-    bridge().answers["isIconLoaded"] = "YES";
-    bridge().answers["bannerHeight"] = "50";
-  }
-};
+class RoomCleaningLayout : public leveltest::WideWindowTest {};
 
 TEST_F(RoomCleaningLayout, EveryRowInDrawingOrder) {
   PW_REQUIRE_ASSETS();

@@ -535,7 +535,7 @@ namespace level2test {
 namespace {
 
 // Level selection opens the level once "level2" is stored; entering it stores "level3".
-class RoomCleaningEntry : public level1test::Level1Test {};
+class RoomCleaningEntry : public leveltest::LevelTest {};
 
 TEST_F(RoomCleaningEntry, LevelSelectionOpensItAndItUnlocksLevelThree) {
   PW_REQUIRE_ASSETS();

@@ -26,15 +26,9 @@ using Files = std::vector<std::string>;
 class DoctorTasks : public DoctorTest {
  protected:
   Files playedBy(const std::function<void()>& touch) {
-    const size_t from = log().events.size();
-    touch();
-    Files out;
-    for (size_t i = from; i < log().events.size(); ++i) {
-      const pwtest::Event& e = log().events[i];
-      if (e.kind != "effect" || e.op != "play") continue;
-      out.push_back(praiseClips().count(e.name) ? "praise" : e.name);
-    }
-    return out;
+    return playsOf(touch, [](const pwtest::Event& e) {
+      return praiseClips().count(e.name) ? "praise" : e.name;
+    });
   }
 };
 

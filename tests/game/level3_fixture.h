@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "levels/doctor/doctor_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level3test {
 
@@ -19,63 +19,21 @@ using Step = doctor_view::DoctorStep;
 inline constexpr pw::Vec2 kRashDrop{495, 305}, kMouth{512, 411}, kStrawDrop{352, 325},
     kOrangeDrop{211, 323};
 
-class DoctorTest : public level1test::Level1Test {
+class DoctorTest : public leveltest::StepTest<doctor_view> {
  protected:
-  doctor_view* doctor = nullptr;
-  std::vector<int> steps;  // every value `step` took, in order
+  DoctorTest() : StepTest("doctor_view") {}
+  doctor_view*& doctor = scene;  // the scene under test
 
-  void SetUp() override {
-    Level1Test::SetUp();
-    if (!haveAssets()) return;
-    doctor = start<doctor_view>("doctor_view");
-    ASSERT_TRUE(doctor);
-    note();
-  }
-
+  // The doctor's praise voice picks among these six.
   static const std::set<std::string>& praiseClips() {
     static const std::set<std::string> clips = {"wonderful.mp3", "fantastic.mp3", "awesome.mp3",
                                                 "amezing.mp3",   "perfect.mp3",   "welldone.mp3"};
     return clips;
   }
 
-  void note() {
-    if (steps.empty() || steps.back() != doctor->step) steps.push_back(doctor->step);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      stepFrames(1);
-      note();
-    }
-  }
-  bool reach(int step, double seconds = 30) {
-    return until(
-        [&] {
-          note();
-          return doctor->step == step;
-        },
-        seconds);
-  }
-  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
   static pw::Vec2 centre(const pw::Node* n) {
     const pw::Rect b = n->boundingBox();
     return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
-  }
-  void press(pw::Vec2 p) {
-    down(p.x, p.y);
-    note();
-  }
-  void drag(pw::Vec2 p) {
-    move(p.x, p.y);
-    note();
-  }
-  void release(pw::Vec2 p) {
-    up(p.x, p.y);
-    note();
-  }
-  void tapAt(pw::Vec2 p) {
-    press(p);
-    frames(1);
-    release(p);
   }
   // A piece picked up at its place and let go at `to` after one move there.
   void dragTo(const pw::Node* piece, pw::Vec2 to) {
@@ -101,10 +59,6 @@ class DoctorTest : public level1test::Level1Test {
 
   // Plays every task in order from where the scene is until `step` is `target`.
   void playTo(int target) {
-    struct Task {
-      int opens;
-      std::function<void()> play;
-    };
     doctor_view* d = doctor;
     const Task tasks[] = {
         {Step::kTouchBoy, [&] { tapAt(centre(d->itching_boy_skeleton)); }},
@@ -145,15 +99,10 @@ class DoctorTest : public level1test::Level1Test {
            dragTo(d->popup_orange, kOrangeDrop);
          }},
     };
-    for (const Task& task : tasks) {
-      if (doctor->step != Step::kStory && task.opens < doctor->step) continue;  // done
-      if (task.opens == Step::kTouchPuff && spotsLeft() == 0) continue;  // the close-up closes
-      ASSERT_TRUE(reach(task.opens)) << "step " << task.opens << " never came";
-      if (task.opens == target) return;
-      task.play();
-      if (doctor->step == target) return;
-    }
-    ASSERT_TRUE(reach(target));
+    playTasks(tasks, Step::kStory, target,
+              [&](const Task& task) {  // the close-up closes
+                return task.opens == Step::kTouchPuff && spotsLeft() == 0;
+              });
   }
 };
 

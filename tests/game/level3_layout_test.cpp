@@ -14,7 +14,7 @@
 namespace level3test {
 namespace {
 
-constexpr float kW = 2048, kH = 768, sx = kW / 1024, sy = kH / 768, u = (sx + sy) / 2;
+constexpr float sx = leveltest::kWideW / 1024, sy = leveltest::kWideH / 768, u = (sx + sy) / 2;
 
 struct Row {
   const char* what;
@@ -28,35 +28,18 @@ struct Row {
   pw::Vec2 anchor{0.5f, 0.5f};
 };
 
-std::string pictureOf(const pw::Node* n) {
-  if (auto* s = dynamic_cast<const pw::Sprite*>(n)) return s->imageName();
-  if (auto* k = dynamic_cast<const pw::SkeletonNode*>(n)) return k->file();
-  if (auto* l = dynamic_cast<const pw::Label*>(n)) return l->string();
-  return "";
-}
-
-class DoctorLayout : public level1test::Level1Test {
+class DoctorLayout : public leveltest::WideWindowTest {
  protected:
-  void SetUp() override {
-    Level1Test::SetUp();
-    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(kW, kH)));
-    Device_Resosultion_Height = kH;
-    bridge().answers["isIconLoaded"] = "YES";
-    bridge().answers["bannerHeight"] = "50";
-  }
   static void expectRow(const Row& r, pw::Vec2 place) {
     SCOPED_TRACE(r.what);
-    EXPECT_EQ(pictureOf(r.node), r.picture);
-    EXPECT_NEAR(r.node->positionX(), place.x, 1e-3f);
-    EXPECT_NEAR(r.node->positionY(), place.y, 1e-3f);
-    EXPECT_NEAR(r.node->scaleX(), r.scale, 1e-5f);
-    EXPECT_NEAR(r.node->scaleY(), r.scale, 1e-5f);
-    EXPECT_EQ(r.node->localZOrder(), r.z);
-    EXPECT_EQ(r.node->isVisible(), r.visible);
-    EXPECT_EQ(r.node->opacity(), r.opacity);
-    if (dynamic_cast<const pw::Sprite*>(r.node)) {
-      EXPECT_EQ(r.node->anchorPoint(), r.anchor);
-    }
+    pwtest::expectNode(r.node, {.picture = r.picture,
+                                .at = place,
+                                .scaleX = r.scale,
+                                .scaleY = r.scale,
+                                .z = r.z,
+                                .visible = r.visible,
+                                .opacity = r.opacity,
+                                .anchor = r.anchor});
   }
 };
 
@@ -118,13 +101,7 @@ TEST_F(DoctorLayout, EveryRowInDrawingOrderWithItsPlaceScaleAndStartState) {
       {"pointer hand", d->m.pointer_hand, "pointer-hand.png", {173, 183}, 0.8f * u, 2, hidden},
       {"icon-ad frame", d->m.icon_ad_frame, "Frame_.png", {76, 602}, u, 10},
   };
-  const auto& children = d->children();
-  ASSERT_EQ(children.size(), rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    ASSERT_NE(rows[i].node, nullptr) << rows[i].what;
-    EXPECT_EQ(children[i], rows[i].node) << rows[i].what << ": drawing order";
-    expectRow(rows[i], {sx * rows[i].at.x, sy * rows[i].at.y});
-  }
+  pwtest::expectRows(d, rows, [](const Row& r) { expectRow(r, {sx * r.at.x, sy * r.at.y}); });
   EXPECT_TRUE(d->m.pointer_hand->rotation() == 0 && !d->popup_orange->isFlippedX() &&
               d->popup_straw->isFlippedX());
 

@@ -20,7 +20,7 @@ class DecorationTest : public CycleTest {
   // Presses a button once the last press has been let through by a tick.
   Sounds press(pw::Sprite* button) {
     EXPECT_TRUE(until([&] { return cycle->decoration_lock == 0; }, 2));
-    return playsOf([&] { tapAt(at(button)); });
+    return playedBy([&] { tapAt(at(button)); });
   }
   int particles() const {
     int n = 0;
@@ -38,7 +38,7 @@ TEST_F(DecorationTest, TheButtonsSlideInOnlyWhenTheSecondStoryEnds) {
   // The last stroke ends 1.6 s later; the line is spoken 2.1 s after that, and ends at 11.6 s.
   stepTo(11.5);
   EXPECT_EQ(cycle->pattern_button->positionX(), -100);
-  EXPECT_EQ(playsOf([&] { tapAt({66, 524}); }), Sounds{});
+  EXPECT_EQ(playedBy([&] { tapAt({66, 524}); }), Sounds{});
   EXPECT_EQ(cycle->pattern_count, 1);
   EXPECT_EQ(cycle->decoration_lock, 0);
   expectInFrame(
@@ -97,7 +97,7 @@ TEST_F(DecorationTest, EveryTouchAfterTheEndEndsItAgainButTheNextButtonPulsesOnc
   stepFrames(12);  // the last press's praise
   for (int i = 0; i < 20; ++i) {
     next_level = 0;
-    EXPECT_EQ(playsOf([&] { tapAt({700, 650}); }), Sounds{"pop_up_open.mp3"});
+    EXPECT_EQ(playedBy([&] { tapAt({700, 650}); }), Sounds{"pop_up_open.mp3"});
     EXPECT_EQ(next_level, 4);
   }
   EXPECT_EQ(cycle->m.next_button->numberOfRunningActions(), 1u);
@@ -128,7 +128,7 @@ TEST_F(DecorationTest, OnePressATick) {
   press(cycle->color_button);
   EXPECT_EQ(cycle->decoration_lock, 1);
   stepTo(0.9);
-  EXPECT_EQ(playsOf([&] { tapAt(at(cycle->pattern_button)); }), Sounds{});
+  EXPECT_EQ(playedBy([&] { tapAt(at(cycle->pattern_button)); }), Sounds{});
   EXPECT_EQ(cycle->pattern_count, 1);
   EXPECT_FALSE(cycle->pattern_sprite->isVisible());
   EXPECT_EQ(cycle->color_count, 3);

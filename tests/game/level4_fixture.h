@@ -10,7 +10,7 @@
 
 #include "engine/ui/progress_bar.h"
 #include "levels/cycle/cycle_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level4test {
 
@@ -37,21 +37,13 @@ enum Task : int {
   kFinished,
 };
 
-class CycleTest : public level1test::Level1Test {
+class CycleTest : public leveltest::SceneTest<cycle_view> {
  protected:
-  cycle_view* cycle = nullptr;
-  int next_ = kHosePipe;  // the first task playTo has not played yet
+  CycleTest() : SceneTest("cycle_view") {}
+  cycle_view*& cycle = scene;  // the scene under test
+  int next_ = kHosePipe;       // the first task playTo has not played yet
 
-  void SetUp() override {
-    Level1Test::SetUp();
-    if (!haveAssets()) return;
-    cycle = start<cycle_view>("cycle_view");
-    ASSERT_TRUE(cycle);
-  }
-
-  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
   float progress() const { return cycle->m.progress_bar->percentage(); }
-  void tapAt(pw::Vec2 p) { tap(p.x, p.y); }
   // Down on `from`, then one move to each point, then up at the last.
   void dragAlong(pw::Vec2 from, std::initializer_list<pw::Vec2> points) {
     down(from.x, from.y);
@@ -175,26 +167,6 @@ class CycleTest : public level1test::Level1Test {
     }
   }
   void did(int task) { next_ = task + 1; }
-
-  // Praise clips stand as "praise" in sound lists.
-  static bool isPraise(const std::string& clip) {
-    static const std::set<std::string> praise = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
-                                                 "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
-                                                 "welldone.mp3"};
-    return praise.count(clip) > 0;
-  }
-  // The effects `call` starts, in order ("name loop" for looping ones, "praise" for praise).
-  std::vector<std::string> playsOf(const std::function<void()>& call) {
-    const size_t from = log().events.size();
-    call();
-    std::vector<std::string> out;
-    for (size_t i = from; i < log().events.size(); ++i) {
-      const pwtest::Event& e = log().events[i];
-      if (e.kind != "effect" || e.op != "play") continue;
-      out.push_back(isPraise(e.name) ? "praise" : e.name + (e.loop == true ? " loop" : ""));
-    }
-    return out;
-  }
 };
 
 }  // namespace level4test

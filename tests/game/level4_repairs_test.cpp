@@ -22,7 +22,7 @@ TEST_P(ChainOrder, TheLinksWaitForTheCloseUpAndTheFirstOneInMendsTheFirstGap) {
   PW_REQUIRE_ASSETS();
   playTo(kChain);
   mark();
-  EXPECT_EQ(playsOf([&] {
+  EXPECT_EQ(playedBy([&] {
               tapAt({552, 316});
             }),
             (Sounds{"Button_Drop_Sound.mp3", "pop_up_open.mp3"}));
@@ -48,7 +48,7 @@ TEST_P(ChainOrder, TheLinksWaitForTheCloseUpAndTheFirstOneInMendsTheFirstGap) {
   EXPECT_FLOAT_EQ(cycle->star_particle->scale(), 0.3f);
   EXPECT_EQ(cycle->cycle_state, State::kChainOpen);
 
-  const Sounds mended = playsOf([&] { dragAlong(at(second), {{514, 448}}); });
+  const Sounds mended = playedBy([&] { dragAlong(at(second), {{514, 448}}); });
   EXPECT_EQ(mended,
             (Sounds{"Button_Drop_Sound.mp3", "praise", "starTouch.mp3", "coloring_selected.mp3"}));
   EXPECT_EQ(cycle->popup_chain->imageName(), "popup-chain-3.png");
@@ -82,7 +82,7 @@ TEST_F(CycleTest, ALinkLetGoAwayFromTheChainGoesHomeAndCanBeTakenAgain) {
   down(416, 122);
   EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(441, 277));
   move(150, 200);
-  EXPECT_EQ(playsOf([&] { up(150, 200); }), Sounds{"woosh.mp3"});
+  EXPECT_EQ(playedBy([&] { up(150, 200); }), Sounds{"woosh.mp3"});
   EXPECT_EQ(at(cycle->chain_part_2), pw::Vec2(416, 122));
   EXPECT_EQ(cycle->chain_part_2->opacity(), kit::kReady);
   EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(349, 112));
@@ -119,14 +119,14 @@ TEST_F(CycleTest, TheTubeAndTheBottleTakeTheirSecondGoOnlyOnceBackHome) {
       heldOnTheWay |= tool->opacity() == kit::kDragged || tool->opacity() == 252;
     }
     EXPECT_FALSE(heldOnTheWay);
-    EXPECT_EQ(playsOf([&] { tapAt(row.home); }), Sounds{});
+    EXPECT_EQ(playedBy([&] { tapAt(row.home); }), Sounds{});
     stepTo(row.back);
     EXPECT_EQ(tool->opacity(), cycle_view::kSecondReady);
-    EXPECT_EQ(playsOf([&] { down(row.home.x, row.home.y); }), Sounds{"Button_Drop_Sound.mp3"});
+    EXPECT_EQ(playedBy([&] { down(row.home.x, row.home.y); }), Sounds{"Button_Drop_Sound.mp3"});
     EXPECT_EQ(tool->opacity(), cycle_view::kSecondDragged);
     // Let go away from the bicycle, it goes home and waits for its second go again.
     move(900, 650);
-    EXPECT_EQ(playsOf([&] { up(900, 650); }), Sounds{"woosh.mp3"});
+    EXPECT_EQ(playedBy([&] { up(900, 650); }), Sounds{"woosh.mp3"});
     EXPECT_EQ(at(tool), row.home);
     EXPECT_EQ(tool->opacity(), cycle_view::kSecondReady);
   }
@@ -137,11 +137,11 @@ TEST_F(CycleTest, TheTubeAndTheBottleTakeTheirSecondGoOnlyOnceBackHome) {
 TEST_F(CycleTest, TheSeatOpensOnceAndClosesByItselfAfterTheClock) {
   PW_REQUIRE_ASSETS();
   playTo(kSeat);
-  EXPECT_EQ(playsOf([&] { tapAt(at(cycle->seat_crack)); }), Sounds{"pop_up_open.mp3"});
+  EXPECT_EQ(playedBy([&] { tapAt(at(cycle->seat_crack)); }), Sounds{"pop_up_open.mp3"});
   did(kSeat);
   EXPECT_TRUE(cycle->m.popup_dimmer->isVisible());
   stepFrames(120);
-  EXPECT_EQ(playsOf([&] { tapAt(at(cycle->seat_crack)); }), Sounds{});  // it opens once
+  EXPECT_EQ(playedBy([&] { tapAt(at(cycle->seat_crack)); }), Sounds{});  // it opens once
   const struct {
     const pw::Node* node;
     pw::Vec2 at;
@@ -198,19 +198,19 @@ TEST_F(CycleTest, EachPumpStrokeWaitsForTheFadeThatArmsIt) {
     const auto& row = rows[i];
     SCOPED_TRACE(testing::Message() << "task " << row.task);
     ASSERT_TRUE(ready(row.task));
-    EXPECT_EQ(playsOf([&] { down(row.where.x, row.where.y); }), row.sounds);
+    EXPECT_EQ(playedBy([&] { down(row.where.x, row.where.y); }), row.sounds);
     up(row.where.x, row.where.y);
     mark();
     const int next = i + 1 < std::size(rows) ? rows[i + 1].task : kStrokeFour;
     const pw::Vec2 nextAt = i + 1 < std::size(rows) ? rows[i + 1].where : pw::Vec2(411, 230);
     stepTo(row.arms - kOneFrame);
     EXPECT_FALSE(ready(next));
-    EXPECT_EQ(playsOf([&] { tapAt(nextAt); }), Sounds{});
+    EXPECT_EQ(playedBy([&] { tapAt(nextAt); }), Sounds{});
     stepTo(row.arms);
     EXPECT_TRUE(ready(next));
   }
   EXPECT_EQ(at(cycle->pump_use), pw::Vec2(411, 230));
-  EXPECT_EQ(playsOf([&] { tapAt({411, 230}); }), Sounds{"pumping_air.mp3"});
+  EXPECT_EQ(playedBy([&] { tapAt({411, 230}); }), Sounds{"pumping_air.mp3"});
   mark();
   stepTo(1.6);
   EXPECT_TRUE(cycle->isScheduled<&cycle_view::story_method_second>());

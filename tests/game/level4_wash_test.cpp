@@ -142,7 +142,7 @@ TEST_F(CycleTest, TheWashCountsEveryMoveOnTheDustAndEndsOnTheTwoHundredAndThirty
   EXPECT_EQ(cycle->water_sprite->opacity(), 237);
   EXPECT_EQ(cycle->cycle_state, State::kSpraying);
 
-  const Sounds last = playsOf([&] { move(640, 100); });
+  const Sounds last = playedBy([&] { move(640, 100); });
   EXPECT_EQ(last, (Sounds{"praise", "star.mp3"}));
   EXPECT_EQ(cycle->cycle_state, State::kWashed);
   EXPECT_EQ(progress(), 0);
@@ -197,7 +197,7 @@ TEST_F(CycleTest, TheTowelDriesFromFullWetnessAndGoesBackWhenLetGo) {
   const unsigned firstRub = cycle->towel_sound_id;
   sweep(100, 300);
   const float halfway = progress();
-  const Sounds letGo = playsOf([&] { up(100, 700); });
+  const Sounds letGo = playedBy([&] { up(100, 700); });
   EXPECT_EQ(letGo, Sounds{"woosh.mp3"});
   EXPECT_EQ(cycle->cycle_state, State::kTowelReady);
   EXPECT_EQ(at(cycle->towel), pw::Vec2(923, 202));

@@ -72,15 +72,15 @@ TEST_F(Coloring, ResetClearsThePaintAndThenWaitsHalfASecond) {
   stroke({300, 300}, {400, 300});
   ASSERT_GT(dots(), 0u);
   mark();
-  EXPECT_EQ(played([&] { press(kReset); }), std::vector<std::string>{"coloring_selected.mp3"});
+  EXPECT_EQ(playsOf([&] { press(kReset); }), std::vector<std::string>{"coloring_selected.mp3"});
   EXPECT_EQ(dots(), 0u);
   stepFrames(1);
   release(kReset);
   stepTo(0.25);
-  EXPECT_TRUE(played([&] { tapAt(kReset); }).empty()) << "locked";
+  EXPECT_TRUE(playsOf([&] { tapAt(kReset); }).empty()) << "locked";
   stepTo(0.5 - kOneFrame);
-  EXPECT_TRUE(played([&] { tapAt(kReset); }).empty()) << "still locked a frame before";
-  EXPECT_EQ(played([&] { tapAt(kReset); }), std::vector<std::string>{"coloring_selected.mp3"});
+  EXPECT_TRUE(playsOf([&] { tapAt(kReset); }).empty()) << "still locked a frame before";
+  EXPECT_EQ(playsOf([&] { tapAt(kReset); }), std::vector<std::string>{"coloring_selected.mp3"});
 
   // A second finger resets in the middle of a stroke: what was painted goes, the stroke goes on.
   step(0.6);
@@ -142,7 +142,7 @@ TEST_F(Coloring, AClosingPageTakesNoColourAndNoPaint) {
   tapAt(kColoringBack);
   EXPECT_EQ(dots(), 0u);
   step(0.3);
-  EXPECT_TRUE(played([&] { tapAt(View::kSwatchTable[9].at); }).empty());
+  EXPECT_TRUE(playsOf([&] { tapAt(View::kSwatchTable[9].at); }).empty());
   stroke({500, 380}, {540, 380}, 4);
   EXPECT_EQ(dots(), 0u);
   step(1);

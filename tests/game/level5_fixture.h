@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "levels/homework/Home_work_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level5test {
 
-class HomeworkTest : public level1test::Level1Test {
+class HomeworkTest : public leveltest::SceneTest<Home_work_view> {
  public:
   using View = Home_work_view;
   static constexpr pw::Vec2 kBook{497, 201}, kColorChoice{304, 381}, kTreeChoice{733, 374};
@@ -21,29 +21,16 @@ class HomeworkTest : public level1test::Level1Test {
   static constexpr pw::Vec2 kTreeBack{911, 640}, kTreeDone{246, 634}, kNextOnTree{914, 139};
   static constexpr pw::Vec2 kSmallTree{105, 433}, kOnThePage{566, 400};
 
-  Home_work_view* hw = nullptr;
+  HomeworkTest() : SceneTest("Home_work_view") {}
+  Home_work_view*& hw = scene;       // the scene under test
   using pwtest::SceneHarness::step;  // the close-up cases set the scene up from outside
 
-  void SetUp() override {
-    Level1Test::SetUp();
-    if (!haveAssets()) return;
-    hw = start<Home_work_view>("Home_work_view");
-    ASSERT_TRUE(hw);
-  }
-
-  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
-  void tapAt(pw::Vec2 p) { tap(p.x, p.y); }
   void press(pw::Vec2 p, int id = 1) { down(p.x, p.y, id); }
   void drag(pw::Vec2 p, int id = 1) { move(p.x, p.y, id); }
   void release(pw::Vec2 p, int id = 1) { up(p.x, p.y, id); }
   // A finger from `from` to `to` in `moves` even steps, then up, without running a frame.
   void stroke(pw::Vec2 from, pw::Vec2 to, int moves = 10, int id = 1) {
-    press(from, id);
-    for (int i = 1; i <= moves; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(moves);
-      drag({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, id);
-    }
-    release(to, id);
+    slide(from, to, moves, true, id);
   }
 
   // The book takes touches from 11 s on.
@@ -92,16 +79,6 @@ class HomeworkTest : public level1test::Level1Test {
   }
 
   size_t dots() const { return hw->draw_node->dotCount(); }
-  // The effect files played while `call` runs, in order.
-  std::vector<std::string> played(const std::function<void()>& call) {
-    const size_t from = log().events.size();
-    call();
-    std::vector<std::string> out;
-    for (size_t i = from; i < log().events.size(); ++i)
-      if (log().events[i].kind == "effect" && log().events[i].op == "play")
-        out.push_back(log().events[i].name);
-    return out;
-  }
   // The effect operations (play, pause, resume, stop) on effect id `id` so far.
   std::vector<std::string> opsOn(unsigned id) const {
     std::vector<std::string> out;

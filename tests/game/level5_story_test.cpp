@@ -209,7 +209,7 @@ TEST_F(Story, StepsOutOfRangeChangeNothingAndThePraiseIsOneOfSeven) {
                                         "welldone.mp3"};
   std::set<std::string> heard;
   for (int i = 0; i < 70; ++i) {
-    const auto clips = played([&] { hw->random_sound_homework_view(); });
+    const auto clips = playsOf([&] { hw->random_sound_homework_view(); });
     ASSERT_EQ(clips.size(), 1u);
     heard.insert(clips[0]);
   }

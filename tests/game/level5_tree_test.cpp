@@ -18,10 +18,10 @@ using Tree = HomeworkTest;
 TEST_F(Tree, TheSmallTreeGoesBackWhenReleasedOffThePage) {
   PW_REQUIRE_ASSETS();
   openTree();
-  EXPECT_EQ(played([&] { press(kSmallTree); }), std::vector<std::string>{"Button_Drop_Sound.mp3"});
+  EXPECT_EQ(playsOf([&] { press(kSmallTree); }), std::vector<std::string>{"Button_Drop_Sound.mp3"});
   EXPECT_EQ(at(hw->m.pointer_hand), pw::Vec2(584, 441));
   drag({300, 300});
-  EXPECT_EQ(played([&] { release({300, 300}); }), std::vector<std::string>{"return_tool.mp3"});
+  EXPECT_EQ(playsOf([&] { release({300, 300}); }), std::vector<std::string>{"return_tool.mp3"});
   EXPECT_EQ(hw->tree_state, View::kTreeWaiting);
   EXPECT_EQ(at(hw->m.pointer_hand), pw::Vec2(112, 558));
   step(0.3);
@@ -47,13 +47,13 @@ TEST_F(Tree, FramesWaitForTheTreeToSettleAndForTheirOwnPopIn) {
   mark();
   stepTo(1.0);
   ASSERT_FLOAT_EQ(hw->frames[0]->scale(), 1) << "frame 1 is in";
-  EXPECT_TRUE(played([&] { tapAt(View::kFrameTable[0].home); }).empty()) << "tree not settled";
+  EXPECT_TRUE(playsOf([&] { tapAt(View::kFrameTable[0].home); }).empty()) << "tree not settled";
   stepTo(1.5 - kOneFrame);
-  EXPECT_TRUE(played([&] { tapAt(View::kFrameTable[0].home); }).empty());
-  EXPECT_EQ(played([&] { press(View::kFrameTable[3].home); }), std::vector<std::string>{})
+  EXPECT_TRUE(playsOf([&] { tapAt(View::kFrameTable[0].home); }).empty());
+  EXPECT_EQ(playsOf([&] { press(View::kFrameTable[3].home); }), std::vector<std::string>{})
       << "frame 4 is still growing";
   release(View::kFrameTable[3].home);
-  EXPECT_EQ(played([&] { press(View::kFrameTable[0].home); }),
+  EXPECT_EQ(playsOf([&] { press(View::kFrameTable[0].home); }),
             std::vector<std::string>{"Button_Drop_Sound.mp3"});
   EXPECT_EQ(hw->frames[0]->opacity(), 254);
 }
@@ -67,13 +67,13 @@ TEST_F(Tree, AFingerAlreadyDownWhenTheTreeSettlesTakesNoFrame) {
   drag(kOnThePage);
   release(kOnThePage);
   step(1);
-  EXPECT_TRUE(played([&] { press(View::kFrameTable[0].home); }).empty());
+  EXPECT_TRUE(playsOf([&] { press(View::kFrameTable[0].home); }).empty());
   step(0.6);
   ASSERT_EQ(hw->tree->opacity(), View::kPlaced);
   drag({600, 200});
   EXPECT_EQ(at(hw->frames[0]), View::kFrameTable[0].home);
-  EXPECT_TRUE(played([&] { release({600, 200}); }).empty());
-  EXPECT_EQ(played([&] { press(View::kFrameTable[0].home); }),
+  EXPECT_TRUE(playsOf([&] { release({600, 200}); }).empty());
+  EXPECT_EQ(playsOf([&] { press(View::kFrameTable[0].home); }),
             std::vector<std::string>{"Button_Drop_Sound.mp3"});
 }
 
@@ -97,8 +97,8 @@ TEST_F(Tree, AFrameLandsOnlyOnItsOwnOutline) {
     SCOPED_TRACE(c.what);
     pw::Sprite* frame = hw->frames[c.frame];
     press(View::kFrameTable[c.frame].home);
-    const auto onDrag = played([&] { drag(c.dropAt); });
-    const auto onRelease = played([&] { release(c.dropAt); });
+    const auto onDrag = playsOf([&] { drag(c.dropAt); });
+    const auto onRelease = playsOf([&] { release(c.dropAt); });
     if (c.lands) {
       ASSERT_EQ(onDrag.size(), 2u);  // the praise, then the chime
       EXPECT_EQ(onDrag[1], "coloring_selected.mp3");
@@ -128,7 +128,7 @@ TEST_F(Tree, TheLastThreeComeAfterTheFirstFourThenDoneAndARoundAgain) {
   placeFrame(0);
   placeFrame(1);
   placeFrame(2);
-  EXPECT_EQ(played([&] { placeFrame(3); }).back(), "pop_up_open.mp3");
+  EXPECT_EQ(playsOf([&] { placeFrame(3); }).back(), "pop_up_open.mp3");
   EXPECT_EQ(hw->frames[0]->opacity(), View::kGroupDone);
   mark();
   for (int k = 4; k < View::kFrames; ++k) {

@@ -10,7 +10,7 @@
 
 #include "engine/ui/progress_bar.h"
 #include "levels/robot/robot_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level6test {
 
@@ -37,29 +37,16 @@ enum Task : int {
   kFreshCellTwo,
 };
 
-class RobotTest : public level1test::Level1Test {
+class RobotTest : public leveltest::SceneTest<robot_view> {
  protected:
-  robot_view* robot = nullptr;
+  RobotTest() : SceneTest("robot_view") {}
+  robot_view*& robot = scene;  // the scene under test
 
-  void SetUp() override {
-    Level1Test::SetUp();
-    if (!haveAssets()) return;
-    robot = start<robot_view>("robot_view");
-    ASSERT_TRUE(robot);
-  }
-
-  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
   static int opacity(const pw::Node* n) { return n->opacity(); }
   float u() const { return kit::uniform(robot->m); }
-  void tapAt(pw::Vec2 p) { tap(p.x, p.y); }
   // Down at `from`, `steps` moves along the line to `to` (no frame between them), up there.
   void drag(pw::Vec2 from, pw::Vec2 to, int steps = 10, bool release = true) {
-    down(from.x, from.y);
-    for (int i = 1; i <= steps; ++i) {
-      const pw::Vec2 p = from + (to - from) * (static_cast<float>(i) / steps);
-      move(p.x, p.y);
-    }
-    if (release) up(to.x, to.y);
+    slide(from, to, steps, release);
   }
   // Waits (on the clock) until `pred` holds; fails the test if it never does.
   void waitFor(const std::function<bool()>& pred, const char* what) {

@@ -11,13 +11,12 @@
 
 #include "engine/ui/progress_bar.h"
 #include "levels/robot/robot_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level6test {
 namespace {
 
-constexpr float kW = 2048, kH = 768;
-constexpr float sx = kW / 1024, sy = kH / 768, u = (sx + sy) / 2;
+constexpr float sx = leveltest::kWideW / 1024, sy = leveltest::kWideH / 768, u = (sx + sy) / 2;
 
 struct Row {
   const char* what;
@@ -29,16 +28,7 @@ struct Row {
   int z = 0;
 };
 
-class Level6Layout : public level1test::Level1Test {
- protected:
-  void SetUp() override {
-    Level1Test::SetUp();
-    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(kW, kH)));
-    Device_Resosultion_Height = kH;
-    bridge().answers["isIconLoaded"] = "YES";
-    bridge().answers["bannerHeight"] = "50";
-  }
-};
+class Level6Layout : public leveltest::WideWindowTest {};
 
 TEST_F(Level6Layout, EveryRowInPlaceAndInOrder) {
   PW_REQUIRE_ASSETS();
@@ -102,20 +92,13 @@ TEST_F(Level6Layout, EveryRowInPlaceAndInOrder) {
   rows.insert(rows.end(), rest.begin(), rest.end());
   rows.push_back({"icon_ad_frame", r->m.icon_ad_frame, {943, 607}, 1, 255, true, 10});
 
-  const auto& children = r->children();
-  ASSERT_EQ(children.size(), rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
-    SCOPED_TRACE(row.what);
-    ASSERT_NE(row.node, nullptr);
-    EXPECT_EQ(children[i], row.node) << "drawing order";
-    EXPECT_NEAR(row.node->positionX(), sx * row.at.x, 1e-3f);
-    EXPECT_NEAR(row.node->positionY(), sy * row.at.y, 1e-3f);
-    EXPECT_NEAR(row.node->scaleX(), row.k * u, 1e-5f);
-    EXPECT_EQ(row.node->opacity(), row.opacity);
-    EXPECT_EQ(row.node->isVisible(), row.visible);
-    EXPECT_EQ(row.node->localZOrder(), row.z);
-  }
+  pwtest::expectRows(r, rows, [](const Row& row) {
+    pwtest::expectNode(row.node, {.at = {sx * row.at.x, sy * row.at.y},
+                                  .scaleX = row.k * u,
+                                  .z = row.z,
+                                  .visible = row.visible,
+                                  .opacity = row.opacity});
+  });
   EXPECT_EQ(r->bg1_robot->anchorPoint(), pw::Vec2(0.8f, 0));
   EXPECT_EQ(r->m.pointer_hand->rotation(), 50);
 

@@ -65,23 +65,13 @@ TEST_F(RobotTest, TheRobotToppleAndTheBoysWalkRunToTheFrame) {
 // still while it is open and goes on from where it was after No.
 TEST_F(RobotTest, TheExitPopupHoldsTheOpeningUntilNo) {
   PW_REQUIRE_ASSETS();
-  const struct {
-    const char* how;
-    std::function<void()> open;
-  } ways[] = {{"back key", [&] { keyBack(); }}, {"level button", [&] { tap(51, 43); }}};
   double paused = 0;
-  for (const auto& way : ways) {
-    stepTo(sinceMark() + 1);
-    const double opened = sinceMark();
-    way.open();
-    ASSERT_EQ(open_check, 1) << way.how;
-    stepFrames(300);
-    EXPECT_EQ(countEvents("effect", "play", "buy_more_info_menu.mp3"), 0) << way.how;
-    down(907, 487);  // No
-    up(907, 487);
-    EXPECT_EQ(open_check, 0) << way.how;
-    paused += sinceMark() - opened;
-  }
+  ASSERT_NO_FATAL_FAILURE(openExitPopupBothWays(
+      1,
+      [&](const char* how) {
+        EXPECT_EQ(countEvents("effect", "play", "buy_more_info_menu.mp3"), 0) << how;
+      },
+      paused));
   expectInFrame(
       2.8 + paused, [&] { return countEvents("effect", "play", "buy_more_info_menu.mp3") == 1; },
       "the toppling sound");

@@ -9,34 +9,26 @@
 
 #include "engine/core/director.h"
 #include "levels/playground/play_area_view.h"
-#include "tests/game/level1_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace level7test {
 
 using Piece = play_area_view::PieceId;
 
-class PlaygroundTest : public level1test::Level1Test {
+class PlaygroundTest : public leveltest::SceneTest<play_area_view> {
  protected:
-  play_area_view* view = nullptr;
-
-  void SetUp() override {
-    Level1Test::SetUp();
-    if (!haveAssets()) return;
-    view = start<play_area_view>("play_area_view");
-    ASSERT_TRUE(view);
-  }
+  PlaygroundTest() : SceneTest("play_area_view") {}
+  play_area_view*& view = scene;  // the scene under test
 
   // A new playground in place of the running one (it takes over at the end of a frame).
   void fresh() {
     ASSERT_TRUE(run("play_area_view"));
     stepFrames(1);
-    view = layer<play_area_view>();
+    view = pwtest::runningLayer<play_area_view>();
     ASSERT_TRUE(view);
     mark();
   }
 
-  // A node's place as a design point (the test window is 1024 x 768).
-  static pw::Vec2 at(const pw::Node* n) { return n->position(); }
   pw::Node* piece(Piece id) const { return view->pieceNode(id); }
   static const play_area_view::PieceRow& row(Piece id) { return play_area_view::pieceRows()[id]; }
   static Piece slidePart(int k) { return Piece(play_area_view::kSlidePart1 + k - 1); }
@@ -46,13 +38,7 @@ class PlaygroundTest : public level1test::Level1Test {
   // Down at `from`, `moves` moves one frame apart along the line to `to`; up there unless
   // `lift` is false.
   void drag(pw::Vec2 from, pw::Vec2 to, int moves = 10, bool lift = true) {
-    down(from.x, from.y);
-    for (int i = 1; i <= moves; ++i) {
-      stepFrames(1);
-      const float t = static_cast<float>(i) / moves;
-      move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-    }
-    if (lift) up(to.x, to.y);
+    slide(from, to, moves, lift, 1, /*framesApart=*/1);
   }
   // Where the piece waits for its turn.
   static pw::Vec2 waiting(Piece id) {

@@ -1,5 +1,5 @@
-// What the front-end screen tests share on top of the scene harness: the running screen's layer
-// by class, absolute game times, and the ad calls as a list of method names.
+// What the front-end screen tests share on top of the scene harness (and running_scene.h):
+// absolute game times, and the ad calls as a list of method names.
 #pragma once
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/running_scene.h"
 #include "tests/game/scene_harness.h"
 
 namespace pwtest {
@@ -15,23 +16,6 @@ namespace pwtest {
 class ScreenTest : public SceneHarness {
  protected:
   static constexpr double kOneFrame = 1.0 / 60;
-
-  // The running scene's layer as its class, or null when another class is running.
-  template <class T>
-  T* screen() const {
-    pw::Scene* s = pw::Director::instance().runningScene();
-    if (!s) return nullptr;
-    for (pw::Node* child : s->children())
-      if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-  }
-
-  // A window of w x h pixels with no design resolution, so the screens see w x h themselves: on
-  // one that is not 4:3 a picture placed or scaled by the wrong factor shows.
-  void bareWindow(float w, float h) {
-    pw::Director::instance().setView(std::make_unique<pw::View>("test", pw::Size(w, h)));
-    Device_Resosultion_Height = h;
-  }
 
   // Runs frames until `seconds` of game time have gone since the start.
   void stepTo(double seconds) {

@@ -7,6 +7,7 @@
 #include "screens/level_screen.h"
 #include "screens/lodingscreen.h"
 #include "screens/main_screen.h"
+#include "tests/game/layout_rows.h"
 #include "tests/game/screens_fixture.h"
 
 namespace pwtest {
@@ -23,36 +24,27 @@ struct Row {
   pw::Vec2 anchor{0.5f, 0.5f};  // of a picture
 };
 
-std::string pictureOf(const pw::Node* n) {
+// The picture of a sprite or a bar ("" for anything else).
+std::string imageOf(const pw::Node* n) {
   if (auto* s = dynamic_cast<const pw::Sprite*>(n)) return s->imageName();
   if (auto* b = dynamic_cast<const pw::ProgressBar*>(n)) return b->sprite()->imageName();
   return "";
 }
 
-void expectPlaced(const pw::Node* node, pw::Vec2 at, pw::Vec2 scale) {
-  EXPECT_NEAR(node->positionX(), at.x, 1e-3);
-  EXPECT_NEAR(node->positionY(), at.y, 1e-3);
-  EXPECT_NEAR(node->scaleX(), scale.x, 1e-5);
-  EXPECT_NEAR(node->scaleY(), scale.y, 1e-5);
-}
-
 void expectLayout(const pw::Layer* layer, const std::vector<Row>& rows) {
-  const auto& children = layer->children();
-  ASSERT_EQ(children.size(), rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    SCOPED_TRACE(r.what);
-    ASSERT_NE(r.node, nullptr);
-    EXPECT_EQ(children[i], r.node) << "drawing order";
-    EXPECT_EQ(pictureOf(r.node), r.image);
-    expectPlaced(r.node, r.at, r.scale);
-    EXPECT_EQ(r.node->localZOrder(), r.z);
-    EXPECT_EQ(r.node->isVisible(), r.visible);
+  expectRows(layer, rows, [](const Row& r) {
+    EXPECT_EQ(imageOf(r.node), r.image);
+    expectNode(r.node, {.at = r.at,
+                        .scaleX = r.scale.x,
+                        .scaleY = r.scale.y,
+                        .z = r.z,
+                        .visible = r.visible,
+                        .opacity = std::nullopt});
     // A skeleton has no picture to centre: its origin is its position.
     if (!r.image.empty()) {
       EXPECT_EQ(r.node->anchorPoint(), r.anchor);
     }
-  }
+  });
 }
 
 // A node's place and scale at a moment of its screen's timeline.
@@ -77,7 +69,7 @@ class ScreenLayout : public ScreenTest {
   template <class T>
   T* open(const char* className) {
     if (!run(className)) return nullptr;
-    return screen<T>();
+    return runningLayer<T>();
   }
   void moments(const std::vector<Moment>& rows) {
     for (const Moment& m : rows) {
@@ -219,7 +211,7 @@ class LoadingLayout : public ScreenTest, public ::testing::WithParamInterface<pw
 
 TEST_P(LoadingLayout, RowsAndTheirMoves) {
   ASSERT_TRUE(run("Loading_AD"));
-  auto* s = screen<Loading_AD>();
+  auto* s = runningLayer<Loading_AD>();
   ASSERT_NE(s, nullptr);
   const pw::Vec2 perAxis{fx, fy};
   expectLayout(s, {
@@ -287,7 +279,7 @@ class EasedSlides : public ScreenTest, public ::testing::WithParamInterface<Over
 TEST_P(EasedSlides, RunPastTheirPlace) {
   const OvershootCase& c = GetParam();
   ASSERT_TRUE(run(c.screen));
-  const pw::Node* node = c.node(screen<pw::Layer>());
+  const pw::Node* node = c.node(runningLayer<pw::Layer>());
   auto along = [&] { return c.vertical ? node->positionY() : node->positionX(); };
   const float way = c.to - c.from;
   float furthest = c.from;

@@ -14,7 +14,7 @@ class LevelSelect : public ScreenTest {
     for (int k : flags) pw::Settings::instance().setBool("level" + std::to_string(k), true);
     clearEvents();
     if (!run("level_screen")) return nullptr;
-    return screen<level_screen>();
+    return runningLayer<level_screen>();
   }
   // Taps the middle of icon k's box, making sure no other icon's box is under the finger.
   void tapIcon(level_screen* s, int k) {

@@ -12,7 +12,7 @@ class LoadingScreen : public ScreenTest {
     next_level = finished;
     clearEvents();
     ASSERT_TRUE(run("Loading_AD"));
-    loading = screen<Loading_AD>();
+    loading = runningLayer<Loading_AD>();
     ASSERT_NE(loading, nullptr);
   }
   std::string text() const { return loading->percent_label->string(); }

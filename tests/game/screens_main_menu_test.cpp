@@ -11,7 +11,7 @@ class MainMenu : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     ASSERT_TRUE(run("main_screen"));
-    menu = screen<main_screen>();
+    menu = runningLayer<main_screen>();
     ASSERT_NE(menu, nullptr);
   }
   main_screen* menu = nullptr;

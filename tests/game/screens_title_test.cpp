@@ -11,7 +11,7 @@ class TitleScreen : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     ASSERT_TRUE(run("lodingscreen"));
-    title = screen<lodingscreen>();
+    title = runningLayer<lodingscreen>();
     ASSERT_NE(title, nullptr);
   }
   lodingscreen* title = nullptr;

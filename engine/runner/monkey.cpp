@@ -200,11 +200,14 @@ RunResult runMonkey(const MonkeyRun& run) {
                  how);
   };
   for (uint64_t i = 0; i < run.events; ++i) {
-    if (d.hasEnded()) {
+    // A game that ended itself (the back key on the main screen) starts again, when it can.
+    if (d.hasEnded() && !hooks.relaunch) {
       played(i, "; the game ended itself");
       return close(kExitOk, "end");
     }
-    std::vector<std::string> lines = monkey.nextEvent();
+    const bool restart = d.hasEnded();
+    std::vector<std::string> lines =
+        restart ? std::vector<std::string>{"relaunch"} : monkey.nextEvent();
     if (run.record) run.record(lines);
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
@@ -216,7 +219,8 @@ RunResult runMonkey(const MonkeyRun& run) {
       return close(kExitUsage, "script");
     }
     ScriptRunner runner(std::move(*script), hooks, session.scenes(), session.trace());
-    while (runner.beforeFrame()) {
+    // An event the game's end cuts short is not played further (a replay skips it too).
+    while ((restart || !d.hasEnded()) && runner.beforeFrame()) {
       if (!d.isAnimating()) break;
       if (!watch.tick(kFrameSeconds)) return fail();
     }

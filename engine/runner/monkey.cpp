@@ -84,6 +84,13 @@ bool Watch::afterForeground() {
   return what_.empty();
 }
 
+std::function<void()> Watch::foreground() {
+  return [this] {
+    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
+    afterForeground();
+  };
+}
+
 Monkey::Monkey(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
 
 uint32_t Monkey::next() {
@@ -161,10 +168,7 @@ RunResult runWatched(const HeadlessOptions& options, const WatchOptions& watchOp
   Watch watch(watchOptions);
   HeadlessOptions o = options;
   o.frame = [&](double dt) { return watch.tick(dt); };
-  o.hooks.foreground = [&] {
-    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
-    watch.afterForeground();
-  };
+  o.hooks.foreground = watch.foreground();
   RunResult r = runHeadless(o);
   if (!watch.what().empty()) {
     std::fprintf(stderr, "pebblewick: watch: %s\n", watch.what().c_str());
@@ -183,10 +187,7 @@ RunResult runMonkey(const MonkeyRun& run) {
 
   Watch watch(run.watch);
   RunnerHooks hooks = run.headless.hooks;
-  hooks.foreground = [&] {
-    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
-    watch.afterForeground();
-  };
+  hooks.foreground = watch.foreground();
   Monkey monkey(run.seed);
   Director& d = director();
   int line = run.firstLine;

@@ -39,6 +39,8 @@ class Watch {
   bool tick(double dt);
   // After the game was told to come back: false when its frame loop is still stopped.
   bool afterForeground();
+  // The runner's foreground hook: the application comes back, then afterForeground().
+  std::function<void()> foreground();
   const std::string& what() const { return what_; }
 
  private:

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -39,12 +40,19 @@ class SdlMixerTest : public ::testing::Test {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     mixer = SdlMixerBackend::open();
     if (!mixer) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    wav = (std::filesystem::path(::testing::TempDir()) / "pw_mixer_beep.wav").string();
+    // A folder of this test's own: the tests run as parallel processes.
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("pw_mixer_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    wav = (dir / "beep.wav").string();
     writeWav(wav);
   }
   void TearDown() override {
     mixer.reset();
     SDL_setenv("SDL_AUDIODRIVER", "", 1);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
 
   // A tenth of a second of a 16-bit mono square wave.
@@ -72,6 +80,7 @@ class SdlMixerTest : public ::testing::Test {
   static int paused() { return Mix_Paused(-1); }
 
   std::unique_ptr<SdlMixerBackend> mixer;
+  std::filesystem::path dir;
   std::string wav;
 };
 
@@ -120,7 +129,7 @@ TEST_F(SdlMixerTest, EffectVolumeIsGainTimesTheClampedEffectsVolume) {
 
 TEST_F(SdlMixerTest, BadFilesAreReportedNotPlayed) {
   setLogQuiet(true);
-  std::string junk = (std::filesystem::path(::testing::TempDir()) / "pw_mixer_junk.mp3").string();
+  std::string junk = (dir / "pw_mixer_junk.mp3").string();
   std::ofstream(junk) << "not a sound";
   mixer->playEffect(1, junk, true, 1, 0, 1);
   mixer->playMusic(junk, true);

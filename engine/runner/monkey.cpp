@@ -1,7 +1,8 @@
 #include "engine/runner/monkey.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -19,6 +20,14 @@ constexpr float kDesignW = 1024, kDesignH = 768;
 
 Director& director() {
   return Director::instance();
+}
+
+// Processor time of this thread: a frame's own cost, which a busy machine does not inflate (the
+// suite runs many processes at once), while a frame that loops for ever still runs it up.
+double threadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 struct Candidate {
@@ -52,7 +61,7 @@ void collect(const Node& n, const Node* listener, std::vector<Candidate>& out,
 bool Watch::tick(double dt) {
   if (!what_.empty()) return false;
   Director& d = director();
-  auto start = std::chrono::steady_clock::now();
+  const double start = threadSeconds();
   try {
     d.tick(dt);
   } catch (const std::exception& e) {
@@ -62,9 +71,10 @@ bool Watch::tick(double dt) {
     what_ = "an exception of unknown type left frame " + std::to_string(d.frame());
     return false;
   }
-  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double took = threadSeconds() - start;
   if (took > o_.slowFrameSeconds) {
-    what_ = "frame " + std::to_string(d.frame() - 1) + " took " + std::to_string(took) + " s";
+    what_ = "frame " + std::to_string(d.frame() - 1) + " took " + std::to_string(took) +
+            " s of processor time";
     return false;
   }
   bool alone = d.isPaused() && !(o_.popupShown && o_.popupShown());

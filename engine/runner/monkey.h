@@ -6,8 +6,9 @@
 // replay the run exactly. The monkey has a random source of its own: the game's stays untouched.
 //
 // The watch checks every frame of a run (the monkey's, or a script's with --watch): a frame that
-// takes more than a second of processor time, an exception out of a frame, a game stuck paused with no
-// popup on screen, or a frame loop still stopped after the game came back to the foreground.
+// takes more than a second of processor time, an exception out of a frame, a game stuck paused
+// with no popup on screen, or a frame loop still stopped after the game came back to the
+// foreground.
 #pragma once
 
 #include <cstdint>

@@ -40,6 +40,10 @@ class SdlMixerTest : public ::testing::Test {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     mixer = SdlMixerBackend::open();
     if (!mixer) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    // SDL_mixer marks a channel paused with the tick count of the moment, so a pause within the
+    // first millisecond after SDL starts (tick 0) would not take: let the first tick pass.
+    while (SDL_GetTicks() == 0) {
+    }
     // A folder of this test's own: the tests run as parallel processes.
     dir = std::filesystem::path(::testing::TempDir()) /
           ("pw_mixer_" + std::to_string(::getpid()) + "_" +

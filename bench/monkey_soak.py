@@ -4,10 +4,10 @@ a few thousand events on fresh settings, seed after seed. Not part of the suite.
 
     bench/monkey_soak.py --exe build/pebblewick [--events 1000000] [--per-run 20000] [--jobs 4]
 
-A run ends when its events are played or when the game ends itself (the back key on the main
-screen), so the seeds go on until the events add up. Prints the events played, every failing run
-(its shrunk script is kept in the folder printed) and the peak memory of the runs by length: a
-run of many events must not need more memory than a short one (flat memory).
+A run plays all its events (the monkey relaunches a game that ended itself). Prints the events
+played, every failing run (its shrunk script is kept in the folder printed), the peak memory of
+the runs, and for each scene class the peak memory of a run and of the same run ten times as long
+(flat memory: about the same).
 """
 
 import argparse
@@ -74,12 +74,14 @@ def main():
                     failures.append((scene, s, folder, stderr))
     print(f"{total} events in {runs} runs over {len(scenes)} scene classes "
           f"({seed} seeds) in {time.time() - start:.0f} s")
-    by_length.sort()
-    short = [r for r in by_length if r[1]][:5]
-    long = [r for r in by_length if r[1]][-5:]
-    if short and long:
-        print("peak memory of the shortest runs (events, KiB):", [(r[0], r[1]) for r in short])
-        print("peak memory of the longest runs (events, KiB): ", [(r[0], r[1]) for r in long])
+    peaks = sorted(r[1] for r in by_length if r[1])
+    if peaks:
+        print(f"peak memory of a run: {peaks[0]} to {peaks[-1]} KiB")
+    # Flat memory: the same run played ten times as long must not need more.
+    for scene in scenes:
+        short = one_run(args.exe, args.assets, scene, 1, args.per_run // 10)
+        long = one_run(args.exe, args.assets, scene, 1, args.per_run)
+        print(f"{scene}: {short[6]} KiB after {short[2]} events, {long[6]} KiB after {long[2]}")
     print(f"{len(failures)} failing runs")
     for scene, s, folder, stderr in failures:
         print(f"  seed {s}, {scene}: {folder}\n{stderr[-1500:]}")

@@ -107,6 +107,12 @@ class Director {
 
   // Releases every scene and node and forgets all state (tests and a fresh launch use it).
   void reset();
+  // After a reset: go on counting frames and game time from where they were (a relaunch within
+  // one run keeps its trace in order).
+  void continueClock(uint64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+  }
 
  private:
   Director() = default;

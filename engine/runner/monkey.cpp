@@ -1,7 +1,8 @@
 #include "engine/runner/monkey.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -19,6 +20,14 @@ constexpr float kDesignW = 1024, kDesignH = 768;
 
 Director& director() {
   return Director::instance();
+}
+
+// Processor time of this thread: a frame's own cost, which a busy machine does not inflate (the
+// suite runs many processes at once), while a frame that loops for ever still runs it up.
+double threadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 struct Candidate {
@@ -52,7 +61,7 @@ void collect(const Node& n, const Node* listener, std::vector<Candidate>& out,
 bool Watch::tick(double dt) {
   if (!what_.empty()) return false;
   Director& d = director();
-  auto start = std::chrono::steady_clock::now();
+  const double start = threadSeconds();
   try {
     d.tick(dt);
   } catch (const std::exception& e) {
@@ -62,9 +71,10 @@ bool Watch::tick(double dt) {
     what_ = "an exception of unknown type left frame " + std::to_string(d.frame());
     return false;
   }
-  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double took = threadSeconds() - start;
   if (took > o_.slowFrameSeconds) {
-    what_ = "frame " + std::to_string(d.frame() - 1) + " took " + std::to_string(took) + " s";
+    what_ = "frame " + std::to_string(d.frame() - 1) + " took " + std::to_string(took) +
+            " s of processor time";
     return false;
   }
   bool alone = d.isPaused() && !(o_.popupShown && o_.popupShown());
@@ -82,6 +92,13 @@ bool Watch::afterForeground() {
     what_ = "stuck: the frame loop is still stopped after the game came back (frame " +
             std::to_string(director().frame()) + ")";
   return what_.empty();
+}
+
+std::function<void()> Watch::foreground() {
+  return [this] {
+    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
+    afterForeground();
+  };
 }
 
 Monkey::Monkey(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
@@ -161,10 +178,7 @@ RunResult runWatched(const HeadlessOptions& options, const WatchOptions& watchOp
   Watch watch(watchOptions);
   HeadlessOptions o = options;
   o.frame = [&](double dt) { return watch.tick(dt); };
-  o.hooks.foreground = [&] {
-    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
-    watch.afterForeground();
-  };
+  o.hooks.foreground = watch.foreground();
   RunResult r = runHeadless(o);
   if (!watch.what().empty()) {
     std::fprintf(stderr, "pebblewick: watch: %s\n", watch.what().c_str());
@@ -183,10 +197,7 @@ RunResult runMonkey(const MonkeyRun& run) {
 
   Watch watch(run.watch);
   RunnerHooks hooks = run.headless.hooks;
-  hooks.foreground = [&] {
-    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
-    watch.afterForeground();
-  };
+  hooks.foreground = watch.foreground();
   Monkey monkey(run.seed);
   Director& d = director();
   int line = run.firstLine;
@@ -200,11 +211,14 @@ RunResult runMonkey(const MonkeyRun& run) {
                  how);
   };
   for (uint64_t i = 0; i < run.events; ++i) {
-    if (d.hasEnded()) {
+    // A game that ended itself (the back key on the main screen) starts again, when it can.
+    if (d.hasEnded() && !hooks.relaunch) {
       played(i, "; the game ended itself");
       return close(kExitOk, "end");
     }
-    std::vector<std::string> lines = monkey.nextEvent();
+    const bool restart = d.hasEnded();
+    std::vector<std::string> lines =
+        restart ? std::vector<std::string>{"relaunch"} : monkey.nextEvent();
     if (run.record) run.record(lines);
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
@@ -216,7 +230,8 @@ RunResult runMonkey(const MonkeyRun& run) {
       return close(kExitUsage, "script");
     }
     ScriptRunner runner(std::move(*script), hooks, session.scenes(), session.trace());
-    while (runner.beforeFrame()) {
+    // An event the game's end cuts short is not played further (a replay skips it too).
+    while ((restart || !d.hasEnded()) && runner.beforeFrame()) {
       if (!d.isAnimating()) break;
       if (!watch.tick(kFrameSeconds)) return fail();
     }

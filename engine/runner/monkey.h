@@ -1,13 +1,14 @@
 // The monkey: seeded pseudo-random input for finding faults. Each event is a few lines of runner
 // script (taps and drags aimed mostly at visible nodes of the running scene, above all those under
 // a touch listener, drags anywhere, the back key, a touch and the back key in one frame, a trip to
-// the background and back, waits), made
+// the background and back, waits; a `relaunch` when the game has ended itself), made
 // from the scene as it stands and played through the ScriptRunner, so that the lines written out
 // replay the run exactly. The monkey has a random source of its own: the game's stays untouched.
 //
 // The watch checks every frame of a run (the monkey's, or a script's with --watch): a frame that
-// takes more than a second of wall time, an exception out of a frame, a game stuck paused with no
-// popup on screen, or a frame loop still stopped after the game came back to the foreground.
+// takes more than a second of processor time, an exception out of a frame, a game stuck paused
+// with no popup on screen, or a frame loop still stopped after the game came back to the
+// foreground.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,8 @@ class Watch {
   bool tick(double dt);
   // After the game was told to come back: false when its frame loop is still stopped.
   bool afterForeground();
+  // The runner's foreground hook: the application comes back, then afterForeground().
+  std::function<void()> foreground();
   const std::string& what() const { return what_; }
 
  private:

@@ -73,7 +73,22 @@ bool ScriptRunner::beforeFrame() {
       finish(kExitOk, "script");
       break;
     }
+    // Once the game has ended itself only a relaunch can follow.
+    if (director().hasEnded() && !skipToRelaunch()) {
+      finish(kExitOk, "end");
+      break;
+    }
     startCommand(script_.commands[next_++]);
+  }
+  return false;
+}
+
+bool ScriptRunner::skipToRelaunch() {
+  for (size_t i = next_; i < script_.commands.size(); ++i) {
+    if (script_.commands[i].op != Op::Relaunch) continue;
+    next_ = i;
+    active_.reset();
+    return true;
   }
   return false;
 }
@@ -116,6 +131,13 @@ void ScriptRunner::startCommand(const Command& c) {
     }
     case Op::Dump:
       if (trace_) trace_->dump(scenes_.current(), director().runningScene());
+      break;
+    case Op::Relaunch:
+      if (hooks_.relaunch) {
+        hooks_.relaunch();
+      } else {
+        logLine(where(c) + "relaunch: not available in this run");
+      }
       break;
     case Op::Quit:
       finish(kExitOk, "quit");
@@ -213,7 +235,7 @@ RunResult runHeadless(const HeadlessOptions& options) {
   if (options.script)
     runner.emplace(*options.script, options.hooks, session.scenes(), session.trace());
   for (;;) {
-    if (d.hasEnded()) return close(kExitOk, "end");
+    if (d.hasEnded() && !(runner && runner->skipToRelaunch())) return close(kExitOk, "end");
     if (options.maxFrames && d.frame() >= options.maxFrames) return close(kExitOk, "frames");
     if (runner) {
       if (!runner->beforeFrame()) return close(runner->status(), runner->reason());

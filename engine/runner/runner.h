@@ -26,6 +26,8 @@ struct RunnerHooks {
   std::function<bool(const std::string& file, std::string* error)> screenshot;
   // Default: the application's background and foreground calls.
   std::function<void()> background, foreground;
+  // Starts the game again as at launch, after it ended itself (the `relaunch` command).
+  std::function<void()> relaunch;
 };
 
 class ScriptRunner {
@@ -38,6 +40,9 @@ class ScriptRunner {
   // run is over; status() and reason() say how.
   bool beforeFrame();
   int status() const { return status_; }
+  // After the game ended itself: drops what is left before the script's next `relaunch` (it would
+  // act on a game that is gone) and says whether there is one to go on with.
+  bool skipToRelaunch();
   // "script", "quit" or "until".
   const std::string& reason() const { return reason_; }
 

@@ -36,6 +36,7 @@ const Syntax kSyntax[] = {
     {"foreground", Op::Foreground, 0, 0, "foreground"},
     {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
     {"dump", Op::Dump, 0, 0, "dump"},
+    {"relaunch", Op::Relaunch, 0, 0, "relaunch"},
     {"quit", Op::Quit, 0, 0, "quit"},
 };
 

@@ -26,6 +26,7 @@ enum class Op {
   Foreground,
   Screenshot,
   Dump,
+  Relaunch,
   Quit
 };
 

@@ -381,13 +381,16 @@ void Loader::readAnimation(const std::string& name, const json& a) {
       const std::string what = "bone \"" + b.key() + "\" " + kind.key;
       BoneTimeline t{kind.kind, bone, {}};
       const float s = kind.scale > 0 ? scale_ : 1.0f;
+      size_t n = 0;
       for (const json& k : keysOf(*tl, what)) {
-        BoneTimeline::Key key{number(k, "time", 0, where), 0, 0, curve(k, where)};
+        // Named down to the key, so that a bad value can be found in the file.
+        const std::string at = where + ", " + what + " key " + std::to_string(n++);
+        BoneTimeline::Key key{number(k, "time", 0, at), 0, 0, curve(k, at)};
         if (kind.kind == BoneTimeline::Rotate) {
-          key.x = number(k, "angle", number(k, "value", 0, where), where);
+          key.x = number(k, "angle", number(k, "value", 0, at), at);
         } else {
-          key.x = number(k, "x", kind.fallback, where) * s;
-          key.y = number(k, "y", kind.fallback, where) * s;
+          key.x = number(k, "x", kind.fallback, at) * s;
+          key.y = number(k, "y", kind.fallback, at) * s;
         }
         t.keys.push_back(key);
       }
@@ -416,8 +419,12 @@ void Loader::readAnimation(const std::string& name, const json& a) {
     }
     if (auto tl = s->find("color"); tl != s->end()) {
       ColorTimeline t{slot, {}};
-      for (const json& k : keysOf(*tl, "slot \"" + s.key() + "\" color"))
-        t.keys.push_back({number(k, "time", 0, where), colour(k, "color", where), curve(k, where)});
+      const std::string what = "slot \"" + s.key() + "\" color";
+      size_t n = 0;
+      for (const json& k : keysOf(*tl, what)) {
+        const std::string at = where + ", " + what + " key " + std::to_string(n++);
+        t.keys.push_back({number(k, "time", 0, at), colour(k, "color", at), curve(k, at)});
+      }
       if (!t.keys.empty()) anim.colors.push_back(std::move(t));
     }
   }

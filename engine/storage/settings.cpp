@@ -21,12 +21,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Holds the advisory lock of a settings file for one read-modify-write. A lock that cannot be
-// taken (a read-only folder) does not stop the write: the rename keeps the file whole anyway.
+// Holds the advisory lock for one read-modify-write of a settings file: a lock on the folder that
+// holds it (the file itself is replaced by each write, and a lock file would be one more file
+// left lying about). A lock that cannot be taken does not stop the write: the rename keeps the
+// file whole anyway.
 class FileLock {
  public:
   explicit FileLock(const std::string& path) {
-    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ >= 0)
       while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
       }

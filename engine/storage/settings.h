@@ -1,9 +1,9 @@
 // Persistent booleans by key, false when absent. Kept in one small JSON file in the user's data
 // folder ($XDG_DATA_HOME/pebblewick/settings.json, else ~/.local/share/pebblewick/).
 //
-// Every write is a read-modify-write under an advisory lock ("<file>.lock"): the file is read
-// again, the keys this run has set are put over it and the result goes to a temporary file of its
-// own (fsync, rename), so two games on one file never tear it and the last complete write of a
+// Every write is a read-modify-write under an advisory lock (on the file's folder): the file is
+// read again, the keys this run has set are put over it and the result goes to a temporary file of
+// its own (fsync, rename), so two games on one file never tear it and the last complete write of a
 // key wins. Only "no such file" means nothing is stored. A file that exists but cannot be read
 // (no permission, an I/O error) or is not a regular file (a folder, a FIFO, a device) is logged
 // and never written over or moved: this run keeps its values in memory. A regular file that is not

@@ -228,6 +228,18 @@ int main(int argc, char** argv) {
   };
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
+  // As a new process would: a fresh engine, the globals at their start values, then the launch.
+  h.hooks.relaunch = [&] {
+    pw::Director& d = pw::Director::instance();
+    uint64_t frame = d.frame();
+    double time = d.time();
+    d.reset();
+    d.continueClock(frame, time);
+    pw::ImageCache::instance().purge();
+    open_check = 0;
+    next_level = o.nextLevel.value_or(0);
+    if (startGame()) launch(o);
+  };
   pw::runner::WatchOptions watch;
   watch.popupShown = &exitPopupShown;
   if (o.monkey > 0) {

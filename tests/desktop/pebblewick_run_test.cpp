@@ -137,6 +137,31 @@ TEST_F(PebblewickRun, OddScriptsAndTraces) {
       << read(trace);
 }
 
+// A game that ended itself starts again at `relaunch`: a second launch in the same trace, frames
+// counting on; the commands between the end and the relaunch are skipped.
+TEST_F(PebblewickRun, RelaunchStartsTheGameAgain) {
+  std::string trace = file("relaunch.jsonl");
+  // The main screen's back key ends the game.
+  const std::string script = file("relaunch.txt",
+                                  "wait 0.5\nkey back\ntap 1 1\nrelaunch\n"
+                                  "until lodingscreen 1\nwait 1\n");
+  ASSERT_EQ(run("--scene main_screen --script " + script + " --trace " + trace), 0);
+  std::istringstream in(read(trace));
+  std::vector<nlohmann::json> launches, titles;
+  bool tapped = false;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j["ev"] == "log" && j["msg"] == "D/main: Pebblewick native library loaded")
+      launches.push_back(j);
+    if (j["ev"] == "scene" && j["name"] == "lodingscreen") titles.push_back(j);
+    tapped |= j["ev"] == "script" && j["cmd"] == "tap 1 1";
+  }
+  ASSERT_EQ(launches.size(), 2u);
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[1]["f"], 30);  // in the frame of the back key that ended it
+  EXPECT_FALSE(tapped);
+}
+
 // The monkey's script replays its run exactly: the same seed writes the same script, and playing
 // it under the watch gives the monkey's trace line for line (only the exit's reason differs).
 TEST_F(PebblewickRun, MonkeyScriptsReplayTheRun) {

@@ -36,6 +36,7 @@ TEST(RunnerScript, ReadsEveryCommand) {
       {"foreground", Op::Foreground, {}, {}, {}, ""},
       {"screenshot out/shot.png", Op::Screenshot, {}, {}, {}, "out/shot.png"},
       {"dump", Op::Dump, {}, {}, {}, ""},
+      {"relaunch", Op::Relaunch, {}, {}, {}, ""},
       {"quit", Op::Quit, {}, {}, {}, ""},
   };
   for (const Good& c : cases) {

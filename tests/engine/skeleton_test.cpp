@@ -252,7 +252,7 @@ TEST_F(SkeletonTest, MalformedFilesAreReportedByName) {
        "keys bone \"ghost\"", true},
       // Named by where it is and what it is, never by a dump of the value.
       {"skeleton/bad/object_curve.json", "skeleton/chain.atlas", "object_curve.json",
-       "\"curve\" is object, not a name", false},
+       "animation \"swing\", bone \"upper\" rotate key 1: \"curve\" is object, not a name", false},
       {"skeleton/bad/deep_curve.json", "skeleton/chain.atlas", "deep_curve.json",
        "nested more than 64 deep", false},
   };

@@ -21,7 +21,7 @@ def main():
     ap.add_argument("--exe", required=True)
     ap.add_argument("--assets")
     ap.add_argument("--seeds", default="1")
-    ap.add_argument("--events", type=int, default=600)
+    ap.add_argument("--events", type=int, default=1500)
     args = ap.parse_args()
     listed = subprocess.run([args.exe, "--list-scenes"], stdout=subprocess.PIPE, text=True,
                             check=True)

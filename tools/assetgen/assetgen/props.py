@@ -283,11 +283,19 @@ def shoe_print(w, h, o):
 @painter("vase")
 def vase(w, h, o):
     if o.get("state") == "down":
-        up = vase(h, w, {"state": "up"})
+        # the vase lies in a 60 point band across the middle; below it, in a taller picture, the
+        # spilt water runs out over the table towards the front
+        band = min(h, 60)
+        top = (h - band) // 2
+        up = vase(band, w, {"state": "up"})
         p = Pic(w, h)
-        p.ellipse(w * 0.75, h * 0.8, w * 0.22, h * 0.12, P.WATER, line=False, shade=0, alpha=170)
+        p.ellipse(w * 0.75, top + band * 0.8, w * 0.22, band * 0.12, P.WATER, line=False, shade=0, alpha=170)
+        if h > band:
+            p.poly([(w * 0.62, top + band * 0.7), (w * 0.9, top + band * 0.75), (w * 0.85, h - 14),
+                    (w * 0.58, h - 2), (w * 0.3, h - 4), (w * 0.4, h - 16)], P.WATER, line=False, shade=0,
+                   alpha=170)
         im = p.image()
-        im.alpha_composite(up.rotate(-90, expand=True).resize((w, h)))
+        im.alpha_composite(up.rotate(-90, expand=True).resize((w, band)), (0, top))
         return im
     p = Pic(w, h)
     for i, (dx, c) in enumerate(((-0.2, P.PINK), (0.0, P.YELLOW), (0.22, P.RED))):
@@ -617,12 +625,17 @@ def polish_tin(w, h, o):
 
 @painter("brush")
 def brush(w, h, o):
+    """A shoe brush: the block and its bristles in a 60 point band across the middle; a taller
+    picture carries a loop handle rising from the block's right end to the top edge."""
     p = Pic(w, h)
-    p.rect(6, 6, w * 0.78, h * 0.52, P.WOOD, radius=14)
+    top = (h - 60) / 2.0
+    if top > 0:
+        p.stroke([(w * 0.6, top + 10), (w * 0.64, 4), (w * 0.86, 4), (w * 0.9, top + 10)], P.WOOD_DARK, 7)
+    p.rect(6, top + 6, w * 0.78, top + 31, P.WOOD, radius=14)
     for i in range(14):
         x = 14 + i * (w * 0.7 - 12) / 13
-        p.line([(x, h * 0.52), (x, h - 6)], P.DARK, 4)
-    p.rect(w * 0.7, h * 0.12, w - 4, h * 0.4, P.WOOD_DARK, radius=8)
+        p.line([(x, top + 31), (x, top + 54)], P.DARK, 4)
+    p.rect(w * 0.7, top + 7, w - 4, top + 24, P.WOOD_DARK, radius=8)
     return p.image()
 
 
@@ -773,7 +786,9 @@ def glass(w, h, o):
         p.poly([(w * 0.25, h * 0.3), (w * 0.75, h * 0.3), (w * 0.7, h - 8), (w * 0.3, h - 8)], P.ORANGE)
         p.line([(w * 0.6, h * 0.32), (w * 0.78, 8)], P.PINK, 6)
         p.circle(w * 0.3, h * 0.3, w * 0.14, P.ORANGE, width=2)
-    p.poly([(w * 0.12, 6), (w * 0.88, 6), (w * 0.78, h - 6), (w * 0.22, h - 6)], (220, 240, 255), alpha=110,
+    # rim and foot: how far in from the picture's sides the glass's wall starts at the top and ends at the bottom
+    rim, foot = num(o, "rim", w * 0.12), num(o, "foot", w * 0.22)
+    p.poly([(rim, 6), (w - rim, 6), (w - foot, h - 6), (foot, h - 6)], (220, 240, 255), alpha=110,
            line=(120, 150, 180), width=3)
     return p.image()
 
@@ -986,9 +1001,16 @@ def cycle(w, h, o):
 def crack(w, h, o):
     p = Pic(w, h)
     s = 2.0 if flag(o, "big") else 1.0
-    pts = [(6, h * 0.5), (w * 0.25, h * 0.3), (w * 0.4, h * 0.65), (w * 0.6, h * 0.35), (w * 0.78, h * 0.6),
-           (w - 6, h * 0.45)]
+    # the big crack runs across a 60 point band in the middle; in a taller picture it forks up to the top edge
+    band = min(h, 60)
+    top = (h - band) / 2.0
+    pts = [(6, top + band * 0.5), (w * 0.25, top + band * 0.3), (w * 0.4, top + band * 0.65),
+           (w * 0.6, top + band * 0.35), (w * 0.78, top + band * 0.6), (w - 6, top + band * 0.45)]
     p.line(pts, (30, 20, 20), 3 * s)
+    if top > 0:
+        fork = pts[1]
+        p.line([fork, (w * 0.17, top * 0.5), (w * 0.11, 4)], (30, 20, 20), 2 * s)
+        p.line([fork, (w * 0.29, top * 0.4), (w * 0.31, 3)], (30, 20, 20), 2 * s)
     return p.image()
 
 
@@ -1205,7 +1227,11 @@ def floor_pump(w, h, o):
     top = h * (0.32 if down else 0.1)
     p.rect(cx - 4, top, cx + 4, h * 0.4, P.METAL, radius=3)
     p.rect(cx - 36, top - 8, cx + 36, top + 8, P.DARK, radius=6)
-    p.stroke([(cx + 16, h * 0.8), (w - 8, h * 0.7), (w - 12, h * 0.5)], P.DARK, 5)
+    if o.get("hose") == "up":  # the hose hooked up the right side, its nozzle at the top corner
+        p.stroke([(cx + 16, h * 0.8), (w - 9, h * 0.7), (w - 15, h * 0.25), (w - 17, 10)], P.DARK, 5)
+        p.rect(w - 23, 2, w - 11, 14, P.METAL_DARK, radius=3)
+    else:
+        p.stroke([(cx + 16, h * 0.8), (w - 8, h * 0.7), (w - 12, h * 0.5)], P.DARK, 5)
     return p.image()
 
 

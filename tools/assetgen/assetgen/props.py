@@ -1751,8 +1751,9 @@ def _bar(p, w, h):
 
 
 def _rope(p, w, h):
+    """The swing's chain: a column of links as wide as the picture."""
     for y in range(8, int(h) - 8, 16):
-        p.ellipse(w / 2, y + 8, w * 0.3, 9, (200, 170, 110), width=2, shade=0)
+        p.ellipse(w / 2, y + 8, w / 2 - 3, 9, (200, 170, 110), width=3, shade=0)
 
 
 def _seat(p, w, h):
@@ -1766,8 +1767,8 @@ SWING_PARTS = {
     3: ((839, 388), (100, 480), lambda p, w, h: _leg(p, w, h, -0.6)),
     4: ((392, 387), (100, 480), lambda p, w, h: _leg(p, w, h, 0.6)),
     5: ((617, 625), (600, 90), _bar),
-    6: ((531, 436), (24, 360), _rope),
-    7: ((704, 438), (24, 360), _rope),
+    6: ((531, 436), (48, 360), _rope),
+    7: ((704, 438), (48, 360), _rope),
     8: ((618, 242), (220, 50), _seat),
 }
 
@@ -1781,7 +1782,7 @@ def _platform(p, w, h):
 
 
 def _rung(p, w, h):
-    p.rect(6, h * 0.2, w - 6, h * 0.8, P.WOOD, radius=8)
+    p.rect(6, 3, w - 6, h - 3, P.WOOD, radius=8)
 
 
 # The chute is one band from the platform down to the ground, in design points; each of its three
@@ -1841,12 +1842,12 @@ SLIDE_PARTS = {
     1: ((778, 400), (180, 400), _rail),
     2: ((717, 412), (180, 400), _rail),
     3: ((691, 573), (200, 60), _platform),
-    4: ((740, 544), (110, 26), _rung),
-    5: ((770, 489), (110, 26), _rung),
-    6: ((798, 430), (110, 26), _rung),
-    7: ((813, 368), (110, 26), _rung),
-    8: ((822, 301), (110, 26), _rung),
-    9: ((825, 235), (110, 26), _rung),
+    4: ((740, 544), (110, 36), _rung),
+    5: ((770, 489), (110, 36), _rung),
+    6: ((798, 430), (110, 36), _rung),
+    7: ((813, 368), (110, 36), _rung),
+    8: ((822, 301), (110, 36), _rung),
+    9: ((825, 235), (110, 36), _rung),
     10: ((612, 496), (200, 140), _chute((612, 496))),
     11: ((539, 330), (220, 200), _chute((539, 330))),
     12: ((431, 174), (340, 180), _chute((431, 174))),
@@ -1873,25 +1874,45 @@ def _back_wall(p, w, h):
     p.poly([(w / 2, 8), (w - 8, h - 8), (8, h - 8)], P.YELLOW)
 
 
+RIDGE_BAND = 150
+
+
 def _ridge(p, w, h):
-    """The tent's top: a string of little flags across it and a flag on the pole."""
-    sag = [(8 + (w - 16) * i / 10, h * 0.55 + 18 * math.sin(math.pi * i / 10)) for i in range(11)]
+    """The tent's top: a string of little flags across a 150 point band in the middle of the
+    picture, and a flag on a pole that reaches the top edge."""
+    top = (h - RIDGE_BAND) / 2.0
+    sag = [(8 + (w - 16) * i / 10, top + RIDGE_BAND * 0.55 + 18 * math.sin(math.pi * i / 10)) for i in range(11)]
     p.line(sag, P.DARK, 3)
     for i, (a, b) in enumerate(zip(sag, sag[1:])):
         mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 34)
         p.poly([a, b, mid], RAINBOW[i % 8], width=2)
-    p.line([(w / 2, h * 0.6), (w / 2, 8)], P.DARK, 5)
-    p.poly([(w / 2, 8), (w / 2 + 60, 26), (w / 2, 44)], P.PINK)
+    p.line([(w / 2, top + RIDGE_BAND * 0.6), (w / 2, 4)], P.DARK, 5)
+    p.poly([(w / 2, 3), (w / 2 + 60, 19), (w / 2, 37)], P.PINK)
+
+
+ARCH_BAND = 200
 
 
 def _arch(p, w, h):
-    p.poly(draw.ellipse_points(w / 2, h - 6, w / 2 - 8, h - 14, 30, 180, 360), P.PURPLE)
-    p.poly(draw.ellipse_points(w / 2, h - 6, w * 0.3, h * 0.7, 30, 180, 360), (60, 40, 50), line=False)
+    """The doorway: an arch standing on the foot of a 200 point band in the middle of the picture,
+    its top reaching the picture's top edge."""
+    foot = h - (h - ARCH_BAND) / 2.0 - 6
+    p.poly(draw.ellipse_points(w / 2, foot, w / 2 - 8, foot - 5, 30, 180, 360), P.PURPLE)
+    p.poly(draw.ellipse_points(w / 2, foot, w * 0.3, ARCH_BAND * 0.7, 30, 180, 360), (60, 40, 50), line=False)
+
+
+FLAP_BAND = 300
 
 
 def _flap(p, w, h):
-    """A round window in the tent's cloth, its flap rolled up above it."""
-    cx, cy, r = w / 2, h * 0.55, min(w, h) * 0.32
+    """A round window in the tent's cloth, its flap rolled up above it; in a picture taller than
+    the 300 point band, two ties hold the rolled flap up to the picture's top edge."""
+    band = min(h, FLAP_BAND)
+    top = (h - band) / 2.0
+    cx, cy, r = w / 2, top + band * 0.55, min(w, band) * 0.32
+    if top > 0:
+        for dx in (-0.15, 0.15):
+            p.line([(cx + dx * r, cy - r * 1.25), (cx + dx * r * 0.5, 4)], P.PINK, 7)
     p.circle(cx, cy, r, P.PINK)
     p.circle(cx, cy, r * 0.72, P.SKY, shade=0.05)
     p.line([(cx - r * 0.72, cy), (cx + r * 0.72, cy)], P.PINK, 6)
@@ -1903,9 +1924,9 @@ TENT_PARTS = {
     1: ((513, 186), (520, 110), _mat),
     2: ((513, 411), (420, 360), _back_wall),
     3: ((513, 363), (600, 420), _canopy),
-    4: ((513, 546), (480, 150), _ridge),
-    5: ((513, 253), (400, 200), _arch),
-    6: ((513, 412), (260, 300), _flap),
+    4: ((513, 546), (480, 174), _ridge),
+    5: ((513, 253), (400, 216), _arch),
+    6: ((513, 412), (260, 380), _flap),
 }
 
 

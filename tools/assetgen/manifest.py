@@ -239,8 +239,8 @@ circuit-board.png                  | 700 500 | circuit     |
 robot-frame-panel.png              | 400 110 | panel       | kind=tray
 obb{1..2}-1.png                    | 180 110  | bulb        | broken=1
 obb{1..2}-2.png                    | 180 110  | bulb        |
-blue-wire-{1..2}.png               | 140 60  | wire        | colour=blue
-red-wire-{1..2}.png                | 140 60  | wire        | colour=red
+blue-wire-{1..2}.png               | 140 180 | wire        | colour=blue end=0.48
+red-wire-{1..2}.png                | 140 90  | wire        | colour=red end=0.72
 cell-circuit.png                   | 520 340 | battery_box |
 empty-cell-{1..2}.png              | 112 270 | cell        | empty=1
 cell-{1..2}.png                    | 112 270 | cell        |

@@ -1659,16 +1659,27 @@ def bulb(w, h, o):
 
 @painter("wire")
 def wire(w, h, o):
+    """A wire across a 60 point band in the middle of the picture: mended (frame 2) or cut
+    (frame 1). In a taller picture the cut wire's right half has sprung up, its end (at `end`
+    of the width) near the picture's top edge."""
     c = P.BLUE if o.get("colour") == "blue" else P.RED
     p = Pic(w, h)
+    top = (h - 60) / 2.0
+    mid = top + 30
     if o.get("n") == "2":
-        p.stroke([(6, h / 2), (w * 0.5, h * 0.4), (w - 6, h / 2)], c, 10)
-        p.rect(w * 0.44, h * 0.25, w * 0.56, h * 0.55, P.DARK, radius=3)
+        p.stroke([(6, mid), (w * 0.5, top + 24), (w - 6, mid)], c, 10)
+        p.rect(w * 0.44, top + 15, w * 0.56, top + 33, P.DARK, radius=3)
+    elif top > 0:
+        end = num(o, "end", 0.5) * w
+        p.stroke([(6, mid), (w * 0.4, top + 21)], c, 10)
+        p.stroke([(w - 6, mid), (w - 14, top * 0.45 + 6), ((w - 14 + end) / 2 + 6, 5), (end, 8)], c, 10)
+        p.line([(w * 0.44, top + 24), (w * 0.52, top + 17)], P.YELLOW, 3)
+        p.line([(end - 12, 14), (end - 4, 20)], P.YELLOW, 3)
     else:
-        p.stroke([(6, h / 2), (w * 0.4, h * 0.35)], c, 10)
-        p.stroke([(w * 0.6, h * 0.65), (w - 6, h / 2)], c, 10)
-        p.line([(w * 0.44, h * 0.4), (w * 0.52, h * 0.28)], P.YELLOW, 3)
-        p.line([(w * 0.5, h * 0.5), (w * 0.6, h * 0.4)], P.YELLOW, 3)
+        p.stroke([(6, mid), (w * 0.4, top + 21)], c, 10)
+        p.stroke([(w * 0.6, top + 39), (w - 6, mid)], c, 10)
+        p.line([(w * 0.44, top + 24), (w * 0.52, top + 17)], P.YELLOW, 3)
+        p.line([(w * 0.5, top + 30), (w * 0.6, top + 24)], P.YELLOW, 3)
     return p.image()
 
 

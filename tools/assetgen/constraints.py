@@ -508,6 +508,8 @@ RULES = [
     hint(336, 350, 0, (0.6, 0.8), at("polish-dirt.png", 495, 414), "room cleaning step 14: the shoe's coat"),
     hint(438, 363, 100, (0.6, 0.8), at("lamp-2.png", 438, 288), "room cleaning step 16: the broken lamp"),
     hint(320, 573, 0, (0.6, 0.8), at("lamp-up-2.png", 484, 546), "room cleaning lamp close-up: the old top"),
+    hint(514, 218, 0, (0.6, 0.8), at("lamp-up.png", 758, 224),
+         "room cleaning lamp close-up: the new top (and after it is let go)"),
     hint(464, 393, 0, (0.6, 0.8), at("popup-lamp-wire-1.png", 520, 442), "room cleaning lamp close-up: the wire"),
     hint(393, 601, 0, (0.6, 0.8), at("popup-lamp.png", 512, 384),
          "room cleaning lamp close-up: where the new top goes"),
@@ -681,8 +683,6 @@ RULES = [
 KNOWN_MISSES = [
     hint(438, 363, 0, (0.6, 0.8), at("lamp-2.png", 438, 288),
          "room cleaning step 17 ended: the broken lamp again, hand at rotation 0"),
-    hint(514, 218, 0, (0.6, 0.8), at("lamp-up.png", 758, 224),
-         "room cleaning lamp close-up: the new top (and after it is let go)"),
     hint(454, 260, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 4: the glass over the rash"),
     hint(403, 400, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 9: the rash"),
     hint(483, 314, 100, (0.6, 0.8), at("spoon.png", 510, 271), "doctor step 17: the spoon"),

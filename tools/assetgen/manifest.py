@@ -129,8 +129,8 @@ polish-dirt.png                    | 400 240 | shine       |
 chain-popup.png                    | 820 620 | popup       | colour=sky
 popup-lamp.png                     | 300 560 | lamp        | state=closeup
 popup-lamp-wire-{1..2}.png         | 120 160 | lamp_wire   |
-lamp-up-2.png                      | 260 330 | lamp_shade  | broken=1
-lamp-up.png                        | 260 330 | lamp_shade  |
+lamp-up-2.png                      | 340 330 | lamp_shade  | broken=1
+lamp-up.png                        | 340 330 | lamp_shade  |
 
 # level 3: doctor
 doctor-view-bg.png                 | 1024 768 | scene      | kind=doctor

@@ -158,12 +158,14 @@ def lamp(w, h, o):
     return draw.silhouette(im, alpha=110) if state == "shadow" else im
 
 
-# The lamp close-up's top (260 x 330). The new top is fitted at (512, 512): there its socket's
-# foot, (130, 172) in the picture, sits on the pole's top at design (512, 507), and its box reaches
+# The lamp close-up's top (340 x 330). The new top is fitted at (512, 512): there its socket's
+# foot, (170, 172) in the picture, sits on the pole's top at design (512, 507), and its box reaches
 # up past the test points (397, 655) and (537, 663) that the shade's rim is dropped on. The broken
-# top, at (484, 546), hangs askew on the same pole top: its socket foot is (158, 204).
-LAMP_TOP_SOCKET = (130, 172)
-LAMP_TOP_BROKEN_SOCKET = (158, 204)
+# top, at (484, 546), hangs askew on the same pole top: its socket foot is (198, 204). The shade
+# flares from a 114 point rim to a foot as wide as the picture, with a fringe of tassels under it.
+LAMP_TOP_SOCKET = (170, 172)
+LAMP_TOP_BROKEN_SOCKET = (198, 204)
+LAMP_TOP_RIM = 57
 
 
 @painter("lamp_shade")
@@ -172,9 +174,10 @@ def lamp_shade(w, h, o):
     broken = flag(o, "broken")
     sx, sy = LAMP_TOP_SOCKET
     # the rim from y 14 (design 663 when fitted) to the shade's foot at y 137, then the socket
-    shade = [(w * 0.28, 14), (w * 0.72, 14), (w - 8, 137), (8, 137)]
+    shade = [(sx - LAMP_TOP_RIM, 14), (sx + LAMP_TOP_RIM, 14), (w - 8, 137), (8, 137)]
     socket = [(sx - 26, 130), (sx + 26, 130), (sx + 26, sy), (sx - 26, sy)]
-    crack = [(w * 0.45, 20), (w * 0.52, 60), (w * 0.4, 95), (w * 0.5, 130)]
+    crack = [(sx - 13, 20), (sx + 5, 60), (sx - 26, 95), (sx, 130)]
+    tassels = [[(x, 137), (x, 157)] for x in range(12, w - 8, 16)]
 
     def placed(points):
         if not broken:
@@ -183,7 +186,10 @@ def lamp_shade(w, h, o):
         moved = [(bx + (x - sx) * 0.85, by + (y - sy) * 0.85) for x, y in points]
         return draw.rotate_points(moved, bx, by, -12)
 
-    p.poly(placed(shade), draw.mix(P.YELLOW, P.GREY, 0.4) if broken else P.YELLOW)
+    colour = draw.mix(P.YELLOW, P.GREY, 0.4) if broken else P.YELLOW
+    for t in tassels:
+        p.line(placed(t), draw.darker(colour, 0.2), 5)
+    p.poly(placed(shade), colour)
     p.poly(placed(socket), P.METAL_DARK)
     if broken:
         p.line(placed(crack), P.DARK, 3)

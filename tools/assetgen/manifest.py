@@ -77,7 +77,7 @@ boy-run-{1..2}.png                 | 240 290 | boy_sprite  | pose=run outfit=mud
 mom-run-{1..2}.png                 | 280 550 | mom_sprite  | pose=run scale=0.79 feet=5
 table.png                          | 200 140 | table       | kind=low
 flower-vase.png                    | 60 110  | vase        | state=up
-flower-vase-2.png                  | 120 60  | vase        | state=down
+flower-vase-2.png                  | 120 100 | vase        | state=down
 
 # level 1: bath room
 bathview-bathroom-bg.png           | 1024 768 | scene      | kind=bathroom
@@ -122,15 +122,15 @@ shoe-polish-popup.png              | 900 680 | popup       | colour=cream
 dirty-shoes.png                    | 200 120 | shoes       | mud=2
 shoe.png                           | 420 260 | big_shoe    |
 shoe-dust-{1..4}.png               | 80 60   | mud_spot    |
-polish-towel.png                   | 130 100 | towel       | colour=blue
+polish-towel.png                   | 160 100 | towel       | colour=blue
 polish-cream.png                   | 90 60   | polish_tin  |
-polish-brush.png                   | 140 60  | brush       |
+polish-brush.png                   | 140 84  | brush       |
 polish-dirt.png                    | 400 240 | shine       |
 chain-popup.png                    | 820 620 | popup       | colour=sky
 popup-lamp.png                     | 300 560 | lamp        | state=closeup
 popup-lamp-wire-{1..2}.png         | 120 160 | lamp_wire   |
-lamp-up-2.png                      | 260 330 | lamp_shade  | broken=1
-lamp-up.png                        | 260 330 | lamp_shade  |
+lamp-up-2.png                      | 340 330 | lamp_shade  | broken=1
+lamp-up.png                        | 340 330 | lamp_shade  |
 
 # level 3: doctor
 doctor-view-bg.png                 | 1024 768 | scene      | kind=doctor
@@ -152,8 +152,8 @@ popup-juice.png                    | 120 120 | glass       | juice=1
 juice-popup.png                    | 820 620 | popup       | colour=orange
 juice-jug.png                      | 160 200 | jug         |
 juice-jug-Ani-{1..10}.png          | 420 200 | pour_jug    |
-glass.png                          | 120 170 | glass       |
-juice.png                          | 100 130 | juice_fill  |
+glass.png                          | 150 170 | glass       | rim=6 foot=26
+juice.png                          | 130 130 | juice_fill  |
 straw.png                          | 60 200  | straw       |
 straw-use.png                      | 230 250 | straw       | leaning=1
 orange.png                         | 90 90   | orange      | slice=0
@@ -186,7 +186,7 @@ pattern-btn.png                    | 110 110 | button      | icon=pattern colour
 color-btn.png                      | 110 110 | button      | icon=palette colour=yellow
 trolly-btn.png                     | 110 110 | button      | icon=basket colour=teal
 popup-seat.png                     | 460 300 | seat        |
-popup-seat-crack-{1..2}.png        | 140 60  | crack       | big=1
+popup-seat-crack-{1..2}.png        | 140 100 | crack       | big=1
 cream-{1..2}.png                   | 180 60  | cream       |
 tube-{1..2}.png                    | 220 180 | tube        |
 clock-{0..12}.png                  | 140 140 | clock       |
@@ -194,7 +194,7 @@ oil-bottle.png                     | 80 140  | oil_can     |
 oil-bottle-use.png                 | 120 140 | oil_can     | tilted=1
 oil-drop.png                       | 20 28   | drop        | colour=oil
 pump.png                           | 100 200 | floor_pump  |
-pump-use-{1..2}.png                | 160 220 | floor_pump  | use=1
+pump-use-{1..2}.png                | 160 240 | floor_pump  | use=1 hose=up
 
 # level 5: homework
 homework-view-bg-1.png             | 1024 768 | scene      | kind=living
@@ -203,7 +203,7 @@ homework-view-character.png        | 300 500 | boy_sprite  | pose=wave outfit=cl
 book-2.png                         | 80 30   | book        | lying=1 colour=red
 tv-scr-{1..2}.png                  | 180 160 | tv          |
 homework-view-table.png            | 700 250 | desk        |
-book.png                           | 140 90  | school_book |
+book.png                           | 140 110 | school_book |
 book-popup.png                     | 900 640 | open_book   |
 color-book.png                     | 300 380 | activity    | kind=colour
 family-tree.png                    | 300 380 | activity    | kind=tree
@@ -222,30 +222,30 @@ robot-repaire-view-bg-2.png        | 1024 768 | scene      | kind=workshop
 bg-1-robot-1.png                   | 200 300 | robot_sprite | pose=stand
 bg-2-robot-2.png                   | 360 420 | robot_sprite | pose=bench
 bg-2-robot-part.png                | 120 100 | chest_plate |
-left-horn-dropped.png              | 70 60   | horn        | dropped=1
+left-horn-dropped.png              | 76 60   | horn        | dropped=1
 left-horn-shadow.png               | 70 60   | horn        | shadow=1 x=427 y=458
 left-horn.png                      | 70 60   | horn        | x=427 y=458
-robot-hand-dropped.png             | 90 70   | robot_hand  | dropped=1
+robot-hand-dropped.png             | 90 84   | robot_hand  | dropped=1
 robot-hand-shadow.png              | 90 70   | robot_hand  | shadow=1
 robot-hand.png                     | 90 70   | robot_hand  |
 robot-leg-1.png                    | 90 110  | robot_leg   | bent=1 x=448 y=146
 robot-leg-2.png                    | 80 120  | robot_leg   | x=449 y=154
-robot-hammer-{1..2}.png            | 130 90  | hammer      |
+robot-hammer-{1..2}.png            | 130 120 | hammer      |
 robot-popup.png                    | 900 660 | popup       | colour=metal
 popup-circuit-board.png            | 240 260 | board_door  | kind=board
 popup-cell-circuit.png             | 240 260 | board_door  | kind=battery
-robot-popup-part.png               | 520 320 | cover_plate |
+robot-popup-part.png               | 600 320 | cover_plate |
 circuit-board.png                  | 700 500 | circuit     |
 robot-frame-panel.png              | 400 110 | panel       | kind=tray
 obb{1..2}-1.png                    | 180 110  | bulb        | broken=1
 obb{1..2}-2.png                    | 180 110  | bulb        |
-blue-wire-{1..2}.png               | 140 60  | wire        | colour=blue
-red-wire-{1..2}.png                | 140 60  | wire        | colour=red
+blue-wire-{1..2}.png               | 140 180 | wire        | colour=blue end=0.48
+red-wire-{1..2}.png                | 140 90  | wire        | colour=red end=0.72
 cell-circuit.png                   | 520 340 | battery_box |
-empty-cell-{1..2}.png              | 100 270 | cell        | empty=1
-cell-{1..2}.png                    | 100 270 | cell        |
+empty-cell-{1..2}.png              | 112 270 | cell        | empty=1
+cell-{1..2}.png                    | 112 270 | cell        |
 cell-circuit-dust-{1..4}.png       | 120 100 | mud_spot    | colour=dust
-robot_towel.png                    | 130 100 | towel       | colour=pink
+robot_towel.png                    | 130 150 | towel       | colour=pink
 
 # level 7: playground
 playground-view-bg.png             | 1024 768 | scene      | kind=park

@@ -158,12 +158,14 @@ def lamp(w, h, o):
     return draw.silhouette(im, alpha=110) if state == "shadow" else im
 
 
-# The lamp close-up's top (260 x 330). The new top is fitted at (512, 512): there its socket's
-# foot, (130, 172) in the picture, sits on the pole's top at design (512, 507), and its box reaches
+# The lamp close-up's top (340 x 330). The new top is fitted at (512, 512): there its socket's
+# foot, (170, 172) in the picture, sits on the pole's top at design (512, 507), and its box reaches
 # up past the test points (397, 655) and (537, 663) that the shade's rim is dropped on. The broken
-# top, at (484, 546), hangs askew on the same pole top: its socket foot is (158, 204).
-LAMP_TOP_SOCKET = (130, 172)
-LAMP_TOP_BROKEN_SOCKET = (158, 204)
+# top, at (484, 546), hangs askew on the same pole top: its socket foot is (198, 204). The shade
+# flares from a 114 point rim to a foot as wide as the picture, with a fringe of tassels under it.
+LAMP_TOP_SOCKET = (170, 172)
+LAMP_TOP_BROKEN_SOCKET = (198, 204)
+LAMP_TOP_RIM = 57
 
 
 @painter("lamp_shade")
@@ -172,9 +174,10 @@ def lamp_shade(w, h, o):
     broken = flag(o, "broken")
     sx, sy = LAMP_TOP_SOCKET
     # the rim from y 14 (design 663 when fitted) to the shade's foot at y 137, then the socket
-    shade = [(w * 0.28, 14), (w * 0.72, 14), (w - 8, 137), (8, 137)]
+    shade = [(sx - LAMP_TOP_RIM, 14), (sx + LAMP_TOP_RIM, 14), (w - 8, 137), (8, 137)]
     socket = [(sx - 26, 130), (sx + 26, 130), (sx + 26, sy), (sx - 26, sy)]
-    crack = [(w * 0.45, 20), (w * 0.52, 60), (w * 0.4, 95), (w * 0.5, 130)]
+    crack = [(sx - 13, 20), (sx + 5, 60), (sx - 26, 95), (sx, 130)]
+    tassels = [[(x, 137), (x, 157)] for x in range(12, w - 8, 16)]
 
     def placed(points):
         if not broken:
@@ -183,7 +186,10 @@ def lamp_shade(w, h, o):
         moved = [(bx + (x - sx) * 0.85, by + (y - sy) * 0.85) for x, y in points]
         return draw.rotate_points(moved, bx, by, -12)
 
-    p.poly(placed(shade), draw.mix(P.YELLOW, P.GREY, 0.4) if broken else P.YELLOW)
+    colour = draw.mix(P.YELLOW, P.GREY, 0.4) if broken else P.YELLOW
+    for t in tassels:
+        p.line(placed(t), draw.darker(colour, 0.2), 5)
+    p.poly(placed(shade), colour)
     p.poly(placed(socket), P.METAL_DARK)
     if broken:
         p.line(placed(crack), P.DARK, 3)
@@ -283,11 +289,19 @@ def shoe_print(w, h, o):
 @painter("vase")
 def vase(w, h, o):
     if o.get("state") == "down":
-        up = vase(h, w, {"state": "up"})
+        # the vase lies in a 60 point band across the middle; below it, in a taller picture, the
+        # spilt water runs out over the table towards the front
+        band = min(h, 60)
+        top = (h - band) // 2
+        up = vase(band, w, {"state": "up"})
         p = Pic(w, h)
-        p.ellipse(w * 0.75, h * 0.8, w * 0.22, h * 0.12, P.WATER, line=False, shade=0, alpha=170)
+        p.ellipse(w * 0.75, top + band * 0.8, w * 0.22, band * 0.12, P.WATER, line=False, shade=0, alpha=170)
+        if h > band:
+            p.poly([(w * 0.62, top + band * 0.7), (w * 0.9, top + band * 0.75), (w * 0.85, h - 14),
+                    (w * 0.58, h - 2), (w * 0.3, h - 4), (w * 0.4, h - 16)], P.WATER, line=False, shade=0,
+                   alpha=170)
         im = p.image()
-        im.alpha_composite(up.rotate(-90, expand=True).resize((w, h)))
+        im.alpha_composite(up.rotate(-90, expand=True).resize((w, band)), (0, top))
         return im
     p = Pic(w, h)
     for i, (dx, c) in enumerate(((-0.2, P.PINK), (0.0, P.YELLOW), (0.22, P.RED))):
@@ -617,12 +631,17 @@ def polish_tin(w, h, o):
 
 @painter("brush")
 def brush(w, h, o):
+    """A shoe brush: the block and its bristles in a 60 point band across the middle; a taller
+    picture carries a loop handle rising from the block's right end to the top edge."""
     p = Pic(w, h)
-    p.rect(6, 6, w * 0.78, h * 0.52, P.WOOD, radius=14)
+    top = (h - 60) / 2.0
+    if top > 0:
+        p.stroke([(w * 0.6, top + 10), (w * 0.64, 4), (w * 0.86, 4), (w * 0.9, top + 10)], P.WOOD_DARK, 7)
+    p.rect(6, top + 6, w * 0.78, top + 31, P.WOOD, radius=14)
     for i in range(14):
         x = 14 + i * (w * 0.7 - 12) / 13
-        p.line([(x, h * 0.52), (x, h - 6)], P.DARK, 4)
-    p.rect(w * 0.7, h * 0.12, w - 4, h * 0.4, P.WOOD_DARK, radius=8)
+        p.line([(x, top + 31), (x, top + 54)], P.DARK, 4)
+    p.rect(w * 0.7, top + 7, w - 4, top + 24, P.WOOD_DARK, radius=8)
     return p.image()
 
 
@@ -773,7 +792,9 @@ def glass(w, h, o):
         p.poly([(w * 0.25, h * 0.3), (w * 0.75, h * 0.3), (w * 0.7, h - 8), (w * 0.3, h - 8)], P.ORANGE)
         p.line([(w * 0.6, h * 0.32), (w * 0.78, 8)], P.PINK, 6)
         p.circle(w * 0.3, h * 0.3, w * 0.14, P.ORANGE, width=2)
-    p.poly([(w * 0.12, 6), (w * 0.88, 6), (w * 0.78, h - 6), (w * 0.22, h - 6)], (220, 240, 255), alpha=110,
+    # rim and foot: how far in from the picture's sides the glass's wall starts at the top and ends at the bottom
+    rim, foot = num(o, "rim", w * 0.12), num(o, "foot", w * 0.22)
+    p.poly([(rim, 6), (w - rim, 6), (w - foot, h - 6), (foot, h - 6)], (220, 240, 255), alpha=110,
            line=(120, 150, 180), width=3)
     return p.image()
 
@@ -986,9 +1007,16 @@ def cycle(w, h, o):
 def crack(w, h, o):
     p = Pic(w, h)
     s = 2.0 if flag(o, "big") else 1.0
-    pts = [(6, h * 0.5), (w * 0.25, h * 0.3), (w * 0.4, h * 0.65), (w * 0.6, h * 0.35), (w * 0.78, h * 0.6),
-           (w - 6, h * 0.45)]
+    # the big crack runs across a 60 point band in the middle; in a taller picture it forks up to the top edge
+    band = min(h, 60)
+    top = (h - band) / 2.0
+    pts = [(6, top + band * 0.5), (w * 0.25, top + band * 0.3), (w * 0.4, top + band * 0.65),
+           (w * 0.6, top + band * 0.35), (w * 0.78, top + band * 0.6), (w - 6, top + band * 0.45)]
     p.line(pts, (30, 20, 20), 3 * s)
+    if top > 0:
+        fork = pts[1]
+        p.line([fork, (w * 0.17, top * 0.5), (w * 0.11, 4)], (30, 20, 20), 2 * s)
+        p.line([fork, (w * 0.29, top * 0.4), (w * 0.31, 3)], (30, 20, 20), 2 * s)
     return p.image()
 
 
@@ -1205,7 +1233,11 @@ def floor_pump(w, h, o):
     top = h * (0.32 if down else 0.1)
     p.rect(cx - 4, top, cx + 4, h * 0.4, P.METAL, radius=3)
     p.rect(cx - 36, top - 8, cx + 36, top + 8, P.DARK, radius=6)
-    p.stroke([(cx + 16, h * 0.8), (w - 8, h * 0.7), (w - 12, h * 0.5)], P.DARK, 5)
+    if o.get("hose") == "up":  # the hose hooked up the right side, its nozzle at the top corner
+        p.stroke([(cx + 16, h * 0.8), (w - 9, h * 0.7), (w - 15, h * 0.25), (w - 17, 10)], P.DARK, 5)
+        p.rect(w - 23, 2, w - 11, 14, P.METAL_DARK, radius=3)
+    else:
+        p.stroke([(cx + 16, h * 0.8), (w - 8, h * 0.7), (w - 12, h * 0.5)], P.DARK, 5)
     return p.image()
 
 
@@ -1633,16 +1665,27 @@ def bulb(w, h, o):
 
 @painter("wire")
 def wire(w, h, o):
+    """A wire across a 60 point band in the middle of the picture: mended (frame 2) or cut
+    (frame 1). In a taller picture the cut wire's right half has sprung up, its end (at `end`
+    of the width) near the picture's top edge."""
     c = P.BLUE if o.get("colour") == "blue" else P.RED
     p = Pic(w, h)
+    top = (h - 60) / 2.0
+    mid = top + 30
     if o.get("n") == "2":
-        p.stroke([(6, h / 2), (w * 0.5, h * 0.4), (w - 6, h / 2)], c, 10)
-        p.rect(w * 0.44, h * 0.25, w * 0.56, h * 0.55, P.DARK, radius=3)
+        p.stroke([(6, mid), (w * 0.5, top + 24), (w - 6, mid)], c, 10)
+        p.rect(w * 0.44, top + 15, w * 0.56, top + 33, P.DARK, radius=3)
+    elif top > 0:
+        end = num(o, "end", 0.5) * w
+        p.stroke([(6, mid), (w * 0.4, top + 21)], c, 10)
+        p.stroke([(w - 6, mid), (w - 14, top * 0.45 + 6), ((w - 14 + end) / 2 + 6, 5), (end, 8)], c, 10)
+        p.line([(w * 0.44, top + 24), (w * 0.52, top + 17)], P.YELLOW, 3)
+        p.line([(end - 12, 14), (end - 4, 20)], P.YELLOW, 3)
     else:
-        p.stroke([(6, h / 2), (w * 0.4, h * 0.35)], c, 10)
-        p.stroke([(w * 0.6, h * 0.65), (w - 6, h / 2)], c, 10)
-        p.line([(w * 0.44, h * 0.4), (w * 0.52, h * 0.28)], P.YELLOW, 3)
-        p.line([(w * 0.5, h * 0.5), (w * 0.6, h * 0.4)], P.YELLOW, 3)
+        p.stroke([(6, mid), (w * 0.4, top + 21)], c, 10)
+        p.stroke([(w * 0.6, top + 39), (w - 6, mid)], c, 10)
+        p.line([(w * 0.44, top + 24), (w * 0.52, top + 17)], P.YELLOW, 3)
+        p.line([(w * 0.5, top + 30), (w * 0.6, top + 24)], P.YELLOW, 3)
     return p.image()
 
 
@@ -1725,8 +1768,9 @@ def _bar(p, w, h):
 
 
 def _rope(p, w, h):
+    """The swing's chain: a column of links as wide as the picture."""
     for y in range(8, int(h) - 8, 16):
-        p.ellipse(w / 2, y + 8, w * 0.3, 9, (200, 170, 110), width=2, shade=0)
+        p.ellipse(w / 2, y + 8, w / 2 - 3, 9, (200, 170, 110), width=3, shade=0)
 
 
 def _seat(p, w, h):
@@ -1740,8 +1784,8 @@ SWING_PARTS = {
     3: ((839, 388), (100, 480), lambda p, w, h: _leg(p, w, h, -0.6)),
     4: ((392, 387), (100, 480), lambda p, w, h: _leg(p, w, h, 0.6)),
     5: ((617, 625), (600, 90), _bar),
-    6: ((531, 436), (24, 360), _rope),
-    7: ((704, 438), (24, 360), _rope),
+    6: ((531, 436), (48, 360), _rope),
+    7: ((704, 438), (48, 360), _rope),
     8: ((618, 242), (220, 50), _seat),
 }
 
@@ -1755,7 +1799,7 @@ def _platform(p, w, h):
 
 
 def _rung(p, w, h):
-    p.rect(6, h * 0.2, w - 6, h * 0.8, P.WOOD, radius=8)
+    p.rect(6, 3, w - 6, h - 3, P.WOOD, radius=8)
 
 
 # The chute is one band from the platform down to the ground, in design points; each of its three
@@ -1815,12 +1859,12 @@ SLIDE_PARTS = {
     1: ((778, 400), (180, 400), _rail),
     2: ((717, 412), (180, 400), _rail),
     3: ((691, 573), (200, 60), _platform),
-    4: ((740, 544), (110, 26), _rung),
-    5: ((770, 489), (110, 26), _rung),
-    6: ((798, 430), (110, 26), _rung),
-    7: ((813, 368), (110, 26), _rung),
-    8: ((822, 301), (110, 26), _rung),
-    9: ((825, 235), (110, 26), _rung),
+    4: ((740, 544), (110, 36), _rung),
+    5: ((770, 489), (110, 36), _rung),
+    6: ((798, 430), (110, 36), _rung),
+    7: ((813, 368), (110, 36), _rung),
+    8: ((822, 301), (110, 36), _rung),
+    9: ((825, 235), (110, 36), _rung),
     10: ((612, 496), (200, 140), _chute((612, 496))),
     11: ((539, 330), (220, 200), _chute((539, 330))),
     12: ((431, 174), (340, 180), _chute((431, 174))),
@@ -1847,25 +1891,45 @@ def _back_wall(p, w, h):
     p.poly([(w / 2, 8), (w - 8, h - 8), (8, h - 8)], P.YELLOW)
 
 
+RIDGE_BAND = 150
+
+
 def _ridge(p, w, h):
-    """The tent's top: a string of little flags across it and a flag on the pole."""
-    sag = [(8 + (w - 16) * i / 10, h * 0.55 + 18 * math.sin(math.pi * i / 10)) for i in range(11)]
+    """The tent's top: a string of little flags across a 150 point band in the middle of the
+    picture, and a flag on a pole that reaches the top edge."""
+    top = (h - RIDGE_BAND) / 2.0
+    sag = [(8 + (w - 16) * i / 10, top + RIDGE_BAND * 0.55 + 18 * math.sin(math.pi * i / 10)) for i in range(11)]
     p.line(sag, P.DARK, 3)
     for i, (a, b) in enumerate(zip(sag, sag[1:])):
         mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 34)
         p.poly([a, b, mid], RAINBOW[i % 8], width=2)
-    p.line([(w / 2, h * 0.6), (w / 2, 8)], P.DARK, 5)
-    p.poly([(w / 2, 8), (w / 2 + 60, 26), (w / 2, 44)], P.PINK)
+    p.line([(w / 2, top + RIDGE_BAND * 0.6), (w / 2, 4)], P.DARK, 5)
+    p.poly([(w / 2, 3), (w / 2 + 60, 19), (w / 2, 37)], P.PINK)
+
+
+ARCH_BAND = 200
 
 
 def _arch(p, w, h):
-    p.poly(draw.ellipse_points(w / 2, h - 6, w / 2 - 8, h - 14, 30, 180, 360), P.PURPLE)
-    p.poly(draw.ellipse_points(w / 2, h - 6, w * 0.3, h * 0.7, 30, 180, 360), (60, 40, 50), line=False)
+    """The doorway: an arch standing on the foot of a 200 point band in the middle of the picture,
+    its top reaching the picture's top edge."""
+    foot = h - (h - ARCH_BAND) / 2.0 - 6
+    p.poly(draw.ellipse_points(w / 2, foot, w / 2 - 8, foot - 5, 30, 180, 360), P.PURPLE)
+    p.poly(draw.ellipse_points(w / 2, foot, w * 0.3, ARCH_BAND * 0.7, 30, 180, 360), (60, 40, 50), line=False)
+
+
+FLAP_BAND = 300
 
 
 def _flap(p, w, h):
-    """A round window in the tent's cloth, its flap rolled up above it."""
-    cx, cy, r = w / 2, h * 0.55, min(w, h) * 0.32
+    """A round window in the tent's cloth, its flap rolled up above it; in a picture taller than
+    the 300 point band, two ties hold the rolled flap up to the picture's top edge."""
+    band = min(h, FLAP_BAND)
+    top = (h - band) / 2.0
+    cx, cy, r = w / 2, top + band * 0.55, min(w, band) * 0.32
+    if top > 0:
+        for dx in (-0.15, 0.15):
+            p.line([(cx + dx * r, cy - r * 1.25), (cx + dx * r * 0.5, 4)], P.PINK, 7)
     p.circle(cx, cy, r, P.PINK)
     p.circle(cx, cy, r * 0.72, P.SKY, shade=0.05)
     p.line([(cx - r * 0.72, cy), (cx + r * 0.72, cy)], P.PINK, 6)
@@ -1877,9 +1941,9 @@ TENT_PARTS = {
     1: ((513, 186), (520, 110), _mat),
     2: ((513, 411), (420, 360), _back_wall),
     3: ((513, 363), (600, 420), _canopy),
-    4: ((513, 546), (480, 150), _ridge),
-    5: ((513, 253), (400, 200), _arch),
-    6: ((513, 412), (260, 300), _flap),
+    4: ((513, 546), (480, 174), _ridge),
+    5: ((513, 253), (400, 216), _arch),
+    6: ((513, 412), (260, 380), _flap),
 }
 
 

@@ -5,6 +5,7 @@
 // Prints the mean frame time over 300 frames after 60. Needs a display (run.sh uses xvfb-run).
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <SDL.h>
 
 #include <filesystem>
@@ -44,15 +45,30 @@ struct RawOptions {
   Upload upload = Upload::Respecify;
   bool linear = false;  // sample linearly instead of nearest
   bool blend = true;
+  bool bgra = false;  // the texture in BGRA order (GL_EXT_texture_format_BGRA8888)
+  // The fragment shader: 0 texture times the vertex colour, 1 the texture alone, 2 the texture
+  // times a uniform colour.
+  int shader = 0;
+  bool desktop = false;
+  // How each quad's two triangles walk its corners (bottom-left 0, bottom-right 1, top-left 2,
+  // top-right 3).
+  int order = 0;
 };
 
 double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   const char* vs =
       "attribute vec2 p; attribute vec2 t; attribute vec4 c; varying vec2 vt; varying vec4 vc;"
       "void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, p.y/384.0-1.0, 0.0, 1.0); }";
-  const char* fs =
+  const char* fragment[] = {
       "precision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D s;"
-      "void main(){ gl_FragColor=texture2D(s, vt)*vc; }";
+      "void main(){ gl_FragColor=texture2D(s, vt)*vc; }",
+      "precision mediump float; varying vec2 vt; uniform sampler2D s;"
+      "void main(){ gl_FragColor=texture2D(s, vt); }",
+      "precision mediump float; varying vec2 vt; uniform vec4 uc; uniform sampler2D s;"
+      "void main(){ gl_FragColor=texture2D(s, vt)*uc; }"};
+  std::string fsText = fragment[o.shader];
+  if (o.desktop) fsText = "#version 130\n" + fsText;
+  const char* fs = fsText.c_str();
   GLuint prog = glCreateProgram();
   glAttachShader(prog, compile(GL_VERTEX_SHADER, vs));
   glAttachShader(prog, compile(GL_FRAGMENT_SHADER, fs));
@@ -61,15 +77,24 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   glBindAttribLocation(prog, 2, "c");
   glLinkProgram(prog);
   glUseProgram(prog);
+  glUniform4f(glGetUniformLocation(prog, "uc"), 1, 1, 1, 1);
 
   GLuint tex;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   auto px = bunnyPixels();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  if (o.bgra) {
+    for (size_t i = 0; i < px.size(); i += 4) std::swap(px[i], px[i + 2]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kSize, kSize, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                 px.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  }
   const GLint filter = o.linear ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   // 16-bit indices reach 16,384 quads; larger counts draw in chunks of that size.
   constexpr int kChunk = 16384;
@@ -77,7 +102,9 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   for (int q = 0; q < kChunk; ++q) {
     uint16_t b = static_cast<uint16_t>(q * 4);
     uint16_t* i = &idx[q * 6];
-    i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b + 2, i[4] = b + 1, i[5] = b + 3;
+    static const uint16_t kOrders[][6] = {
+        {0, 1, 2, 2, 1, 3}, {0, 1, 2, 1, 3, 2}, {0, 1, 3, 0, 3, 2}, {2, 0, 1, 2, 1, 3}};
+    for (int k = 0; k < 6; ++k) i[k] = static_cast<uint16_t>(b + kOrders[o.order][k]);
   }
   GLuint vbo, ibo;
   glGenBuffers(1, &vbo);
@@ -127,8 +154,11 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
 }
 
 double runLimit(SDL_Window* win, int n) {
+  // What measured fastest here: one buffer store refilled in place, the texture alone (the
+  // bunnies are opaque white), nearest sampling, clamped.
   RawOptions best;
   best.upload = Upload::Sub;
+  best.shader = 1;
   return runRaw(win, n, best);
 }
 
@@ -185,9 +215,12 @@ int main(int argc, char** argv) {
                  SDL_GetError());
     return 3;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  // --desktop 1: a desktop GL 2.1 context instead of GL ES 2 (the shaders are the same).
+  const bool desktop = argInt(argc, argv, "--desktop", 0) != 0;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      desktop ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 1 : 0);
   // SDL's own default is 16 bits of depth; every program asks for the same framebuffer.
   const Framebuffer fb = argFramebuffer(argc, argv);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -208,6 +241,10 @@ int main(int argc, char** argv) {
                                     : Upload::Respecify;
   raw.linear = argInt(argc, argv, "--linear", 0) != 0;
   raw.blend = argInt(argc, argv, "--blend", 1) != 0;
+  raw.bgra = argInt(argc, argv, "--bgra", 0) != 0;
+  raw.shader = argInt(argc, argv, "--shader", 0);
+  raw.desktop = desktop;
+  raw.order = argInt(argc, argv, "--order", 0);
   double ms = -1;
   if (impl == "raw")
     ms = runRaw(win, n, raw);

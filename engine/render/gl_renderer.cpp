@@ -45,6 +45,30 @@ varying vec4 v_color;
 void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
 )";
 
+// Quads in opaque white (most sprites) show the texture alone: one varying less to interpolate
+// and one multiply less per pixel, which is what a software rasteriser spends its time on.
+const char* kPlainVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+}
+)";
+
+const char* kPlainFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+void main() { gl_FragColor = texture2D(u_tex, v_uv); }
+)";
+
 // Textures of dropped pictures wait here until the renderer next runs with its context current.
 struct DeadTextures {
   std::vector<GLuint> ids;
@@ -57,6 +81,7 @@ struct GlTexture {
   GLuint id = 0;
   int width = 0, height = 0;
   uint32_t version = 0;
+  bool opaque = false;  // no texel lets anything through
   ~GlTexture() {
     if (auto dead = owner.lock(); dead && id) dead->ids.push_back(id);
   }
@@ -118,11 +143,57 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
   return all;
 }
 
+// One linked sprite program and where its uniforms are.
+struct SpriteProgram {
+  GLuint id = 0;
+  GLint uProj = -1, uTex = -1;
+};
+
+// Builds one sprite program; 0 in id (with *error) on failure.
+SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+  SpriteProgram out;
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+  if (!vs) return out;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return out;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, 0, "a_pos");
+  glBindAttribLocation(p, 1, "a_uv");
+  glBindAttribLocation(p, 2, "a_color");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  if (!built(p, true, error)) {
+    glDeleteProgram(p);
+    return out;
+  }
+  out.id = p;
+  out.uProj = glGetUniformLocation(p, "u_proj");
+  out.uTex = glGetUniformLocation(p, "u_tex");
+  return out;
+}
+
+bool allOpaque(const uint8_t* rgba, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i)
+    if (rgba[i * 4 + 3] != 255) return false;
+  return true;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
+  SpriteProgram tinted, plain;
   GLuint program = 0, vbo = 0, ibo = 0;
-  GLint uProj = -1, uTex = -1;
+  // The vertex buffer's store is sized once for the largest frame so far; each batch of a frame
+  // is written after the last one, so nothing is re-specified (or waited for) frame by frame.
+  size_t vboCapacity = 0, vboUsed = 0;
+  GLuint currentProgram = 0;
+  bool blending = true;
   std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
   size_t textures = 0;
   GLint maxTextureSize = 0;
@@ -234,6 +305,7 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     slot->width = w;
     slot->height = h;
+    slot->opaque = allOpaque(rgba, static_cast<size_t>(w) * h);
   } else if (slot->id) {
     // A pixel picture that went bad after an upload: stop drawing its old content.
     dead->ids.push_back(slot->id);
@@ -257,13 +329,30 @@ void GlRenderer::Impl::setBlend(Blend b) {
 void GlRenderer::Impl::flush() {
   if (batch.empty()) return;
   const auto& verts = batch.vertices();
+  const size_t bytes = verts.size() * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
-               verts.data(), GL_STREAM_DRAW);
+  if (vboUsed + bytes > vboCapacity) {
+    vboCapacity = std::max(vboCapacity * 2, vboUsed + bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
+    vboUsed = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboUsed), static_cast<GLsizeiptr>(bytes),
+                  verts.data());
+  const size_t offset = vboUsed;
+  vboUsed += bytes;
   for (const auto& b : batch.batches()) {
     if (b.texture != boundTexture) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       boundTexture = b.texture;
+    }
+    const GLuint want = b.white ? plain.id : tinted.id;
+    if (want != currentProgram) {
+      glUseProgram(want);
+      currentProgram = want;
+    }
+    if (b.opaque == blending) {
+      blending = !b.opaque;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
     setBlend(b.blend);
     GLint filter = b.pixelExact ? GL_NEAREST : GL_LINEAR;
@@ -271,7 +360,7 @@ void GlRenderer::Impl::flush() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     for (size_t done = 0; done < b.count;) {
       size_t n = std::min(kMaxQuadsPerDraw, b.count - done);
-      auto base = reinterpret_cast<const char*>((b.first + done) * 4 * sizeof(Vertex));
+      auto base = reinterpret_cast<const char*>(offset + (b.first + done) * 4 * sizeof(Vertex));
       glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
       glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
       glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
@@ -287,39 +376,26 @@ void GlRenderer::Impl::flush() {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
-  if (!impl_->program) return;
+  if (!impl_->tinted.id) return;
   // Textures still held by pictures go with the context; once we are gone their slots stop
   // queueing ids (the weak owner expires) and the next renderer uploads its own.
   impl_->deleteDeadTextures();
   glDeleteBuffers(1, &impl_->vbo);
   glDeleteBuffers(1, &impl_->ibo);
-  glDeleteProgram(impl_->program);
+  glDeleteProgram(impl_->tinted.id);
+  glDeleteProgram(impl_->plain.id);
 }
 
 bool GlRenderer::init(std::string* error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    glDeleteShader(vs);
+  impl_->tinted = link(kVertexShader, kFragmentShader, error);
+  if (!impl_->tinted.id) return false;
+  impl_->plain = link(kPlainVertexShader, kPlainFragmentShader, error);
+  if (!impl_->plain.id) {
+    glDeleteProgram(impl_->tinted.id);
+    impl_->tinted.id = 0;
     return false;
   }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glBindAttribLocation(p, 0, "a_pos");
-  glBindAttribLocation(p, 1, "a_uv");
-  glBindAttribLocation(p, 2, "a_color");
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  if (!built(p, true, error)) {
-    glDeleteProgram(p);
-    return false;
-  }
-  impl_->program = p;
-  impl_->uProj = glGetUniformLocation(p, "u_proj");
-  impl_->uTex = glGetUniformLocation(p, "u_tex");
+  impl_->program = impl_->tinted.id;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
 
   // Every quad is two triangles over its four vertices (bottom-left, bottom-right, top-left,
@@ -355,19 +431,24 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   m.drawCalls = 0;
 
   // Someone else (a window's overlay, a test) may have touched the GL state since last frame.
-  glUseProgram(m.program);
+  m.vboUsed = 0;
+  glUseProgram(m.plain.id);
+  glUniform1i(m.plain.uTex, 0);
+  glUseProgram(m.tinted.id);
+  glUniform1i(m.tinted.uTex, 0);
+  m.currentProgram = m.tinted.id;
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   m.boundTexture = 0;
-  glUniform1i(m.uTex, 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // mirrored nodes turn their triangles over
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_BLEND);
+  m.blending = true;
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   m.blend = Blend::Alpha;
 
@@ -376,7 +457,10 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
   float dw = design.width > 0 ? design.width : target.width;
   float dh = design.height > 0 ? design.height : target.height;
-  glUniform4f(m.uProj, dw > 0 ? 2.0f / dw : 0, dh > 0 ? 2.0f / dh : 0, -1.0f, -1.0f);
+  for (const SpriteProgram* p : {&m.plain, &m.tinted}) {
+    glUseProgram(p->id);
+    glUniform4f(p->uProj, dw > 0 ? 2.0f / dw : 0, dh > 0 ? 2.0f / dh : 0, -1.0f, -1.0f);
+  }
   m.pixelsPerPointX = dw > 0 ? target.width / dw : 1;
   m.pixelsPerPointY = dh > 0 ? target.height / dh : 1;
   glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
@@ -388,8 +472,8 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   Impl& m = *impl_;
   GLuint tex = m.textureFor(image);
   if (!tex) return;
-  Vertex* added = m.batch.add(image, tex, vertices, quads, blend);
   const auto* t = static_cast<const GlTexture*>(image.gpu.get());
+  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, t->opaque);
   if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
     m.batch.markInexact();
 }

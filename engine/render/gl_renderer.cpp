@@ -82,6 +82,9 @@ struct GlTexture {
   int width = 0, height = 0;
   uint32_t version = 0;
   bool opaque = false;  // no texel lets anything through
+  // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
+  // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   ~GlTexture() {
     if (auto dead = owner.lock(); dead && id) dead->ids.push_back(id);
   }
@@ -178,10 +181,69 @@ SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::st
   return out;
 }
 
-bool allOpaque(const uint8_t* rgba, size_t pixels) {
-  for (size_t i = 0; i < pixels; ++i)
-    if (rgba[i * 4 + 3] != 255) return false;
-  return true;
+// Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
+// are not fully clear (one texel wider on each side, so that linear filtering next to the box
+// still only reads clear texels outside it).
+void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
+  bool opaque = true;
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      uint8_t a = row[x * 4 + 3];
+      if (a != 255) opaque = false;
+      if (a == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y + 1);
+    }
+  }
+  t.opaque = opaque;
+  if (x1 <= x0) {
+    t.x0 = t.y0 = t.x1 = t.y1 = 0;
+    return;
+  }
+  t.x0 = std::max(0, x0 - 1);
+  t.y0 = std::max(0, y0 - 1);
+  t.x1 = std::min(w, x1 + 1);
+  t.y1 = std::min(h, y1 + 1);
+}
+
+// Cuts each quad down to the part of the picture that shows anything: the pixels dropped would
+// only have blended clear texels, so the screen is the same, with less to fill. A quad that
+// shows nothing at all collapses to a point. Quads are parallelograms (bottom-left, bottom-right,
+// top-left, top-right) whose u runs along the bottom edge and v up the left one; others are left.
+void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
+  if (t.x0 == 0 && t.y0 == 0 && t.x1 == t.width && t.y1 == t.height) return;
+  const float cu0 = static_cast<float>(t.x0) / t.width, cu1 = static_cast<float>(t.x1) / t.width;
+  const float cv0 = static_cast<float>(t.y0) / t.height, cv1 = static_cast<float>(t.y1) / t.height;
+  for (size_t q = 0; q < quads; ++q, v += 4) {
+    if (v[1].v != v[0].v || v[2].u != v[0].u || v[3].u != v[1].u || v[3].v != v[2].v) continue;
+    const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
+    if (ua == ub || va == vb) continue;
+    // The share of the bottom edge (s) and of the left edge (t) that shows the box.
+    float s0 = (cu0 - ua) / (ub - ua), s1 = (cu1 - ua) / (ub - ua);
+    float t0 = (cv0 - va) / (vb - va), t1 = (cv1 - va) / (vb - va);
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f);
+    t0 = std::max(t0, 0.0f), t1 = std::min(t1, 1.0f);
+    if (t.x1 <= t.x0 || s0 >= s1 || t0 >= t1) {
+      v[1] = v[2] = v[3] = v[0];
+      continue;
+    }
+    if (s0 == 0 && s1 == 1 && t0 == 0 && t1 == 1) continue;
+    const Vertex o = v[0];
+    const float ex = v[1].x - o.x, ey = v[1].y - o.y, fx = v[2].x - o.x, fy = v[2].y - o.y;
+    const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = o.x + ss[i] * ex + ts[i] * fx;
+      v[i].y = o.y + ss[i] * ey + ts[i] * fy;
+      v[i].u = ua + ss[i] * (ub - ua);
+      v[i].v = va + ts[i] * (vb - va);
+    }
+  }
 }
 
 }  // namespace
@@ -194,6 +256,7 @@ struct GlRenderer::Impl {
   size_t vboCapacity = 0, vboUsed = 0;
   GLuint currentProgram = 0;
   bool blending = true;
+  bool trim = true;
   std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
   size_t textures = 0;
   GLint maxTextureSize = 0;
@@ -305,7 +368,7 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     slot->width = w;
     slot->height = h;
-    slot->opaque = allOpaque(rgba, static_cast<size_t>(w) * h);
+    measureCoverage(*slot, rgba, w, h);
   } else if (slot->id) {
     // A pixel picture that went bad after an upload: stop drawing its old content.
     dead->ids.push_back(slot->id);
@@ -473,13 +536,19 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   GLuint tex = m.textureFor(image);
   if (!tex) return;
   const auto* t = static_cast<const GlTexture*>(image.gpu.get());
-  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, t->opaque);
+  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque);
+  if (m.trim) trimToCoverage(added, quads, *t);
   if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
     m.batch.markInexact();
 }
 
 void GlRenderer::endFrame() {
   impl_->flush();
+}
+
+void GlRenderer::setFillCuts(bool on) {
+  impl_->flush();
+  impl_->trim = on;
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {

@@ -35,8 +35,12 @@ inline void move(std::vector<Bunny>& bunnies) {
   for (auto& b : bunnies) {
     b.x += b.vx;
     b.y += b.vy;
-    if (b.x < 0 || b.x > kWidth - kSize) b.vx = -b.vx;
-    if (b.y < 0 || b.y > kHeight - kSize) b.vy = -b.vy;
+    // The bounce puts the bunny back inside: no sprite ever sticks out of the window (a sprite
+    // cut by the edge takes llvmpipe off its fast path, so every program must see the same).
+    if (b.x < 0) b.x = 0, b.vx = -b.vx;
+    if (b.x > kWidth - kSize) b.x = kWidth - kSize, b.vx = -b.vx;
+    if (b.y < 0) b.y = 0, b.vy = -b.vy;
+    if (b.y > kHeight - kSize) b.y = kHeight - kSize, b.vy = -b.vy;
   }
 }
 
@@ -54,16 +58,35 @@ inline std::vector<uint8_t> bunnyPixels() {
   return px;
 }
 
-inline int argN(int argc, char** argv, int fallback) {
+// The framebuffer every program asks for: --depth D --stencil S --alpha A bits (0 by default,
+// what the game's window gets; see SdlWindow).
+struct Framebuffer {
+  int depth = 0, stencil = 0, alpha = 0;
+};
+
+inline int argInt(int argc, char** argv, const char* name, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--n") == 0) return std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+  return fallback;
+}
+
+inline int argN(int argc, char** argv, int fallback) {
+  return argInt(argc, argv, "--n", fallback);
+}
+
+inline Framebuffer argFramebuffer(int argc, char** argv) {
+  return {argInt(argc, argv, "--depth", 0), argInt(argc, argv, "--stencil", 0),
+          argInt(argc, argv, "--alpha", 0)};
+}
+
+inline std::string argString(int argc, char** argv, const char* name, const char* fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
   return fallback;
 }
 
 inline std::string argImpl(int argc, char** argv, const char* fallback) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--impl") == 0) return argv[i + 1];
-  return fallback;
+  return argString(argc, argv, "--impl", fallback);
 }
 
 // Runs frame() kWarmup + kMeasured times; returns the mean milliseconds of the measured frames.

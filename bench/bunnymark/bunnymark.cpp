@@ -5,6 +5,7 @@
 // Prints the mean frame time over 300 frames after 60. Needs a display (run.sh uses xvfb-run).
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <SDL.h>
 
 #include <filesystem>
@@ -33,13 +34,41 @@ struct RawVertex {
   uint8_t r, g, b, a;
 };
 
-double runRaw(SDL_Window* win, int n) {
+// How the raw loop hands its vertices to GL each frame (the factor the limit loop settles).
+enum class Upload {
+  Respecify,  // glBufferData of the whole array every frame (a new buffer store each time)
+  Sub,        // one store sized once, refilled with glBufferSubData
+  Client,     // client-side arrays, no buffer object
+};
+
+struct RawOptions {
+  Upload upload = Upload::Respecify;
+  bool linear = false;  // sample linearly instead of nearest
+  bool blend = true;
+  bool bgra = false;  // the texture in BGRA order (GL_EXT_texture_format_BGRA8888)
+  // The fragment shader: 0 texture times the vertex colour, 1 the texture alone, 2 the texture
+  // times a uniform colour.
+  int shader = 0;
+  bool desktop = false;
+  // How each quad's two triangles walk its corners (bottom-left 0, bottom-right 1, top-left 2,
+  // top-right 3).
+  int order = 0;
+};
+
+double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   const char* vs =
       "attribute vec2 p; attribute vec2 t; attribute vec4 c; varying vec2 vt; varying vec4 vc;"
       "void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, p.y/384.0-1.0, 0.0, 1.0); }";
-  const char* fs =
+  const char* fragment[] = {
       "precision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D s;"
-      "void main(){ gl_FragColor=texture2D(s, vt)*vc; }";
+      "void main(){ gl_FragColor=texture2D(s, vt)*vc; }",
+      "precision mediump float; varying vec2 vt; uniform sampler2D s;"
+      "void main(){ gl_FragColor=texture2D(s, vt); }",
+      "precision mediump float; varying vec2 vt; uniform vec4 uc; uniform sampler2D s;"
+      "void main(){ gl_FragColor=texture2D(s, vt)*uc; }"};
+  std::string fsText = fragment[o.shader];
+  if (o.desktop) fsText = "#version 130\n" + fsText;
+  const char* fs = fsText.c_str();
   GLuint prog = glCreateProgram();
   glAttachShader(prog, compile(GL_VERTEX_SHADER, vs));
   glAttachShader(prog, compile(GL_FRAGMENT_SHADER, fs));
@@ -48,14 +77,24 @@ double runRaw(SDL_Window* win, int n) {
   glBindAttribLocation(prog, 2, "c");
   glLinkProgram(prog);
   glUseProgram(prog);
+  glUniform4f(glGetUniformLocation(prog, "uc"), 1, 1, 1, 1);
 
   GLuint tex;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   auto px = bunnyPixels();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (o.bgra) {
+    for (size_t i = 0; i < px.size(); i += 4) std::swap(px[i], px[i + 2]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kSize, kSize, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                 px.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  }
+  const GLint filter = o.linear ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   // 16-bit indices reach 16,384 quads; larger counts draw in chunks of that size.
   constexpr int kChunk = 16384;
@@ -63,23 +102,27 @@ double runRaw(SDL_Window* win, int n) {
   for (int q = 0; q < kChunk; ++q) {
     uint16_t b = static_cast<uint16_t>(q * 4);
     uint16_t* i = &idx[q * 6];
-    i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b + 2, i[4] = b + 1, i[5] = b + 3;
+    static const uint16_t kOrders[][6] = {
+        {0, 1, 2, 2, 1, 3}, {0, 1, 2, 1, 3, 2}, {0, 1, 3, 0, 3, 2}, {2, 0, 1, 2, 1, 3}};
+    for (int k = 0; k < 6; ++k) i[k] = static_cast<uint16_t>(b + kOrders[o.order][k]);
   }
   GLuint vbo, ibo;
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 2, idx.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glEnable(GL_BLEND);
+  if (o.blend) glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, kWidth, kHeight);
 
   auto bunnies = makeBunnies(n);
   std::vector<RawVertex> verts(static_cast<size_t>(n) * 4);
+  const size_t bytes = verts.size() * sizeof(RawVertex);
+  glBindBuffer(GL_ARRAY_BUFFER, o.upload == Upload::Client ? 0 : vbo);
+  if (o.upload == Upload::Sub) glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   return measure([&] {
     move(bunnies);
     for (int i = 0; i < n; ++i) {
@@ -91,17 +134,32 @@ double runRaw(SDL_Window* win, int n) {
       v[3] = {b.x + kSize, b.y + kSize, 1, 0, 255, 255, 255, 255};
     }
     glClear(GL_COLOR_BUFFER_BIT);
-    glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(RawVertex), verts.data(), GL_STREAM_DRAW);
+    const char* origin = nullptr;
+    if (o.upload == Upload::Respecify)
+      glBufferData(GL_ARRAY_BUFFER, bytes, verts.data(), GL_STREAM_DRAW);
+    else if (o.upload == Upload::Sub)
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
+    else
+      origin = reinterpret_cast<const char*>(verts.data());
     for (int first = 0; first < n; first += kChunk) {
       const int count = std::min(kChunk, n - first);
-      const size_t base = static_cast<size_t>(first) * 4 * sizeof(RawVertex);
-      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), (void*)(base));
-      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), (void*)(base + 8));
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), (void*)(base + 16));
+      const char* base = origin + static_cast<size_t>(first) * 4 * sizeof(RawVertex);
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), base);
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), base + 8);
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), base + 16);
       glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
     }
     SDL_GL_SwapWindow(win);
   });
+}
+
+double runLimit(SDL_Window* win, int n) {
+  // What measured fastest here: one buffer store refilled in place, the texture alone (the
+  // bunnies are opaque white), nearest sampling, clamped.
+  RawOptions best;
+  best.upload = Upload::Sub;
+  best.shader = 1;
+  return runRaw(win, n, best);
 }
 
 double runEngine(SDL_Window* win, int n) {
@@ -157,18 +215,43 @@ int main(int argc, char** argv) {
                  SDL_GetError());
     return 3;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  // --desktop 1: a desktop GL 2.1 context instead of GL ES 2 (the shaders are the same).
+  const bool desktop = argInt(argc, argv, "--desktop", 0) != 0;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      desktop ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_Window* win = SDL_CreateWindow("bunnymark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     kWidth, kHeight, SDL_WINDOW_OPENGL);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 1 : 0);
+  // SDL's own default is 16 bits of depth; every program asks for the same framebuffer.
+  const Framebuffer fb = argFramebuffer(argc, argv);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, fb.depth);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, fb.stencil);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, fb.alpha);
+  SDL_Window* win = SDL_CreateWindow("bunnymark", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
   SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
   if (!ctx) {
     std::fprintf(stderr, "bunnymark: cannot make a GL ES 2 context: %s\n", SDL_GetError());
     return 3;
   }
   SDL_GL_SetSwapInterval(0);
-  const double ms = impl == "raw" ? runRaw(win, n) : runEngine(win, n);
+  RawOptions raw;
+  const std::string upload = argString(argc, argv, "--upload", "respecify");
+  raw.upload = upload == "sub"      ? Upload::Sub
+               : upload == "client" ? Upload::Client
+                                    : Upload::Respecify;
+  raw.linear = argInt(argc, argv, "--linear", 0) != 0;
+  raw.blend = argInt(argc, argv, "--blend", 1) != 0;
+  raw.bgra = argInt(argc, argv, "--bgra", 0) != 0;
+  raw.shader = argInt(argc, argv, "--shader", 0);
+  raw.desktop = desktop;
+  raw.order = argInt(argc, argv, "--order", 0);
+  double ms = -1;
+  if (impl == "raw")
+    ms = runRaw(win, n, raw);
+  else if (impl == "limit")
+    ms = runLimit(win, n);
+  else
+    ms = runEngine(win, n);
   if (ms < 0) return 1;
   report(impl, n, ms);
   SDL_GL_DeleteContext(ctx);

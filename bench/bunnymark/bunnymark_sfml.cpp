@@ -1,5 +1,5 @@
-// The bunnymark drawn with SFML's sf::VertexArray: the fastest peer library measured on this
-// machine. Same bunnies, same window, same measurement as bunnymark.cpp.
+// The bunnymark drawn with SFML's sf::VertexArray, a peer library measured on the same work: the
+// same bunnies, sprite, nearest sampling, window place and framebuffer as bunnymark.cpp.
 
 #include <SFML/Graphics.hpp>
 
@@ -9,14 +9,18 @@ using namespace bunnymark;
 
 int main(int argc, char** argv) {
   const int n = argN(argc, argv, 5000);
-  sf::RenderWindow window(sf::VideoMode(kWidth, kHeight), "bunnymark-sfml");
+  const Framebuffer fb = argFramebuffer(argc, argv);
+  sf::ContextSettings settings(static_cast<unsigned>(fb.depth), static_cast<unsigned>(fb.stencil));
+  sf::RenderWindow window(sf::VideoMode(kWidth, kHeight, fb.alpha ? 32 : 24), "bunnymark-sfml",
+                          sf::Style::Default, settings);
+  window.setPosition({0, 0});
   window.setVerticalSyncEnabled(false);
   sf::Image img;
   auto px = bunnyPixels();
   img.create(kSize, kSize, px.data());
   sf::Texture tex;
   tex.loadFromImage(img);
-  tex.setSmooth(true);
+  tex.setSmooth(false);
   auto bunnies = makeBunnies(n);
   sf::VertexArray quads(sf::Quads, static_cast<size_t>(n) * 4);
   sf::RenderStates states(&tex);

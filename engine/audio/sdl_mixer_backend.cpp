@@ -170,4 +170,88 @@ void SdlMixerBackend::setEffectsVolume(float v) {
     if (channelOf(id) >= 0) Mix_Volume(e.channel, mixerVolume(e.gain * effectsVolume_));
 }
 
+BackgroundMixer::BackgroundMixer() : opener_([this] { opened(SdlMixerBackend::open()); }) {}
+
+BackgroundMixer::~BackgroundMixer() {
+  if (opener_.joinable()) opener_.join();
+}
+
+bool BackgroundMixer::waitUntilOpen() {
+  if (opener_.joinable()) opener_.join();
+  std::lock_guard<std::mutex> lock(mutex_);
+  return mixer_ != nullptr;
+}
+
+void BackgroundMixer::opened(std::unique_ptr<SdlMixerBackend> mixer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_ = true;
+  if (!mixer) return;
+  mixer_ = std::move(mixer);
+  if (effectsVolume_) mixer_->setEffectsVolume(*effectsVolume_);
+  if (musicVolume_) mixer_->setMusicVolume(*musicVolume_);
+  for (const std::string& p : preloads_) mixer_->preloadEffect(p);
+  if (!music_.empty()) {
+    mixer_->playMusic(music_, musicLoop_);
+    if (musicPaused_) mixer_->pauseMusic();
+  }
+  preloads_.clear();
+}
+
+// Hands the call to the open mixer; before that, runs `meanwhile` on the wanted state.
+#define PW_TO_MIXER(call, meanwhile)        \
+  std::lock_guard<std::mutex> lock(mutex_); \
+  if (mixer_) {                             \
+    mixer_->call;                           \
+    return;                                 \
+  }                                         \
+  if (!finished_) {                         \
+    meanwhile;                              \
+  }
+
+void BackgroundMixer::playMusic(const std::string& path, bool loop) {
+  PW_TO_MIXER(playMusic(path, loop), (music_ = path, musicLoop_ = loop, musicPaused_ = false))
+}
+void BackgroundMixer::stopMusic() {
+  PW_TO_MIXER(stopMusic(), music_.clear())
+}
+void BackgroundMixer::pauseMusic() {
+  PW_TO_MIXER(pauseMusic(), musicPaused_ = !music_.empty())
+}
+void BackgroundMixer::resumeMusic() {
+  PW_TO_MIXER(resumeMusic(), musicPaused_ = false)
+}
+void BackgroundMixer::setMusicVolume(float v) {
+  PW_TO_MIXER(setMusicVolume(v), musicVolume_ = v)
+}
+void BackgroundMixer::playEffect(unsigned id, const std::string& path, bool loop, float pitch,
+                                 float pan, float gain) {
+  PW_TO_MIXER(playEffect(id, path, loop, pitch, pan, gain), {})
+}
+void BackgroundMixer::pauseEffect(unsigned id) {
+  PW_TO_MIXER(pauseEffect(id), {})
+}
+void BackgroundMixer::resumeEffect(unsigned id) {
+  PW_TO_MIXER(resumeEffect(id), {})
+}
+void BackgroundMixer::stopEffect(unsigned id) {
+  PW_TO_MIXER(stopEffect(id), {})
+}
+void BackgroundMixer::pauseAllEffects() {
+  PW_TO_MIXER(pauseAllEffects(), {})
+}
+void BackgroundMixer::resumeAllEffects() {
+  PW_TO_MIXER(resumeAllEffects(), {})
+}
+void BackgroundMixer::stopAllEffects() {
+  PW_TO_MIXER(stopAllEffects(), {})
+}
+void BackgroundMixer::preloadEffect(const std::string& path) {
+  PW_TO_MIXER(preloadEffect(path), preloads_.push_back(path))
+}
+void BackgroundMixer::setEffectsVolume(float v) {
+  PW_TO_MIXER(setEffectsVolume(v), effectsVolume_ = v)
+}
+
+#undef PW_TO_MIXER
+
 }  // namespace pw

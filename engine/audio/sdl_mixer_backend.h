@@ -7,7 +7,10 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -63,6 +66,50 @@ class SdlMixerBackend : public AudioBackend {
   std::map<unsigned, Playing> effects_;
   std::vector<unsigned> channelOwner_;  // effect id per channel, 0 for none
   float effectsVolume_ = 1.0f;
+};
+
+// The mixer opened on a thread of its own, so that SDL's probing for a sound card (a good part of
+// the first frame's time) does not hold up the first frame. Until the device is ready, the
+// game's calls only shape what should be playing: the music and whether it is paused, the
+// volumes, the preloads; effects asked for meanwhile are dropped (a sound late by a tenth of a
+// second is worse than none). Once ready, the music that should be playing starts and every call
+// goes to the mixer. With no device it stays silent, as open() does.
+class BackgroundMixer : public AudioBackend {
+ public:
+  BackgroundMixer();
+  // Waits for the opening to finish, then closes the device.
+  ~BackgroundMixer() override;
+  // Blocks until the opening finished; true when a device opened.
+  bool waitUntilOpen();
+
+  void playMusic(const std::string& path, bool loop) override;
+  void stopMusic() override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  void setMusicVolume(float v) override;
+  void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                  float gain) override;
+  void pauseEffect(unsigned id) override;
+  void resumeEffect(unsigned id) override;
+  void stopEffect(unsigned id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
+  void stopAllEffects() override;
+  void preloadEffect(const std::string& path) override;
+  void setEffectsVolume(float v) override;
+
+ private:
+  void opened(std::unique_ptr<SdlMixerBackend> mixer);
+
+  std::mutex mutex_;
+  std::unique_ptr<SdlMixerBackend> mixer_;  // set once the device is open
+  bool finished_ = false;                   // the opening is over, with or without a device
+  // What should be playing once the device is there.
+  std::string music_;
+  bool musicLoop_ = false, musicPaused_ = false;
+  std::optional<float> musicVolume_, effectsVolume_;
+  std::vector<std::string> preloads_;
+  std::thread opener_;  // last: starts after everything above exists
 };
 
 }  // namespace pw

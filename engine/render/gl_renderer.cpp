@@ -45,6 +45,30 @@ varying vec4 v_color;
 void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
 )";
 
+// Quads in opaque white (most sprites) show the texture alone: one varying less to interpolate
+// and one multiply less per pixel, which is what a software rasteriser spends its time on.
+const char* kPlainVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+}
+)";
+
+const char* kPlainFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+void main() { gl_FragColor = texture2D(u_tex, v_uv); }
+)";
+
 // Textures of dropped pictures wait here until the renderer next runs with its context current.
 struct DeadTextures {
   std::vector<GLuint> ids;
@@ -57,6 +81,10 @@ struct GlTexture {
   GLuint id = 0;
   int width = 0, height = 0;
   uint32_t version = 0;
+  bool opaque = false;  // no texel lets anything through
+  // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
+  // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   ~GlTexture() {
     if (auto dead = owner.lock(); dead && id) dead->ids.push_back(id);
   }
@@ -118,11 +146,117 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
   return all;
 }
 
+// One linked sprite program and where its uniforms are.
+struct SpriteProgram {
+  GLuint id = 0;
+  GLint uProj = -1, uTex = -1;
+};
+
+// Builds one sprite program; 0 in id (with *error) on failure.
+SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+  SpriteProgram out;
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+  if (!vs) return out;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return out;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, 0, "a_pos");
+  glBindAttribLocation(p, 1, "a_uv");
+  glBindAttribLocation(p, 2, "a_color");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  if (!built(p, true, error)) {
+    glDeleteProgram(p);
+    return out;
+  }
+  out.id = p;
+  out.uProj = glGetUniformLocation(p, "u_proj");
+  out.uTex = glGetUniformLocation(p, "u_tex");
+  return out;
+}
+
+// Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
+// are not fully clear (one texel wider on each side, so that linear filtering next to the box
+// still only reads clear texels outside it).
+void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
+  bool opaque = true;
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      uint8_t a = row[x * 4 + 3];
+      if (a != 255) opaque = false;
+      if (a == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y + 1);
+    }
+  }
+  t.opaque = opaque;
+  if (x1 <= x0) {
+    t.x0 = t.y0 = t.x1 = t.y1 = 0;
+    return;
+  }
+  t.x0 = std::max(0, x0 - 1);
+  t.y0 = std::max(0, y0 - 1);
+  t.x1 = std::min(w, x1 + 1);
+  t.y1 = std::min(h, y1 + 1);
+}
+
+// Cuts each quad down to the part of the picture that shows anything: the pixels dropped would
+// only have blended clear texels, so the screen is the same, with less to fill. A quad that
+// shows nothing at all collapses to a point. Quads are parallelograms (bottom-left, bottom-right,
+// top-left, top-right) whose u runs along the bottom edge and v up the left one; others are left.
+void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
+  if (t.x0 == 0 && t.y0 == 0 && t.x1 == t.width && t.y1 == t.height) return;
+  const float cu0 = static_cast<float>(t.x0) / t.width, cu1 = static_cast<float>(t.x1) / t.width;
+  const float cv0 = static_cast<float>(t.y0) / t.height, cv1 = static_cast<float>(t.y1) / t.height;
+  for (size_t q = 0; q < quads; ++q, v += 4) {
+    if (v[1].v != v[0].v || v[2].u != v[0].u || v[3].u != v[1].u || v[3].v != v[2].v) continue;
+    const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
+    if (ua == ub || va == vb) continue;
+    // The share of the bottom edge (s) and of the left edge (t) that shows the box.
+    float s0 = (cu0 - ua) / (ub - ua), s1 = (cu1 - ua) / (ub - ua);
+    float t0 = (cv0 - va) / (vb - va), t1 = (cv1 - va) / (vb - va);
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f);
+    t0 = std::max(t0, 0.0f), t1 = std::min(t1, 1.0f);
+    if (t.x1 <= t.x0 || s0 >= s1 || t0 >= t1) {
+      v[1] = v[2] = v[3] = v[0];
+      continue;
+    }
+    if (s0 == 0 && s1 == 1 && t0 == 0 && t1 == 1) continue;
+    const Vertex o = v[0];
+    const float ex = v[1].x - o.x, ey = v[1].y - o.y, fx = v[2].x - o.x, fy = v[2].y - o.y;
+    const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = o.x + ss[i] * ex + ts[i] * fx;
+      v[i].y = o.y + ss[i] * ey + ts[i] * fy;
+      v[i].u = ua + ss[i] * (ub - ua);
+      v[i].v = va + ts[i] * (vb - va);
+    }
+  }
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
+  SpriteProgram tinted, plain;
   GLuint program = 0, vbo = 0, ibo = 0;
-  GLint uProj = -1, uTex = -1;
+  // The vertex buffer's store is sized once for the largest frame so far; each batch of a frame
+  // is written after the last one, so nothing is re-specified (or waited for) frame by frame.
+  size_t vboCapacity = 0, vboUsed = 0;
+  GLuint currentProgram = 0;
+  bool blending = true;
+  bool trim = true;
   std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
   size_t textures = 0;
   GLint maxTextureSize = 0;
@@ -234,6 +368,7 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     slot->width = w;
     slot->height = h;
+    measureCoverage(*slot, rgba, w, h);
   } else if (slot->id) {
     // A pixel picture that went bad after an upload: stop drawing its old content.
     dead->ids.push_back(slot->id);
@@ -257,13 +392,30 @@ void GlRenderer::Impl::setBlend(Blend b) {
 void GlRenderer::Impl::flush() {
   if (batch.empty()) return;
   const auto& verts = batch.vertices();
+  const size_t bytes = verts.size() * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
-               verts.data(), GL_STREAM_DRAW);
+  if (vboUsed + bytes > vboCapacity) {
+    vboCapacity = std::max(vboCapacity * 2, vboUsed + bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
+    vboUsed = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboUsed), static_cast<GLsizeiptr>(bytes),
+                  verts.data());
+  const size_t offset = vboUsed;
+  vboUsed += bytes;
   for (const auto& b : batch.batches()) {
     if (b.texture != boundTexture) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       boundTexture = b.texture;
+    }
+    const GLuint want = b.white ? plain.id : tinted.id;
+    if (want != currentProgram) {
+      glUseProgram(want);
+      currentProgram = want;
+    }
+    if (b.opaque == blending) {
+      blending = !b.opaque;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
     setBlend(b.blend);
     GLint filter = b.pixelExact ? GL_NEAREST : GL_LINEAR;
@@ -271,7 +423,7 @@ void GlRenderer::Impl::flush() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     for (size_t done = 0; done < b.count;) {
       size_t n = std::min(kMaxQuadsPerDraw, b.count - done);
-      auto base = reinterpret_cast<const char*>((b.first + done) * 4 * sizeof(Vertex));
+      auto base = reinterpret_cast<const char*>(offset + (b.first + done) * 4 * sizeof(Vertex));
       glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
       glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
       glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
@@ -287,39 +439,26 @@ void GlRenderer::Impl::flush() {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
-  if (!impl_->program) return;
+  if (!impl_->tinted.id) return;
   // Textures still held by pictures go with the context; once we are gone their slots stop
   // queueing ids (the weak owner expires) and the next renderer uploads its own.
   impl_->deleteDeadTextures();
   glDeleteBuffers(1, &impl_->vbo);
   glDeleteBuffers(1, &impl_->ibo);
-  glDeleteProgram(impl_->program);
+  glDeleteProgram(impl_->tinted.id);
+  glDeleteProgram(impl_->plain.id);
 }
 
 bool GlRenderer::init(std::string* error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    glDeleteShader(vs);
+  impl_->tinted = link(kVertexShader, kFragmentShader, error);
+  if (!impl_->tinted.id) return false;
+  impl_->plain = link(kPlainVertexShader, kPlainFragmentShader, error);
+  if (!impl_->plain.id) {
+    glDeleteProgram(impl_->tinted.id);
+    impl_->tinted.id = 0;
     return false;
   }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glBindAttribLocation(p, 0, "a_pos");
-  glBindAttribLocation(p, 1, "a_uv");
-  glBindAttribLocation(p, 2, "a_color");
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  if (!built(p, true, error)) {
-    glDeleteProgram(p);
-    return false;
-  }
-  impl_->program = p;
-  impl_->uProj = glGetUniformLocation(p, "u_proj");
-  impl_->uTex = glGetUniformLocation(p, "u_tex");
+  impl_->program = impl_->tinted.id;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
 
   // Every quad is two triangles over its four vertices (bottom-left, bottom-right, top-left,
@@ -355,19 +494,24 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   m.drawCalls = 0;
 
   // Someone else (a window's overlay, a test) may have touched the GL state since last frame.
-  glUseProgram(m.program);
+  m.vboUsed = 0;
+  glUseProgram(m.plain.id);
+  glUniform1i(m.plain.uTex, 0);
+  glUseProgram(m.tinted.id);
+  glUniform1i(m.tinted.uTex, 0);
+  m.currentProgram = m.tinted.id;
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   m.boundTexture = 0;
-  glUniform1i(m.uTex, 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // mirrored nodes turn their triangles over
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_BLEND);
+  m.blending = true;
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   m.blend = Blend::Alpha;
 
@@ -376,7 +520,10 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
   float dw = design.width > 0 ? design.width : target.width;
   float dh = design.height > 0 ? design.height : target.height;
-  glUniform4f(m.uProj, dw > 0 ? 2.0f / dw : 0, dh > 0 ? 2.0f / dh : 0, -1.0f, -1.0f);
+  for (const SpriteProgram* p : {&m.plain, &m.tinted}) {
+    glUseProgram(p->id);
+    glUniform4f(p->uProj, dw > 0 ? 2.0f / dw : 0, dh > 0 ? 2.0f / dh : 0, -1.0f, -1.0f);
+  }
   m.pixelsPerPointX = dw > 0 ? target.width / dw : 1;
   m.pixelsPerPointY = dh > 0 ? target.height / dh : 1;
   glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
@@ -388,14 +535,20 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   Impl& m = *impl_;
   GLuint tex = m.textureFor(image);
   if (!tex) return;
-  Vertex* added = m.batch.add(image, tex, vertices, quads, blend);
   const auto* t = static_cast<const GlTexture*>(image.gpu.get());
+  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque);
+  if (m.trim) trimToCoverage(added, quads, *t);
   if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
     m.batch.markInexact();
 }
 
 void GlRenderer::endFrame() {
   impl_->flush();
+}
+
+void GlRenderer::setFillCuts(bool on) {
+  impl_->flush();
+  impl_->trim = on;
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {

@@ -27,6 +27,10 @@ class GlRenderer : public RenderContext {
                  Blend blend = Blend::Alpha) override;
   // Flushes the last batch.
   void endFrame();
+  // On by default: quads are cut to the part of their picture that shows anything, and opaque
+  // ones are drawn without blending. Off draws every quad whole and blended; the screen is the
+  // same either way (the pixel tests compare the two).
+  void setFillCuts(bool on);
   // Reads the current framebuffer (RGBA, rows from the top).
   std::vector<uint8_t> readPixels(int width, int height) const;
   // Draw calls issued in the last frame (for tests and benchmarks).

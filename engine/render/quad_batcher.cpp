@@ -3,12 +3,21 @@
 namespace pw {
 
 Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, size_t quads,
-                         Blend blend) {
+                         Blend blend, bool opaquePicture) {
   if (quads == 0) return nullptr;
   if (batches_.empty() || batches_.back().image != &image || batches_.back().texture != texture ||
       batches_.back().blend != blend)
-    batches_.push_back(Batch{&image, texture, blend, quadCount(), 0, true});
-  batches_.back().count += quads;
+    batches_.push_back(Batch{&image, texture, blend, quadCount(), 0, true, true, true});
+  Batch& b = batches_.back();
+  b.count += quads;
+  bool white = true, solid = true;
+  for (size_t i = 0; i < quads * 4; ++i) {
+    const Color4B& c = v[i].color;
+    white = white && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    solid = solid && c.a == 255;
+  }
+  b.white = b.white && white;
+  b.opaque = b.opaque && opaquePicture && solid && blend == Blend::Alpha;
   size_t at = vertices_.size();
   vertices_.insert(vertices_.end(), v, v + quads * 4);
   return vertices_.data() + at;

@@ -18,6 +18,8 @@ class QuadBatcher : public RenderContext {
     Blend blend;
     size_t first, count;  // in quads
     bool pixelExact;      // every quad shows its picture texel for pixel (see GlRenderer)
+    bool white;           // every vertex colour is opaque white: the texture alone
+    bool opaque;          // every quad covers what is under it: no blending needed
   };
 
   void drawQuads(const Image& image, const Vertex* vertices, size_t quads,
@@ -25,8 +27,10 @@ class QuadBatcher : public RenderContext {
     add(image, 0, vertices, quads, blend);
   }
   // Appends the quads and answers where their copies are, for the renderer to adjust.
+  // opaquePicture: every texel of the picture is opaque (then quads that are not faded need no
+  // blending).
   Vertex* add(const Image& image, uint32_t texture, const Vertex* vertices, size_t quads,
-              Blend blend);
+              Blend blend, bool opaquePicture = false);
   // The quads just added are not all texel for pixel.
   void markInexact() {
     if (!batches_.empty()) batches_.back().pixelExact = false;

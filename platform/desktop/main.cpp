@@ -98,7 +98,8 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
     std::cerr << "pebblewick: " << error << "\n";
     return session.close(kExitNoDisplay, "error");
   }
-  if (auto mixer = pw::SdlMixerBackend::open()) pw::Audio::setBackend(std::move(mixer));
+  // The sound device opens in the background; the music starts once it is there.
+  pw::Audio::setBackend(std::make_unique<pw::BackgroundMixer>());
   if (int status = launch(o); status != kExitOk) return session.close(status, "launch");
 
   RunnerHooks hooks;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -137,6 +138,64 @@ TEST_F(SdlMixerTest, BadFilesAreReportedNotPlayed) {
   mixer->preloadEffect(wav);
   mixer->unloadEffect(wav);
   mixer->unloadEffect(wav);
+  setLogQuiet(false);
+}
+
+// What the game asked for while the device was still opening is what plays once it is open.
+TEST_F(SdlMixerTest, BackgroundOpeningStartsTheMusicAskedForMeanwhile) {
+  mixer.reset();  // the fixture's own device; the background one opens its own
+  struct Case {
+    const char* name;
+    std::function<void(BackgroundMixer&)> meanwhile;
+    int musicPlaying, musicPaused;
+  };
+  const Case cases[] = {
+      {"music", [&](BackgroundMixer& m) { m.playMusic(wav, true); }, 1, 0},
+      {"paused music",
+       [&](BackgroundMixer& m) {
+         m.playMusic(wav, true);
+         m.pauseMusic();
+       },
+       1, 1},
+      {"stopped music",
+       [&](BackgroundMixer& m) {
+         m.playMusic(wav, true);
+         m.stopMusic();
+       },
+       0, 0},
+      {"effects only", [&](BackgroundMixer& m) { m.playEffect(1, wav, true, 1, 0, 1); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackgroundMixer m;
+    m.setMusicVolume(0.5f);
+    c.meanwhile(m);
+    ASSERT_TRUE(m.waitUntilOpen());
+    EXPECT_EQ(Mix_PlayingMusic(), c.musicPlaying);
+    // (SDL_mixer keeps its paused mark after the music stops, so it only says something while
+    // music plays.)
+    if (c.musicPlaying) {
+      EXPECT_EQ(Mix_PausedMusic(), c.musicPaused);
+    }
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_EQ(playing(), 0);  // an effect asked for before the device was there is dropped
+    // Once open, calls go straight to the mixer.
+    m.playEffect(2, wav, true, 1, 0, 1);
+    EXPECT_EQ(playing(), 1);
+  }
+}
+
+TEST(SdlMixerOpen, BackgroundOpeningWithoutDeviceStaysSilent) {
+  setLogQuiet(true);
+  SDL_setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  {
+    BackgroundMixer m;
+    m.playMusic("/nonexistent.mp3", true);
+    EXPECT_FALSE(m.waitUntilOpen());
+    m.playMusic("/nonexistent.mp3", true);
+    m.playEffect(1, "/nonexistent.wav", false, 1, 0, 1);
+  }
+  SDL_setenv("SDL_AUDIODRIVER", "", 1);
   setLogQuiet(false);
 }
 

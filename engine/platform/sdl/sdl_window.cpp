@@ -32,8 +32,13 @@ void setContextAttributes(const GLContextAttrs& a) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+  // Nothing the renderer draws tests depth or stencil, and a window with either buffer costs a
+  // software rasteriser its fast path on every pixel: the window gets neither, whatever the
+  // game's attributes ask for (they stay as asked, for platforms that read them).
+  (void)a.depth;
+  (void)a.stencil;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
 }

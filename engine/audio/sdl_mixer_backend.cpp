@@ -170,7 +170,13 @@ void SdlMixerBackend::setEffectsVolume(float v) {
     if (channelOf(id) >= 0) Mix_Volume(e.channel, mixerVolume(e.gain * effectsVolume_));
 }
 
-BackgroundMixer::BackgroundMixer() : opener_([this] { opened(SdlMixerBackend::open()); }) {}
+// The opener is not a thread SDL made, so SDL's per-thread data (its error text) is freed here
+// before the thread ends.
+BackgroundMixer::BackgroundMixer()
+    : opener_([this] {
+        opened(SdlMixerBackend::open());
+        SDL_TLSCleanup();
+      }) {}
 
 BackgroundMixer::~BackgroundMixer() {
   if (opener_.joinable()) opener_.join();

@@ -19,6 +19,13 @@ class Constraints(unittest.TestCase):
             with self.subTest(rule[-1]):
                 self.assertIsNone(constraints.check_rule(pack, rule))
 
+    def test_known_misses_still_miss(self):
+        # a hint that lands now belongs in RULES, where the suite keeps it landing
+        pack = constraints.Pack(pc.PACK)
+        for rule in constraints.KNOWN_MISSES:
+            with self.subTest(rule[-1]):
+                self.assertIsNotNone(constraints.check_rule(pack, rule), "it lands: move it into RULES")
+
     def test_level_icons_do_not_overlap(self):
         self.assertEqual(constraints.icon_overlaps(constraints.Pack(pc.PACK)), [])
 

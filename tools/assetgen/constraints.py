@@ -677,25 +677,42 @@ RULES = [
 ]
 
 # Hints of levels 2 to 7 whose fingertip misses its target with the hand that lands every hint of
-# level 1: the hint points, the rotations and the targets' places and pictures disagree. They are
-# kept out of RULES until their level's pictures or points are mended; `python3 constraints.py PACK`
-# lists how far each one misses.
+# level 1, and that no honest picture of the target can reach: the hint point is off the thing
+# the child is shown, or a picture reaching it would be mostly empty or no longer look like the
+# thing. They are kept out of RULES (the suite checks that they still miss, so that one that lands
+# is moved in); `python3 constraints.py PACK` lists how far each one misses.
 KNOWN_MISSES = [
+    # the game's hint point is not where the target is
     hint(438, 363, 0, (0.6, 0.8), at("lamp-2.png", 438, 288),
          "room cleaning step 17 ended: the broken lamp again, hand at rotation 0"),
     hint(454, 260, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 4: the glass over the rash"),
+    # the tip is 60 and 110 points (in the picture, which is shown at half size) right of the rash's
+    # middle: the rash, which is also one of the four spots in the lens, would be twice as wide
     hint(403, 400, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 9: the rash"),
+    # the tips are up to 47 points below the lying spoon's picture, under its middle; the spoon is
+    # the same picture that is held at the boy's mouth: it would be a spoon in a picture three times
+    # as tall
     hint(483, 314, 100, (0.6, 0.8), at("spoon.png", 510, 271), "doctor step 17: the spoon"),
     hint(516, 338, 100, (0.6, 0.8), at("spoon.png", 510, 271), "doctor step 19: the spoon (and after it is let go)"),
+    # the tips are 33 to 60 points left of the jug's lip: only a spout half as long as the jug is
+    # wide would reach, and the pouring frames, drawn from the same jug and its lip, would lose it
     hint(543, 378, 0, (0.6, 0.8), at("juice-jug.png", 761, 332), "doctor step 24: the jug (and after it is let go)"),
+    # the game's hint points are not where the towel and the chain are
     hint(831, 256, 0, (0.6, 0.8), at("cycle_towel.png", 923, 202),
          "cycle state 5: the towel (and after it is let go)"),
     hint(441, 277, 0, (0.6, 0.8), at("popup-chain-1.png", 514, 448), "cycle chain close-up: the chain"),
+    # the tips are 20 to 38 points below the horn's outline, on the robot's head: the outline is
+    # the horn's own at its place
     hint(393, 460, 50, (0.6, 0.8), at("left-horn-shadow.png", 427, 458), "robot workbench: the horn's place"),
+    # the bays are where a fresh cell lets go: they would reach the tips with cells 150 wide (drawn
+    # 112), whose touch boxes would then hold the empty space beside them and part of the other bay
     hint(507, 457, 50, (0.6, 0.8), drop("cell-1.png", [(526, 549), (525, 312)]),
          "robot battery: the first cell's bay"),
     hint(374, 440, 50, (0.6, 0.8), drop("cell-2.png", [(408, 547), (385, 290)]),
          "robot battery: the second cell's bay"),
+    # the tips are 24 to 27 points right of the nail's shank, beside its middle, and 38 and 30
+    # points right of the holes' middles (the holes are 18 across): pictures reaching them would be
+    # mostly empty
     hint(762, 75, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 1"),
     hint(583, 436, 30, (0.6, 0.6), at("nailhole-1.png", 623, 418), "playground slide: nail hole 1"),
     hint(759, 72, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 2"),

@@ -18,17 +18,6 @@ namespace {
 
 using namespace pw;
 
-bool useFont() {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "pebblewick-bench-font";
-  std::filesystem::create_directories(dir);
-  std::error_code ec;
-  std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-                             dir / "arial.ttf", std::filesystem::copy_options::skip_existing, ec);
-  Assets::setRoot(dir.string());
-  return std::filesystem::exists(dir / "arial.ttf");
-}
-
 std::string utf8(char32_t c) {
   std::string s;
   if (c < 0x80) {
@@ -58,26 +47,17 @@ std::string newLetters(char32_t& next, int count) {
 void BM_NewGlyphsFrameGl(benchmark::State& state) {
   static std::string error;
   static auto gl = HeadlessGl::create(1024, 768, &error);
-  if (!gl || !useFont()) {
+  if (!gl || !bench::useFont()) {
     state.SkipWithError("no headless GL or no font (fonts-liberation)");
     return;
   }
   Scene* s = bench::freshScene();
   gl->makeCurrent();
   GlRenderer& r = gl->renderer();
-  // A full atlas first, like a game that has shown many lines: the atlas is tall by now.
   char32_t next = 0x21;
-  for (int i = 0; i < 60; ++i) {
-    Label* l = Label::createWithTTF(newLetters(next, 6), "arial.ttf", 40, Size(900, 100),
-                                    TextHAlign::Center, TextVAlign::Center);
-    s->addChild(l);
-    r.beginFrame({1024, 768}, {1024, 768});
-    Director::instance().drawScene(r);
-    r.endFrame();
-    l->removeFromParent();
-  }
-  for (auto _ : state) {
-    Label* l = Label::createWithTTF(newLetters(next, 2), "arial.ttf", 40, Size(900, 100),
+  // One frame showing a line of `letters` new letters.
+  auto frame = [&](int letters) {
+    Label* l = Label::createWithTTF(newLetters(next, letters), "arial.ttf", 40, Size(900, 100),
                                     TextHAlign::Center, TextVAlign::Center);
     s->addChild(l);
     r.beginFrame({1024, 768}, {1024, 768});
@@ -86,7 +66,10 @@ void BM_NewGlyphsFrameGl(benchmark::State& state) {
     glFinish();
     l->removeFromParent();
     Director::instance().tick(1.0 / 60);
-  }
+  };
+  // A full atlas first, like a game that has shown many lines: the atlas is tall by now.
+  for (int i = 0; i < 60; ++i) frame(6);
+  for (auto _ : state) frame(2);
   Director::instance().reset();
 }
 BENCHMARK(BM_NewGlyphsFrameGl)->Unit(benchmark::kMicrosecond)->Iterations(100);

@@ -158,7 +158,12 @@ void SdlMixerBackend::setEffectsVolume(float v) {
     if (channelOf(id) >= 0) Mix_Volume(e.channel, mixerVolume(e.gain * effectsVolume_));
 }
 
-BackgroundMixer::BackgroundMixer() : opener_([this] { opened(SdlMixerBackend::open()); }) {}
+BackgroundMixer::BackgroundMixer()
+    : opener_([this] {
+        opened(SdlMixerBackend::open());
+        // SDL keeps an error text per thread; a thread SDL did not start frees it itself.
+        SDL_TLSCleanup();
+      }) {}
 
 BackgroundMixer::~BackgroundMixer() {
   if (opener_.joinable()) opener_.join();

@@ -18,19 +18,8 @@ using namespace pw;
 const char* kLine =
     "Mom, look! The robot's hand is broken and its horn doesn't beep any more, help!";
 
-bool useFont() {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "pebblewick-bench-font";
-  std::filesystem::create_directories(dir);
-  std::error_code ec;
-  std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-                             dir / "arial.ttf", std::filesystem::copy_options::skip_existing, ec);
-  Assets::setRoot(dir.string());
-  return std::filesystem::exists(dir / "arial.ttf");
-}
-
 void BM_TypedLine(benchmark::State& state) {
-  if (!useFont()) {
+  if (!bench::useFont()) {
     state.SkipWithError("no font: install fonts-liberation");
     return;
   }

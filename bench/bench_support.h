@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "engine/assets/assets.h"
 #include "engine/core/director.h"
 #include "engine/render/render_context.h"
 #include "engine/scene/scene.h"
@@ -22,6 +24,19 @@ inline Scene* freshScene() {
   d.runWithScene(s);
   d.tick(0);  // the scene leaves the release pool
   return s;
+}
+
+// Points the asset root at a scratch folder holding the system's Liberation Sans as "arial.ttf";
+// false when that font is not installed (fonts-liberation).
+inline bool useFont() {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / "pebblewick-bench-font";
+  std::filesystem::create_directories(dir);
+  std::error_code ec;
+  std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                             dir / "arial.ttf", std::filesystem::copy_options::skip_existing, ec);
+  Assets::setRoot(dir.string());
+  return std::filesystem::exists(dir / "arial.ttf");
 }
 
 struct CountingContext : RenderContext {

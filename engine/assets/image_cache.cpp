@@ -1,5 +1,6 @@
 #include "engine/assets/image_cache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -34,6 +35,19 @@ std::shared_ptr<Image> Image::fromPixels(std::string name, int w, int h,
   img->valid = w > 0 && h > 0;
   img->pixels = std::make_shared<std::vector<uint8_t>>(std::move(rgba));
   return img;
+}
+
+void Image::markChanged(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  if (changedW <= 0 || changedH <= 0) {
+    changedX = x, changedY = y, changedW = w, changedH = h;
+    changedFrom = version;
+  } else {
+    const int x1 = std::max(changedX + changedW, x + w), y1 = std::max(changedY + changedH, y + h);
+    changedX = std::min(changedX, x), changedY = std::min(changedY, y);
+    changedW = x1 - changedX, changedH = y1 - changedY;
+  }
+  ++version;
 }
 
 ImageCache& ImageCache::instance() {

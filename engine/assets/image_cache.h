@@ -27,6 +27,12 @@ struct Image {
   // Straight alpha unless this is set; the renderer premultiplies on upload. Producers that
   // re-upload big pictures often can keep them premultiplied and skip that pass.
   bool premultiplied = false;
+  // The part of `pixels` changed since version `changedFrom` (x, y from the top); empty means
+  // the whole picture. Producers that change a small part call markChanged (it also bumps the
+  // version): the renderer then uploads just that part, and empties it again.
+  void markChanged(int x, int y, int w, int h);
+  mutable int changedX = 0, changedY = 0, changedW = 0, changedH = 0;
+  mutable uint32_t changedFrom = 0;
 
   static std::shared_ptr<Image> fromPixels(std::string name, int w, int h,
                                            std::vector<uint8_t> rgba);

@@ -273,6 +273,7 @@ struct GlRenderer::Impl {
   GLuint textureFor(const Image& img);
   bool pixelsFor(const Image& img, std::vector<uint8_t>& owned, const uint8_t*& rgba, int& w,
                  int& h);
+  bool uploadChanged(const Image& img, GlTexture& slot);
   void deleteDeadTextures();
   void flush();
   void setBlend(Blend b);
@@ -330,6 +331,7 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
   // A (re)upload may change a texture that quads still waiting in the batch sample: draw them
   // first, so every quad shows the picture as it was when it was drawn.
   flush();
+  if (mine && slot->id && uploadChanged(img, *slot)) return slot->id;
   std::shared_ptr<GlTexture> fresh;
   if (!mine) {
     fresh = std::make_shared<GlTexture>();
@@ -375,7 +377,56 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
     slot->id = 0;
   }
   if (fresh) img.gpu = fresh;
+  img.changedW = img.changedH = 0;
+  img.changedFrom = img.version;
   return slot->id;
+}
+
+// Uploads just the rectangle a pixel picture marked as changed, when the texture holds the
+// version the change started from; false when the whole picture must go up instead.
+bool GlRenderer::Impl::uploadChanged(const Image& img, GlTexture& slot) {
+  if (!img.pixels || img.changedW <= 0 || img.changedH <= 0 || slot.version != img.changedFrom ||
+      slot.width != img.width || slot.height != img.height ||
+      img.pixels->size() != static_cast<size_t>(img.width) * img.height * 4)
+    return false;
+  const int x0 = std::clamp(img.changedX, 0, img.width),
+            y0 = std::clamp(img.changedY, 0, img.height);
+  const int x1 = std::clamp(img.changedX + img.changedW, x0, img.width),
+            y1 = std::clamp(img.changedY + img.changedH, y0, img.height);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w > 0 && h > 0) {
+    // GL ES 2 has no row length for unpacking: the rectangle's rows are gathered first.
+    std::vector<uint8_t> rect(static_cast<size_t>(w) * h * 4);
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+      std::copy_n(img.pixels->data() + (static_cast<size_t>(y0 + y) * img.width + x0) * 4, row,
+                  rect.data() + y * row);
+    if (!img.premultiplied) premultiplyAlpha(rect.data(), rect.size() / 4);
+    GlTexture part;
+    measureCoverage(part, rect.data(), w, h);
+    // The picture's coverage can only be widened by the change, never narrowed (a box too big
+    // only trims less).
+    slot.opaque = slot.opaque && part.opaque;
+    if (part.x1 > part.x0) {
+      const bool empty = slot.x1 <= slot.x0;
+      // Widened by a texel again: the rectangle's own edge may have cut the widening short.
+      const int bx0 = std::max(0, x0 + part.x0 - 1), by0 = std::max(0, y0 + part.y0 - 1);
+      const int bx1 = std::min(img.width, x0 + part.x1 + 1),
+                by1 = std::min(img.height, y0 + part.y1 + 1);
+      slot.x0 = empty ? bx0 : std::min(slot.x0, bx0);
+      slot.y0 = empty ? by0 : std::min(slot.y0, by0);
+      slot.x1 = empty ? bx1 : std::max(slot.x1, bx1);
+      slot.y1 = empty ? by1 : std::max(slot.y1, by1);
+    }
+    glBindTexture(GL_TEXTURE_2D, slot.id);
+    boundTexture = slot.id;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rect.data());
+  }
+  slot.version = img.version;
+  img.changedW = img.changedH = 0;
+  img.changedFrom = img.version;
+  return true;
 }
 
 void GlRenderer::Impl::setBlend(Blend b) {

@@ -151,7 +151,7 @@ const Glyph& Font::glyph(char32_t c) {
     uint8_t* dst = px.data() + (static_cast<size_t>(g.y + row) * kAtlasWidth + g.x) * 4;
     for (int col = 0; col < w; ++col, dst += 4) dst[0] = dst[1] = dst[2] = dst[3] = src[col];
   }
-  ++atlas_->version;
+  atlas_->markChanged(g.x, g.y, w, h);
   return g;
 }
 

@@ -29,6 +29,7 @@ struct DrawNode::Impl {
     int x = 0, y = 0, w = 0, h = 0;                // canvas pixels, rows from the top
     int minX = 0, minY = 0, maxX = -1, maxY = -1;  // painted pixels in the tile, inclusive
     bool dirty = false;
+    int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = -1, dirtyY1 = -1;  // painted since the last frame
   };
   Rect area;          // node space; empty before the first dot
   float density = 1;  // canvas pixels per point
@@ -91,6 +92,9 @@ struct DrawNode::Impl {
                   by1);
         t.minX = std::min(t.minX, bx0), t.maxX = std::max(t.maxX, bx1);
         t.minY = std::min(t.minY, by0), t.maxY = std::max(t.maxY, by1);
+        if (!t.dirty) t.dirtyX0 = bx0, t.dirtyY0 = by0, t.dirtyX1 = bx1, t.dirtyY1 = by1;
+        t.dirtyX0 = std::min(t.dirtyX0, bx0), t.dirtyX1 = std::max(t.dirtyX1, bx1);
+        t.dirtyY0 = std::min(t.dirtyY0, by0), t.dirtyY1 = std::max(t.dirtyY1, by1);
         t.dirty = true;
       }
   }
@@ -178,7 +182,8 @@ void DrawNode::draw(RenderContext& ctx, const DrawState& st) {
   for (Impl::Tile& t : m.tiles) {
     if (!t.img) continue;
     if (t.dirty) {
-      ++t.img->version;
+      t.img->markChanged(t.dirtyX0, t.dirtyY0, t.dirtyX1 - t.dirtyX0 + 1,
+                         t.dirtyY1 - t.dirtyY0 + 1);
       t.dirty = false;
     }
     // The painted part of the tile, in canvas pixels, and where it lies in node space.

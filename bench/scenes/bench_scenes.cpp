@@ -34,13 +34,6 @@
 
 namespace {
 
-// The navigation table's scene classes; ones not built yet are skipped.
-const char* const kSceneClasses[] = {
-    "lodingscreen",   "main_screen",    "level_screen",       "Loading_AD",  "home_outside_view",
-    "room_view",      "bath_room_view", "room_cleaning_view", "doctor_view", "cycle_view",
-    "Home_work_view", "robot_view",     "play_area_view",
-};
-
 constexpr int kSearchFrames = 20 * 60;
 constexpr int kTimedDraws = 40;
 constexpr double kFrame = 1.0 / 60;
@@ -108,7 +101,7 @@ int main(int argc, char** argv) {
   std::printf("%-20s %7s %7s %9s %10s %10s\n", "scene", "frame", "quads", "overdraw", "ms uncut",
               "ms/frame");
   pw::Director& d = pw::Director::instance();
-  for (const char* name : kSceneClasses) {
+  for (const std::string& name : pebblewick_scene_classes()) {
     if (!only.empty() && only != name) continue;
     if (!start(name, settingsPath)) continue;
     int busiest = 0;
@@ -138,7 +131,7 @@ int main(int argc, char** argv) {
       if (i >= 10) ms[cuts].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     for (auto& m : ms) std::sort(m.begin(), m.end());
-    std::printf("%-20s %7d %7zu %9.2f %10.2f %10.2f\n", name, busiest, quads,
+    std::printf("%-20s %7d %7zu %9.2f %10.2f %10.2f\n", name.c_str(), busiest, quads,
                 most / (1024.0 * 768.0), ms[0][ms[0].size() / 2], ms[1][ms[1].size() / 2]);
     std::fflush(stdout);
   }

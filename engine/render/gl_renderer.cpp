@@ -19,6 +19,11 @@ namespace {
 // batch is drawn in chunks, each with its attribute pointers moved to the chunk's first vertex.
 constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 
+// Every fragment shader's first lines: high precision where the GPU has it.
+#define PW_FRAGMENT_PRECISION                                                            \
+  "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump " \
+  "float;\n#endif\n"
+
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
@@ -33,12 +38,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
+const char* kFragmentShader = PW_FRAGMENT_PRECISION R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
@@ -58,12 +58,7 @@ void main() {
 }
 )";
 
-const char* kPlainFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
+const char* kPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv); }

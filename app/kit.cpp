@@ -339,8 +339,12 @@ void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2
   keeper->runAction(fadeToReady(options.seconds));
 }
 
+pw::ActionPtr fadeToMarker(float seconds, uint8_t marker, uint8_t via) {
+  return pw::sequence(pw::fadeTo(seconds, via), pw::fadeTo(0, marker));
+}
+
 pw::ActionPtr fadeToReady(float seconds) {
-  return pw::sequence(pw::fadeTo(seconds, kDragged - 1), pw::fadeTo(0, kReady));
+  return fadeToMarker(seconds, kReady, kDragged - 1);
 }
 
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,

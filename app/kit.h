@@ -235,8 +235,11 @@ struct EasedReturn {
 };
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
                      EasedReturn options = {});
-// A fade to kReady that never shows kDragged on the way: it fades to 253 and turns kReady when it
-// ends, so a piece on its way in is neither pickable nor taken by a finger already moving.
+// A fade that arms a step: it fades to `via`, a value no step tests, and takes `marker` in the
+// frame it ends, so no other marker shows on the way (a fade passes every value between) and a
+// piece on its way in is neither pickable nor taken by a finger already moving.
+pw::ActionPtr fadeToMarker(float seconds, uint8_t marker, uint8_t via);
+// The common case: kReady, by way of 253 (never kDragged).
 pw::ActionPtr fadeToReady(float seconds);
 // Tool return, instant (levels 1 to 4): "woosh.mp3"; the item is put home at once (rotation reset
 // to `rotation` when the level rotated it) and the hand moves to the hint point.

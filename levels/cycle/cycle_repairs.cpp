@@ -210,9 +210,9 @@ void cycle_view::seatBegan() {
       {cream_clock, {806, 188}, 0.8f},
   };
   kit::openPopup(m, pieces);
-  cream_tube->runAction(pw::sequence(
-      pw::delay(1),
-      pw::spawn(pw::moveTo(1, kit::design(m, kTubeHome)), arm(cream_tube, 1, kit::kReady))));
+  cream_tube->runAction(
+      pw::sequence(pw::delay(1), pw::spawn(pw::moveTo(1, kit::design(m, kTubeHome)),
+                                           kit::fadeToMarker(1, kit::kReady, kOffMarkers))));
   kit::showPointerHandAfter(m, 2);
   // The close-up opens once: the crack never gets back to ready.
   seat_crack->runAction(pw::fadeTo(1, kit::kDragged));
@@ -231,10 +231,10 @@ void cycle_view::creamMoved() {
     cream_tube->setPosition(kit::design(m, go.placed));
     std::vector<std::string> squeeze(5, "tube-2.png");
     squeeze.push_back("tube-1.png");
-    cream_tube->runAction(pw::sequence(
-        pw::spawn(pw::animate(std::move(squeeze), 0.2f),
-                  pw::moveTo(1, kit::design(m, go.squeezeTo))),
-        pw::spawn(pw::moveTo(1, kit::design(m, kTubeHome)), arm(cream_tube, 1, go.after))));
+    cream_tube->runAction(pw::sequence(pw::spawn(pw::animate(std::move(squeeze), 0.2f),
+                                                 pw::moveTo(1, kit::design(m, go.squeezeTo))),
+                                       pw::spawn(pw::moveTo(1, kit::design(m, kTubeHome)),
+                                                 kit::fadeToMarker(1, go.after, kOffMarkers))));
     pw::Sprite* cream = first ? cream_2 : cream_1;
     if (!first) {
       // The second crack starts the clock; when it has run, the seat is mended.
@@ -286,8 +286,8 @@ void cycle_view::oilMoved() {
     std::vector<pw::ActionPtr> back;
     back.push_back(pw::delay(3.1f));
     back.push_back(pw::show());
-    back.push_back(
-        pw::spawn(pw::moveTo(0.5f, kit::design(m, kBottleHome)), arm(oil_bottle, 0.5f, after)));
+    back.push_back(pw::spawn(pw::moveTo(0.5f, kit::design(m, kBottleHome)),
+                             kit::fadeToMarker(0.5f, after, kOffMarkers)));
     if (!first) {
       // Both wheels are oiled: the bottle leaves and the pump comes in.
       back.push_back(pw::moveTo(1, kit::design(m, 1200, 228)));
@@ -321,7 +321,7 @@ void cycle_view::pumpBegan() {
   if (pump->opacity() == kit::kReady && touches(pump)) {
     takePump({821, 432});
     pump->setPosition(kit::design(m, 419, 168));
-    pump_use->runAction(arm(pump_use, 0.5f, kit::kReady));
+    pump_use->runAction(kit::fadeToMarker(0.5f, kit::kReady, kOffMarkers));
     pump->setOpacity(kit::kDragged);
   }
   if (pump_use->opacity() == kit::kReady && touches(pump_use)) {

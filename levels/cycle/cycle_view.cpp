@@ -189,15 +189,6 @@ pw::ActionPtr cycle_view::praise() {
   return pw::callback([this] { random_sound_cycle_view(); });
 }
 
-// On its way up a fade passes values that are other markers of the same tool: the tube coming
-// back to 253 reads 252 ("held for the second crack") in its last frames, the bottle coming in
-// reads 253 and 254. So it fades only up to kOffMarkers, which no step tests, and the tool takes
-// its marker in the frame the fade ends.
-pw::ActionPtr cycle_view::arm(pw::Node* tool, float seconds, uint8_t marker) {
-  return pw::sequence(pw::fadeTo(seconds, kOffMarkers),
-                      pw::callback([tool, marker] { tool->setOpacity(marker); }));
-}
-
 pw::ParticleSystem* cycle_view::starBurst(pw::Vec2 at, float k, float seconds) {
   pw::ParticleSystem* burst =
       kit::addParticles(this, m, "effect_juqing01_star01.plist", at, seconds);
@@ -303,9 +294,9 @@ void cycle_view::cycle_tool_manage(int n) {
            {seat_popup, popup_seat_crack_1, popup_seat_crack_2, cream_1, cream_2, cream_clock})
         piece->runAction(shrinkHome());
       cream_tube->runAction(pw::moveTo(1, kit::design(m, -200, 237)));
-      oil_bottle->runAction(pw::sequence(
-          pw::delay(1),
-          pw::spawn(pw::moveTo(1, kit::design(m, 810, 228)), arm(oil_bottle, 1, kit::kReady))));
+      oil_bottle->runAction(
+          pw::sequence(pw::delay(1), pw::spawn(pw::moveTo(1, kit::design(m, 810, 228)),
+                                               kit::fadeToMarker(1, kit::kReady, kOffMarkers))));
       kit::showPointerHandAfter(m, 2);
       break;
     }

@@ -50,7 +50,9 @@ class cycle_view : public pw::Layer {
   static constexpr uint8_t kLinkPlaced = 253;     // a chain link in the chain
   static constexpr uint8_t kChainMended = 252;    // the first link once both are in
   static constexpr uint8_t kSeatOpened = 251;     // the seat crack once its close-up opened
-  // No step tests this value: fades that arm a marker stop here on their way (see arm()).
+  // No step tests this value: fades that arm a marker (kit::fadeToMarker) stop here on their way,
+  // because a fade passes every value between: the tube coming back to 253 would read 252 ("held
+  // for the second crack") in its last frames, the bottle coming in 253 and 254.
   static constexpr uint8_t kOffMarkers = 251;
 
   // Washing and drying: each counted move adds kProgressStep percent (added in double, stored
@@ -171,8 +173,6 @@ class cycle_view : public pw::Layer {
   bool boxHolds(const pw::Node* node, pw::Vec2 a, pw::Vec2 b) const;
   pw::ActionPtr tool(int n);
   pw::ActionPtr praise();
-  // A fade of `seconds` that arms `marker` on the tool only when it has ended.
-  pw::ActionPtr arm(pw::Node* tool, float seconds, uint8_t marker);
   // A star burst at a design point: the level's star effect at scale k x scaleY for `seconds`.
   pw::ParticleSystem* starBurst(pw::Vec2 at, float k = 0.6f, float seconds = 1);
 };

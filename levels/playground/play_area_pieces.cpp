@@ -42,7 +42,7 @@ constexpr Row holds(play_area_view::PieceId id, Test test, play_area_view::Spot 
 
 constexpr Test kAny = Test::kContainsAny, kAll = Test::kContainsAll;
 
-// The slide's parts 4 to 9 wait, and their hints start, 60 pixels lower.
+// The slide's pieces 4 to 9 wait, and their hints start, 60 pixels lower.
 constexpr play_area_view::Spot kSlideLow = low(263, 369, 60), kSlideHintLow = low(169, 385, 60);
 
 std::array<Row, play_area_view::kPieceCount> makeRows() {
@@ -50,7 +50,7 @@ std::array<Row, play_area_view::kPieceCount> makeRows() {
   const P::Spot swingHome{{170, 340}}, slideHome{{263, 369}}, tentHome{{158, 385}};
   const V handStart{112, 386};
   std::array<Row, P::kPieceCount> r = {
-      // the swing: parts 1 to 8
+      // the swing: pieces 1 to 8
       meets(P::PieceId(0), swingHome, {306, 386}, kKeep, hint({handStart}, {{306, 386}}, 0.5f),
             {364, 356}),
       meets(P::PieceId(1), swingHome, {807, 386}, 2, hint({handStart}, {{807, 386}}), {867, 356}),
@@ -62,7 +62,7 @@ std::array<Row, play_area_view::kPieceCount> makeRows() {
       meets(P::PieceId(6), swingHome, {648, 444}, 2, hint({handStart}, {{648, 444}}), {704, 438}),
       holds(P::PieceId(7), kAny, {{232, 172}}, {558, 261}, 2, hint({{91, 192}}, {{558, 261}}),
             {618, 242}, {V{686, 253}, V{678, 228}}, 2),
-      // the slide: parts 1 to 12
+      // the slide: pieces 1 to 12
       holds(P::kSlidePart1, kAll, slideHome, {756, 468}, kKeep, hint({{259, 381}}, {{777, 408}}),
             {778, 400}, {V{806, 484}, V{851, 328}}, 2),
       holds(P::PieceId(P::kSlidePart1 + 1), kAll, slideHome, {697, 471}, 2,
@@ -96,7 +96,7 @@ std::array<Row, play_area_view::kPieceCount> makeRows() {
             {633, 416}, {V{622, 415}, V{627, 410}}, 2),
       holds(P::kNail2, kAny, {{813, 54}}, {524, 228}, kKeep, hint({{759, 72}}, {{524, 228}}),
             {583, 204}, {V{577, 201}, V{568, 205}}, 2),
-      // the tent: parts 1 to 6, the pillow and the tree
+      // the tent: pieces 1 to 6, the pillow and the tree
       holds(P::kTentPart1, kAny, low(218, 367, 50), {441, 193}, kKeep,
             hint({{96, 402}}, {{441, 193}}), {513, 186}, {V{596, 160}, V{559, 175}}, 2,
             hint(low(96, 402, 50), {{441, 193}})),

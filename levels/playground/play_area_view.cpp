@@ -125,7 +125,7 @@ bool play_area_view::init() {
   tree_skeleton->setRotationY(180);
   tree_skeleton->setOpacity(0);
 
-  // The first hint needs no step before it: the hand shows part 1 the way from the start.
+  // The first hint needs no step before it: the hand shows piece 1 the way from the start.
   kit::addPointerHand(this, m, {112, 386}, 30, 0.6f, kHandZ, 0.6f, 0.8f, false);
   runPieceHint(kSwingPart1);
 

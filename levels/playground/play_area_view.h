@@ -105,7 +105,7 @@ class play_area_view : public pw::Layer {
   // driven in; 21 the slide finish; 22 the hammer's sound.
   void slide_hand_manage(int n);
   // 1 to 7: hints for the tent parts, the pillow and the tree; 8 the tent finish; 9 the boy's
-  // entrance; 10 the hand pulses; 11 tent part 1's hint; 12, 13 the popup's sounds.
+  // entrance; 10 the hand pulses; 11 tent piece 1's hint; 12, 13 the popup's sounds.
   void tent_hand_manage(int n);
   void random_popup_play_view();
   void all_swing_fade_out(float);

@@ -41,7 +41,7 @@ struct ReturnCase {
 TEST_F(Pieces, OffTargetPiecesEaseHomeAndWaitUntilThere) {
   PW_REQUIRE_ASSETS();
   const ReturnCase cases[] = {
-      {"swing part 1", nullptr, swingPart(1), {170, 620}, {112, 386}},
+      {"swing piece 1", nullptr, swingPart(1), {170, 620}, {112, 386}},
       {"swing seat",
        [this] {
          for (int k = 1; k <= 7; ++k) place(swingPart(k));
@@ -49,9 +49,9 @@ TEST_F(Pieces, OffTargetPiecesEaseHomeAndWaitUntilThere) {
        swingPart(8),
        {300, 500},
        {91, 192}},
-      // Slide parts 1 to 3 need both test points inside: holding one of them is not enough.
-      {"slide part 1, one point", [this] { toSlide(); }, slidePart(1), {730, 600}, {259, 381}},
-      {"slide part 3, one point",
+      // Slide pieces 1 to 3 need both test points inside: holding one of them is not enough.
+      {"slide piece 1, one point", [this] { toSlide(); }, slidePart(1), {730, 600}, {259, 381}},
+      {"slide piece 3, one point",
        [this] {
          toSlide();
          place(slidePart(1));
@@ -60,7 +60,7 @@ TEST_F(Pieces, OffTargetPiecesEaseHomeAndWaitUntilThere) {
        slidePart(3),
        {590, 577},
        {148, 391 - 60}},
-      {"slide part 12",
+      {"slide piece 12",
        [this] {
          toSlide();
          for (int k = 1; k <= 11; ++k) place(slidePart(k));
@@ -68,7 +68,7 @@ TEST_F(Pieces, OffTargetPiecesEaseHomeAndWaitUntilThere) {
        slidePart(12),
        {250, 600},
        {149, 432}},
-      {"tent part 1, at half size", [this] { toTent(); }, tentPart(1), {300, 600}, {96, 402 - 50}},
+      {"tent piece 1, at half size", [this] { toTent(); }, tentPart(1), {300, 600}, {96, 402 - 50}},
   };
   for (const ReturnCase& c : cases) {
     SCOPED_TRACE(c.name);

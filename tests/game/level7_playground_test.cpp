@@ -28,7 +28,7 @@ TEST_F(PlaygroundTest, CreationShowsTheFirstPartAndLeavesTheSettingsAlone) {
       0.2, [&] { return countEvents("music", "play", "background2_2final.mp3") == 1; },
       "music restart");
 
-  // Only part 1 is on screen and pickable; the hand shows its way at 0.5 s a move.
+  // Only piece 1 is on screen and pickable; the hand shows its way at 0.5 s a move.
   pw::Sprite* hand = view->m.pointer_hand;
   EXPECT_FLOAT_EQ(hand->rotation(), 30);
   EXPECT_FLOAT_EQ(hand->scale(), 0.6f);

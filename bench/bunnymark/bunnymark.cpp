@@ -53,6 +53,9 @@ struct RawOptions {
   // How each quad's two triangles walk its corners (bottom-left 0, bottom-right 1, top-left 2,
   // top-right 3).
   int order = 0;
+  int chunk = 16384;    // quads per glDrawElements call
+  bool arrays = false;  // six vertices per quad with glDrawArrays, no index buffer
+  bool premul = false;  // premultiplied pixels blended with (1, 1 - source alpha)
 };
 
 double runRaw(SDL_Window* win, int n, const RawOptions& o) {
@@ -97,7 +100,7 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   // 16-bit indices reach 16,384 quads; larger counts draw in chunks of that size.
-  constexpr int kChunk = 16384;
+  const int kChunk = o.chunk;
   std::vector<uint16_t> idx(kChunk * 6);
   for (int q = 0; q < kChunk; ++q) {
     uint16_t b = static_cast<uint16_t>(q * 4);
@@ -115,11 +118,17 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
   if (o.blend) glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (o.premul) {
+    for (size_t i = 0; i < px.size(); i += 4)
+      for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(px[i + c] * px[i + 3] / 255);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   glViewport(0, 0, kWidth, kHeight);
 
   auto bunnies = makeBunnies(n);
-  std::vector<RawVertex> verts(static_cast<size_t>(n) * 4);
+  std::vector<RawVertex> verts(static_cast<size_t>(n) * (o.arrays ? 6 : 4));
   const size_t bytes = verts.size() * sizeof(RawVertex);
   glBindBuffer(GL_ARRAY_BUFFER, o.upload == Upload::Client ? 0 : vbo);
   if (o.upload == Upload::Sub) glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
@@ -127,11 +136,16 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
     move(bunnies);
     for (int i = 0; i < n; ++i) {
       const Bunny& b = bunnies[i];
-      RawVertex* v = &verts[i * 4];
+      RawVertex* v = &verts[i * (o.arrays ? 6 : 4)];
       v[0] = {b.x, b.y, 0, 1, 255, 255, 255, 255};
       v[1] = {b.x + kSize, b.y, 1, 1, 255, 255, 255, 255};
       v[2] = {b.x, b.y + kSize, 0, 0, 255, 255, 255, 255};
       v[3] = {b.x + kSize, b.y + kSize, 1, 0, 255, 255, 255, 255};
+      if (o.arrays) {
+        v[5] = v[3];
+        v[3] = v[2];
+        v[4] = v[1];
+      }
     }
     glClear(GL_COLOR_BUFFER_BIT);
     const char* origin = nullptr;
@@ -141,7 +155,13 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
       glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
     else
       origin = reinterpret_cast<const char*>(verts.data());
-    for (int first = 0; first < n; first += kChunk) {
+    if (o.arrays) {
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), origin);
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), origin + 8);
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), origin + 16);
+      glDrawArrays(GL_TRIANGLES, 0, n * 6);
+    }
+    for (int first = 0; !o.arrays && first < n; first += kChunk) {
       const int count = std::min(kChunk, n - first);
       const char* base = origin + static_cast<size_t>(first) * 4 * sizeof(RawVertex);
       glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), base);
@@ -155,10 +175,13 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
 
 double runLimit(SDL_Window* win, int n) {
   // What measured fastest here: one buffer store refilled in place, the texture alone (the
-  // bunnies are opaque white), nearest sampling, clamped.
+  // bunnies are opaque white), nearest sampling, clamped, and draws of 170 quads (1,020 indices:
+  // llvmpipe fills the quads of such a draw as rectangles; a longer draw is cut into runs of
+  // 1,023 indices, in which it finds none).
   RawOptions best;
   best.upload = Upload::Sub;
   best.shader = 1;
+  best.chunk = 170;
   return runRaw(win, n, best);
 }
 
@@ -245,6 +268,9 @@ int main(int argc, char** argv) {
   raw.shader = argInt(argc, argv, "--shader", 0);
   raw.desktop = desktop;
   raw.order = argInt(argc, argv, "--order", 0);
+  raw.chunk = argInt(argc, argv, "--chunk", 16384);
+  raw.arrays = argInt(argc, argv, "--arrays", 0) != 0;
+  raw.premul = argInt(argc, argv, "--premul", 0) != 0;
   double ms = -1;
   if (impl == "raw")
     ms = runRaw(win, n, raw);

@@ -15,9 +15,13 @@ namespace pw {
 
 namespace {
 
-// Indices are 16-bit (plain ES 2), so one draw call covers at most this many quads; a longer
-// batch is drawn in chunks, each with its attribute pointers moved to the chunk's first vertex.
-constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
+// A batch is drawn in chunks of at most this many quads, each with its attribute pointers moved
+// to the chunk's first vertex. 16-bit indices (plain ES 2) would allow 16,384, but Mesa's
+// software rasterizer cuts a longer indexed draw into runs of 1,023 indices and spots
+// screen-aligned quads (filled as rectangles, about 1.5 times faster than as triangles) only in a
+// run that holds whole quads: 170 quads are 1,020 indices, one run. On a GPU the extra calls of a
+// long batch cost next to nothing.
+constexpr size_t kMaxQuadsPerDraw = 170;
 
 // Every fragment shader's first lines: high precision where the GPU has it.
 #define PW_FRAGMENT_PRECISION                                                            \

@@ -17,5 +17,9 @@ pw::Application* pebblewick_application();
 // Builds a scene by class name through its scene factory (the navigation table); null when the
 // class does not exist. Used by the runner's --scene and by tests.
 pw::Scene* pebblewick_create_scene(const std::string& className);
+// The pictures a scene class shows as it opens, when the table lists them (empty otherwise).
+std::vector<std::string> pebblewick_scene_pictures(const std::string& className);
+// The first scene's pictures: the platform has them decoded ahead while its window opens.
+std::vector<std::string> pebblewick_first_scene_pictures();
 // Every scene class of the navigation table that can run as a scene, in the table's order.
 std::vector<std::string> pebblewick_scene_classes();

@@ -12,6 +12,10 @@ namespace {
 constexpr const char* kFirstScene = "lodingscreen";
 }
 
+std::vector<std::string> pebblewick_first_scene_pictures() {
+  return pebblewick_scene_pictures(kFirstScene);
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
   pw::Director& director = pw::Director::instance();
   if (!director.view()) director.setView(pw::Director::createView("Pebblewick"));

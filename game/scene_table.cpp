@@ -35,6 +35,9 @@ struct SceneRow {
   const char* name;
   pw::Scene* (*scene)();
   pw::Layer* (*layer)() = nullptr;
+  // The pictures the scene shows as it opens, for a scene that can be the first one (decoded
+  // ahead while the window opens).
+  std::vector<std::string> (*pictures)() = nullptr;
 };
 
 pw::Layer* exitPopupLayer() {
@@ -45,7 +48,7 @@ pw::Layer* exitPopupLayer() {
 // clang-format off
 const SceneRow kScenes[] = {
     {"Exit_PopUp_Ad_View", nullptr, &exitPopupLayer},
-    {"lodingscreen", &lodingscreen::createScene},
+    {"lodingscreen", &lodingscreen::createScene, nullptr, &lodingscreen::pictures},
     {"main_screen", &main_screen::createScene},
     {"level_screen", &level_screen::createScene},
     {"Loading_AD", &Loading_AD::createScene},
@@ -83,6 +86,12 @@ pw::Layer* kit::createLayerByName(const std::string& className) {
 
 bool kit::hasScene(const std::string& className) {
   return findRow(className) != nullptr;
+}
+
+std::vector<std::string> pebblewick_scene_pictures(const std::string& className) {
+  const SceneRow* row = findRow(className);
+  if (!row || !row->pictures) return {};
+  return row->pictures();
 }
 
 std::vector<std::string> pebblewick_scene_classes() {

@@ -26,7 +26,17 @@ constexpr float kPulse = 0.5f, kPulseScale = 1.02f;
 
 constexpr const char* kTouchSound = "particals sound 2_FINAL.mp3";
 
+constexpr const char* kBackground = "Loding_Screen_Landscape_Bg.png";
+constexpr const char* kPicture = "Loading_Screen_Portrait_Pic.png";
+constexpr const char* kLogo = "Loading_Screen_Portrait_Tittle.png";
+constexpr const char* kMoreGames = "Loading_Screen_More_Games_Button.png";
+constexpr const char* kPlay = "Loading_Screen_play_button.png";
+
 }  // namespace
+
+std::vector<std::string> lodingscreen::pictures() {
+  return {kBackground, kPicture, kLogo, kMoreGames, kPlay};
+}
 
 pw::Scene* lodingscreen::createScene() {
   return kit::createScene<lodingscreen>(kClass);
@@ -42,19 +52,19 @@ bool lodingscreen::init() {
   // Every picture here is scaled per axis, by scaleX and scaleY. The loading picture lies between
   // the background and the logo; it is revealed from the bottom up: only its height grows.
   const kit::LayoutRow background[] = {
-      {&title_background, "Loding_Screen_Landscape_Bg.png", {512, 384}},
+      {&title_background, kBackground, {512, 384}},
   };
   const screens::BarRow picture = {.member = &loading_picture,
-                                   .image = "Loading_Screen_Portrait_Pic.png",
+                                   .image = kPicture,
                                    .at = {1, 319},
                                    .anchor = {0, 0.5f},
                                    .midpoint = {1, -1},
                                    .rate = {0, 1},
                                    .visible = false};
   const kit::LayoutRow front[] = {
-      {&title_logo, "Loading_Screen_Portrait_Tittle.png", {763, 446}},
-      {&m.more_games_button, "Loading_Screen_More_Games_Button.png", kMoreGamesBelow},
-      {&play_button, "Loading_Screen_play_button.png", kPlayBelow},
+      {&title_logo, kLogo, {763, 446}},
+      {&m.more_games_button, kMoreGames, kMoreGamesBelow},
+      {&play_button, kPlay, kPlayBelow},
   };
   kit::buildLayout(this, background, m.scaleX, m.scaleY);
   screens::buildBar(this, picture, m.scaleX, m.scaleY);

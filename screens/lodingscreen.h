@@ -3,6 +3,9 @@
 // main menu (with the alert ad); more games asks for the more-apps page. No banner, no back key.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -14,6 +17,8 @@ class lodingscreen : public pw::Layer {
   static pw::Scene* createScene();
   static lodingscreen* create();
   bool init() override;
+  // The pictures it shows, decoded ahead while the window opens.
+  static std::vector<std::string> pictures();
 
   // Starts the fill once the title card has turned; progress_done is one tick of it.
   void progressbar_fill_start();

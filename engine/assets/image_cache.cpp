@@ -1,9 +1,11 @@
 #include "engine/assets/image_cache.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/png_decode.h"
@@ -50,9 +52,74 @@ void Image::markChanged(int x, int y, int w, int h) {
   ++version;
 }
 
+// Decoded pictures by path, filled in by the prefetch thread in the order asked.
+struct ImageCache::Prefetched {
+  struct Entry {
+    bool done = false, ok = false;
+    PngPixels pixels;
+    std::string error;
+  };
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::unordered_map<std::string, Entry> byPath;
+};
+
 ImageCache& ImageCache::instance() {
   static ImageCache cache;
   return cache;
+}
+
+ImageCache::~ImageCache() {
+  endPrefetch();
+}
+
+void ImageCache::endPrefetch() {
+  if (prefetcher_.joinable()) prefetcher_.join();
+  prefetched_.reset();
+}
+
+void ImageCache::prefetch(const std::vector<std::string>& names) {
+  endPrefetch();
+  auto state = std::make_shared<Prefetched>();
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    auto path = Assets::find(name);
+    if (!path || state->byPath.count(*path)) continue;
+    state->byPath[*path];
+    paths.push_back(*path);
+  }
+  if (paths.empty()) return;
+  prefetched_ = state;
+  prefetcher_ = std::thread([state, paths = std::move(paths)] {
+    for (const std::string& path : paths) {
+      PngPixels px;
+      std::string error;
+      const bool ok = decodePng(path, px, &error);
+      std::lock_guard<std::mutex> lock(state->mutex);
+      auto& e = state->byPath[path];
+      e.ok = ok;
+      e.pixels = std::move(px);
+      e.error = std::move(error);
+      e.done = true;
+      state->ready.notify_all();
+    }
+  });
+}
+
+bool ImageCache::decode(const Image& img, PngPixels& out, std::string* error) {
+  if (prefetched_) {
+    std::unique_lock<std::mutex> lock(prefetched_->mutex);
+    auto it = prefetched_->byPath.find(img.path);
+    if (it != prefetched_->byPath.end()) {
+      prefetched_->ready.wait(lock, [&] { return it->second.done; });
+      const bool ok = it->second.ok;
+      out = std::move(it->second.pixels);
+      if (error) *error = std::move(it->second.error);
+      prefetched_->byPath.erase(it);
+      return ok;
+    }
+  }
+  return decodePng(img.path, out, error);
 }
 
 ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
@@ -77,6 +144,7 @@ ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
 }
 
 void ImageCache::purge() {
+  endPrefetch();
   images_.clear();
 }
 

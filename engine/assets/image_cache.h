@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/assets/png_decode.h"
 
 namespace pw {
 
@@ -46,6 +49,7 @@ bool readPngSize(const std::string& path, int& width, int& height);
 class ImageCache {
  public:
   static ImageCache& instance();
+  ~ImageCache();
   // Never null: a missing or broken picture is reported and comes back as an empty image.
   ImagePtr get(const std::string& name, const std::string& asker = "sprite");
   void purge();
@@ -57,9 +61,22 @@ class ImageCache {
   // drawing), so that a file cut short is reported like a missing one.
   void setDecodeEveryPicture(bool on) { decodeEvery_ = on; }
 
+  // Starts decoding these pictures on a thread of its own (the first screen's, while the window
+  // opens), so that their first draw finds the pixels ready. Names that are not in the pack are
+  // skipped here and reported as usual when a sprite asks for them.
+  void prefetch(const std::vector<std::string>& names);
+  // The pixels of a picture file: taken from a prefetch (waiting for it when it is still being
+  // decoded) or decoded now. A prefetched picture is handed out once; later calls decode again.
+  bool decode(const Image& img, PngPixels& out, std::string* error);
+
  private:
+  struct Prefetched;
+  void endPrefetch();
+
   std::unordered_map<std::string, ImagePtr> images_;
   bool decodeEvery_ = false;
+  std::shared_ptr<Prefetched> prefetched_;
+  std::thread prefetcher_;
 };
 
 }  // namespace pw

@@ -308,7 +308,7 @@ bool GlRenderer::Impl::pixelsFor(const Image& img, std::vector<uint8_t>& owned,
   } else {
     PngPixels png;
     std::string error;
-    if (!decodePng(img.path, png, &error)) {
+    if (!ImageCache::instance().decode(img, png, &error)) {
       Assets::reportProblem(img.name, "is a broken PNG picture (" + error + "); it is not drawn");
       return false;
     }

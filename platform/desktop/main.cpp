@@ -19,6 +19,7 @@
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"
+#include "engine/core/startup_clock.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/runner/monkey.h"
@@ -92,6 +93,9 @@ pw::Application* startGame() {
 int runWindow(const desktop::Options& o, const Script* script, std::ostream* traceOut) {
   RunSession session(traceOut);
   if (!startGame()) return session.close(kExitLaunchFailed, "launch");
+  // Opening the window loads the GL driver, the longest step before the first frame; the first
+  // screen's pictures decode meanwhile.
+  pw::ImageCache::instance().prefetch(pebblewick_first_scene_pictures());
   std::string error;
   auto window = pw::SdlWindow::open("Pebblewick", o.windowW, o.windowH, &error);
   if (!window) {
@@ -101,6 +105,7 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   // The sound device opens in the background; the music starts once it is there.
   pw::Audio::setBackend(std::make_unique<pw::BackgroundMixer>());
   if (int status = launch(o); status != kExitOk) return session.close(status, "launch");
+  pw::startupStamp("launched");
 
   RunnerHooks hooks;
   hooks.screenshot = [&](const std::string& file, std::string* err) {
@@ -150,6 +155,7 @@ int shutDown(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pw::startupStamp("main");
   std::string error;
   auto parsed = desktop::parseOptions(argc, argv, &error);
   if (!parsed) {

@@ -4,6 +4,7 @@
 #include "app/entry.h"
 #include "app/game_application.h"
 #include "app/globals.h"
+#include "engine/assets/image_cache.h"
 #include "engine/core/application.h"
 #include "tests/game/scene_harness.h"
 
@@ -63,6 +64,22 @@ TEST_F(LaunchTest, StepsRunInOrderAndTheWindowHeightIsThePhysicalOne) {
   EXPECT_FLOAT_EQ(d.view()->scaleX(), 1.875f);
   EXPECT_FLOAT_EQ(d.view()->scaleY(), 1.40625f);
   EXPECT_EQ(d.convertToGL({1920, 0}), pw::Vec2(1024, 768));
+}
+
+TEST_F(LaunchTest, TheFirstScenesPicturesAreDecodedAheadOfItsFirstDraw) {
+  // The list decoded while the window opens is exactly what the first scene asks for at launch.
+  pw::ImageCache& cache = pw::ImageCache::instance();
+  cache.purge();
+  const std::vector<std::string> pictures = pebblewick_first_scene_pictures();
+  ASSERT_FALSE(pictures.empty());
+  launchOn(1024, 768);
+  EXPECT_EQ(cache.size(), pictures.size())
+      << "pictures the first scene asks for that the list lacks";
+  for (const std::string& name : pictures) {
+    const size_t before = cache.size();
+    EXPECT_TRUE(cache.get(name)->valid) << name;
+    EXPECT_EQ(cache.size(), before) << name << " is listed but not asked for at launch";
+  }
 }
 
 TEST_F(LaunchTest, MakesTheViewOnlyWhenThereIsNone) {

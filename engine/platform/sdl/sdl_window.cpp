@@ -8,6 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_clock.h"
 #include "engine/platform/input_router.h"
 #include "engine/render/gl_renderer.h"
 
@@ -51,6 +52,7 @@ bool isBackKey(SDL_Keycode k) {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
+  startupStamp("window");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = kNoDisplay;
     return nullptr;
@@ -70,9 +72,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   setContextAttributes(Application::glContextAttrs());
+  startupStamp("video");
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);
+  startupStamp("created");
   if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+  startupStamp("context");
   if (!w->context_) {
     // Some displays (a bare Xvfb) have no visual with every bit the game asks for; the game
     // draws the same without alpha, depth or stencil bits in the window itself.
@@ -96,6 +101,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   SDL_GL_SetSwapInterval(0);  // paced by the loop's own clock
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
+  startupStamp("renderer");
   g_windowPixels = w->pixelSize();
   Director::setViewFactory(&windowView);
   return w;
@@ -242,9 +248,12 @@ void SdlWindow::run(const std::function<bool()>& beforeFrame) {
       next = SDL_GetPerformanceCounter();
       continue;
     }
+    const bool first = d.frame() == 0;
     d.tick(d.animationInterval());
     draw();
+    if (first) startupStamp("drawn");
     SDL_GL_SwapWindow(window_);
+    if (first) startupStamp("first-frame");
     const auto interval = static_cast<Uint64>(d.animationInterval() * static_cast<double>(freq));
     next += interval;
     Uint64 now = SDL_GetPerformanceCounter();

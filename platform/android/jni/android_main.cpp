@@ -17,6 +17,7 @@
 #include "app/Tavrix.h"
 #include "app/entry.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/image_cache.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/bridge/jni/jni_bridge.h"
 #include "engine/core/application.h"
@@ -92,6 +93,8 @@ extern "C" int SDL_main(int, char**) {
     return 1;
   }
   app->initGLContextAttrs();
+  // The first screen's pictures decode while the window and its GL context come up.
+  pw::ImageCache::instance().prefetch(pebblewick_first_scene_pictures());
   // The size is the device's: SDL's Android window is always full screen.
   auto window = pw::SdlWindow::open("Pebblewick", 0, 0, &error);
   if (!window) {

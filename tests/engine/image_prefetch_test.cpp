@@ -1,0 +1,89 @@
+// Pictures decoded ahead on a thread of their own: the first draw gets the same pixels, or the
+// same error, as decoding them then; names not in the pack are left to the sprite that asks.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/image_cache.h"
+#include "engine/assets/png_decode.h"
+#include "tests/support/temp_dir.h"
+
+namespace pw {
+namespace {
+
+class Prefetch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Assets::setRoot(dir_.path().string());
+    Assets::clearProblems();
+    ImageCache::instance().purge();
+  }
+  void TearDown() override { ImageCache::instance().purge(); }
+  // A w x h picture whose pixels depend on `seed`.
+  void picture(const std::string& name, int w, int h, int seed) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * seed + i / 7);
+    std::string error;
+    ASSERT_TRUE(encodePng((dir_.path() / name).string(), w, h, rgba.data(), &error)) << error;
+  }
+  PngPixels decodeNow(const std::string& name) {
+    PngPixels px;
+    std::string error;
+    EXPECT_TRUE(decodePng((dir_.path() / name).string(), px, &error)) << error;
+    return px;
+  }
+
+  pwtest::TempDir dir_;
+};
+
+TEST_F(Prefetch, TheFirstDecodeTakesThePrefetchedPixelsAndLaterOnesDecodeAgain) {
+  picture("a.png", 64, 48, 3);
+  picture("b.png", 300, 200, 5);
+  ImageCache& cache = ImageCache::instance();
+  cache.prefetch({"b.png", "a.png", "b.png"});
+  for (const char* name : {"a.png", "b.png", "a.png"}) {
+    SCOPED_TRACE(name);
+    PngPixels px;
+    std::string error;
+    ASSERT_TRUE(cache.decode(*cache.get(name), px, &error)) << error;
+    PngPixels want = decodeNow(name);
+    EXPECT_EQ(px.width, want.width);
+    EXPECT_EQ(px.height, want.height);
+    EXPECT_EQ(px.rgba, want.rgba);
+  }
+  EXPECT_TRUE(Assets::problems().empty());
+}
+
+TEST_F(Prefetch, ABrokenPictureGivesTheErrorItsDecodeWouldAndMissingNamesAreSkipped) {
+  std::ofstream(dir_.path() / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
+  PngPixels px;
+  std::string direct, prefetched;
+  ASSERT_FALSE(decodePng((dir_.path() / "broken.png").string(), px, &direct));
+  ImageCache& cache = ImageCache::instance();
+  cache.prefetch({"broken.png", "missing.png"});
+  EXPECT_TRUE(Assets::problems().empty()) << "a missing name is reported by whoever asks for it";
+  Image broken;
+  broken.path = (dir_.path() / "broken.png").string();
+  EXPECT_FALSE(cache.decode(broken, px, &prefetched));
+  EXPECT_EQ(prefetched, direct);
+}
+
+TEST_F(Prefetch, PurgingWhileDecodingWaitsForTheThread) {
+  picture("big.png", 1024, 1024, 7);
+  for (int i = 0; i < 3; ++i) {
+    ImageCache::instance().prefetch({"big.png"});
+    ImageCache::instance().purge();  // the pixels are dropped, nothing is left running
+  }
+  ImageCache::instance().prefetch({"big.png"});
+  ImageCache::instance().prefetch({"big.png"});  // a second prefetch replaces the first
+  PngPixels px;
+  std::string error;
+  EXPECT_TRUE(ImageCache::instance().decode(*ImageCache::instance().get("big.png"), px, &error));
+  EXPECT_EQ(px.rgba, decodeNow("big.png").rgba);
+}
+
+}  // namespace
+}  // namespace pw

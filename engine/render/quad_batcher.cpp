@@ -1,5 +1,8 @@
 #include "engine/render/quad_batcher.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace pw {
 
 Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, size_t quads,
@@ -10,16 +13,20 @@ Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, 
     batches_.push_back(Batch{&image, texture, blend, quadCount(), 0, true, true, true});
   Batch& b = batches_.back();
   b.count += quads;
-  bool white = true, solid = true;
-  for (size_t i = 0; i < quads * 4; ++i) {
-    const Color4B& c = v[i].color;
-    white = white && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    solid = solid && c.a == 255;
+  // Once a batch is neither white nor opaque, its colours no longer matter.
+  if (b.white || b.opaque) {
+    bool white = true, solid = true;
+    for (size_t i = 0; i < quads * 4; ++i) {
+      const Color4B& c = v[i].color;
+      white = white && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+      solid = solid && c.a == 255;
+    }
+    b.white = b.white && white;
+    b.opaque = b.opaque && opaquePicture && solid && blend == Blend::Alpha;
   }
-  b.white = b.white && white;
-  b.opaque = b.opaque && opaquePicture && solid && blend == Blend::Alpha;
-  size_t at = vertices_.size();
-  vertices_.insert(vertices_.end(), v, v + quads * 4);
+  const size_t at = vertices_.size();
+  vertices_.resize(at + quads * 4);
+  std::copy(v, v + quads * 4, vertices_.begin() + static_cast<std::ptrdiff_t>(at));
   return vertices_.data() + at;
 }
 

@@ -207,8 +207,11 @@ void Node::visit(RenderContext& ctx, const DrawState& parent) {
     st.color = Color3B{static_cast<uint8_t>(color_.r * parent.color.r / 255),
                        static_cast<uint8_t>(color_.g * parent.color.g / 255),
                        static_cast<uint8_t>(color_.b * parent.color.b / 255)};
+  if (children_.empty()) {
+    draw(ctx, st);
+    return;
+  }
   sortChildren();
-  // Copy: drawing never changes the tree, but keep the loop independent of it all the same.
   size_t i = 0;
   for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, st);
   draw(ctx, st);

@@ -1,7 +1,9 @@
 // Bouncing alpha-blended sprites in a 1024 x 768 SDL window, vsync off:
 //   --impl engine  each bunny is a sprite node in a scene, drawn by our batching renderer;
-//   --impl raw     the same quads written into one vertex buffer and drawn with one call,
-//                  the most this machine's GL can do.
+//   --impl raw     the same quads written into one vertex buffer and drawn with one call, with a
+//                  switch for each factor on its own (--upload, --shader, --bgra, --linear,
+//                  --blend, --order, --chunk, --arrays, --premul, --desktop);
+//   --impl limit   the raw loop with the fastest combination of them found on this machine.
 // Prints the mean frame time over 300 frames after 60. Needs a display (run.sh uses xvfb-run).
 
 #include <GLES2/gl2.h>

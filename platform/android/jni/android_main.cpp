@@ -101,7 +101,9 @@ extern "C" int SDL_main(int, char**) {
     fail(error);
     return 1;
   }
-  if (auto mixer = pw::SdlMixerBackend::open()) pw::Audio::setBackend(std::move(mixer));
+  // The sound device opens in the background (SDL attaches that thread to the JVM); the music
+  // starts once it is there.
+  pw::Audio::setBackend(std::make_unique<pw::BackgroundMixer>());
   if (!app->applicationDidFinishLaunching()) {
     fail("the game's launch failed");
     return 1;

@@ -2,7 +2,7 @@
 //   --impl engine  each bunny is a sprite node in a scene, drawn by our batching renderer;
 //   --impl raw     the same quads written into one vertex buffer and drawn with one call, with a
 //                  switch for each factor on its own (--upload, --shader, --bgra, --linear,
-//                  --blend, --order, --chunk, --arrays, --premul, --desktop);
+//                  --blend, --order, --chunk, --arrays, --premul, --snap, --desktop);
 //   --impl limit   the raw loop with the fastest combination of them found on this machine.
 // Prints the mean frame time over 300 frames after 60. Needs a display (run.sh uses xvfb-run).
 
@@ -10,6 +10,7 @@
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -58,6 +59,7 @@ struct RawOptions {
   int chunk = 16384;    // quads per glDrawElements call
   bool arrays = false;  // six vertices per quad with glDrawArrays, no index buffer
   bool premul = false;  // premultiplied pixels blended with (1, 1 - source alpha)
+  bool snap = false;    // each sprite moved to the nearest whole pixel, as the engine draws it
 };
 
 double runRaw(SDL_Window* win, int n, const RawOptions& o) {
@@ -137,7 +139,8 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   return measure([&] {
     move(bunnies);
     for (int i = 0; i < n; ++i) {
-      const Bunny& b = bunnies[i];
+      Bunny b = bunnies[i];
+      if (o.snap) b.x = std::round(b.x), b.y = std::round(b.y);
       RawVertex* v = &verts[i * (o.arrays ? 6 : 4)];
       v[0] = {b.x, b.y, 0, 1, 255, 255, 255, 255};
       v[1] = {b.x + kSize, b.y, 1, 1, 255, 255, 255, 255};
@@ -177,13 +180,15 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
 
 double runLimit(SDL_Window* win, int n) {
   // What measured fastest here: one buffer store refilled in place, the texture alone (the
-  // bunnies are opaque white), nearest sampling, clamped, and draws of 170 quads (1,020 indices:
+  // bunnies are opaque white), nearest sampling, clamped, draws of 170 quads (1,020 indices:
   // llvmpipe fills the quads of such a draw as rectangles; a longer draw is cut into runs of
-  // 1,023 indices, in which it finds none).
+  // 1,023 indices, in which it finds none) and sprites on whole pixels (rectangles whose edges
+  // fall between pixels cost more; 50,000 sprites on two threads: 216 to 194 ms).
   RawOptions best;
   best.upload = Upload::Sub;
   best.shader = 1;
   best.chunk = 170;
+  best.snap = true;
   return runRaw(win, n, best);
 }
 
@@ -273,6 +278,7 @@ int main(int argc, char** argv) {
   raw.chunk = argInt(argc, argv, "--chunk", 16384);
   raw.arrays = argInt(argc, argv, "--arrays", 0) != 0;
   raw.premul = argInt(argc, argv, "--premul", 0) != 0;
+  raw.snap = argInt(argc, argv, "--snap", 0) != 0;
   double ms = -1;
   if (impl == "raw")
     ms = runRaw(win, n, raw);

@@ -52,6 +52,29 @@ TEST_F(Batching, OneDrawCallPerRunOfPictureAndBlend) {
   }
 }
 
+TEST_F(Batching, ALongRunIsDrawnInChunksThatEachStartAtTheirOwnQuad) {
+  // 64 x 48 one-pixel quads, one picture: more than fit in one draw call. Quad i lights pixel
+  // (i % 64, i / 64) with a colour of its own, so a chunk that started at the wrong vertex would
+  // show in the wrong place or colour.
+  GlRenderer& r = gl->renderer();
+  r.beginFrame(Size(kW, kH), Size(kW, kH), kClear);
+  auto white = Image::fromPixels("white", 1, 1, {255, 255, 255, 255});
+  const int n = kW * kH;
+  for (int i = 0; i < n; ++i) {
+    Vertex v[4];
+    makeQuad(v, Affine::identity(), Rect(i % kW, i / kW, 1, 1), Rect(0, 0, 1, 1), 1, 1, false,
+             false, Color4B{static_cast<uint8_t>(i % 251), static_cast<uint8_t>(i / 251), 7, 255});
+    r.drawQuads(*white, v, 1);
+  }
+  r.endFrame();
+  EXPECT_GT(r.drawCalls(), 1);
+  grab();
+  for (int i = 0; i < n; ++i) {
+    Color4B want{static_cast<uint8_t>(i % 251), static_cast<uint8_t>(i / 251), 7, 255};
+    ASSERT_TRUE(near(at(i % kW, i / kW), want)) << "quad " << i;
+  }
+}
+
 TEST_F(Batching, AdditiveQuadsAddTheirLightScaledByOpacity) {
   auto glow = Image::fromPixels("glow", 1, 1, {200, 0, 100, 255});
   auto blue = Image::fromPixels("blue", 1, 1, {0, 0, 200, 255});

@@ -160,18 +160,18 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
       glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
     else
       origin = reinterpret_cast<const char*>(verts.data());
+    auto pointAt = [](const char* base) {
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), base);
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), base + 8);
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), base + 16);
+    };
     if (o.arrays) {
-      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), origin);
-      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), origin + 8);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), origin + 16);
+      pointAt(origin);
       glDrawArrays(GL_TRIANGLES, 0, n * 6);
     }
     for (int first = 0; !o.arrays && first < n; first += kChunk) {
       const int count = std::min(kChunk, n - first);
-      const char* base = origin + static_cast<size_t>(first) * 4 * sizeof(RawVertex);
-      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), base);
-      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), base + 8);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), base + 16);
+      pointAt(origin + static_cast<size_t>(first) * 4 * sizeof(RawVertex));
       glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
     }
     SDL_GL_SwapWindow(win);

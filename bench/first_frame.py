@@ -3,9 +3,10 @@
 
 Runs `pebblewick --frames 1` REPS times (fresh settings in a temporary folder each time) and
 prints the median milliseconds from the launch to each startup stage the game reports:
-main (our code starts), window, video (SDL's video up), created (the window), context (the GL
-context), renderer (shaders linked), launched (the game's launch done, first scene made),
-drawn, first-frame (the first swap returned).
+main (our code starts), window, video (SDL's video up), driver (the GL driver, loading on a
+thread of its own since `window`, is loaded), created (the window), context (the GL context),
+renderer (shaders linked), launched (the game's launch done, first scene made), drawn,
+first-frame (the first swap returned).
 Needs a display; under none it reruns itself through xvfb-run (1024x768x24).
 Usage: bench/first_frame.py [build-dir] [reps]
 """

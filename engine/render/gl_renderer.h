@@ -61,6 +61,12 @@ class HeadlessGl {
   std::unique_ptr<Impl> impl_;
 };
 
+// Loads and starts the GL driver the headless contexts use (EGL's surfaceless display, kept for
+// the process) without making a context. With Mesa the desktop window's driver is the same
+// library, so a window that loads it on another thread while it connects to the display finds
+// it loaded. Safe to call from any thread; false with *error when there is no such display.
+bool loadGlDriver(std::string* error);
+
 // Writes RGBA pixels (rows from the top) as a PNG file.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string* error);

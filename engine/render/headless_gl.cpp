@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/render/gl_renderer.h"
 
@@ -20,8 +21,11 @@ bool hasExtension(const char* list, const char* name) {
 
 // EGL hands out one display per platform, and eglTerminate would end it for every context at
 // once (and unload the driver), so it is initialised on first use and kept for the process.
+// A window may start it on a thread of its own (loadGlDriver), hence the lock.
 EGLDisplay sharedDisplay(std::string* error) {
+  static std::mutex lock;
   static EGLDisplay dpy = EGL_NO_DISPLAY;
+  std::lock_guard<std::mutex> hold(lock);
   if (dpy != EGL_NO_DISPLAY) return dpy;
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!hasExtension(client, "EGL_MESA_platform_surfaceless")) {
@@ -46,6 +50,13 @@ EGLDisplay sharedDisplay(std::string* error) {
 }
 
 }  // namespace
+
+bool loadGlDriver(std::string* error) {
+  std::string why;
+  bool ok = sharedDisplay(&why) != EGL_NO_DISPLAY;
+  if (!ok && error) *error = "headless GL: " + why;
+  return ok;
+}
 
 struct HeadlessGl::Impl {
   EGLDisplay dpy = EGL_NO_DISPLAY;

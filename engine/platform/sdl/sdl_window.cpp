@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -44,6 +46,20 @@ void setContextAttributes(const GLContextAttrs& a) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
 }
 
+// A thread that is waited for however the function that starts it returns.
+class JoiningThread {
+ public:
+  JoiningThread() = default;
+  explicit JoiningThread(std::function<void()> work) : thread_(std::move(work)) {}
+  ~JoiningThread() { join(); }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
 bool isBackKey(SDL_Keycode k) {
   return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
@@ -53,6 +69,18 @@ bool isBackKey(SDL_Keycode k) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
   startupStamp("window");
+#if defined(__linux__) && !defined(__ANDROID__)
+  // The game reads no typed text, yet SDL opens the X input method, which parses the locale's
+  // whole Compose table (about 20 ms before the first frame); with no table it has nothing to
+  // parse. A table the user names is still read.
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // Loading the GL driver (Mesa and LLVM, tens of milliseconds) is most of a window's start: it
+  // loads on a thread of its own while SDL connects to the display, and is done before the
+  // window asks GLX for it, so the two never start the driver at once.
+  JoiningThread driverLoader([] { loadGlDriver(nullptr); });
+#else
+  JoiningThread driverLoader;
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = kNoDisplay;
     return nullptr;
@@ -73,6 +101,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   setContextAttributes(Application::glContextAttrs());
   startupStamp("video");
+  driverLoader.join();
+  startupStamp("driver");
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);
   startupStamp("created");

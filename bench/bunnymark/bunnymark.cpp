@@ -90,6 +90,9 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   auto px = bunnyPixels();
+  if (o.premul)
+    for (size_t i = 0; i < px.size(); i += 4)
+      for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(px[i + c] * px[i + 3] / 255);
   if (o.bgra) {
     for (size_t i = 0; i < px.size(); i += 4) std::swap(px[i], px[i + 2]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kSize, kSize, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
@@ -122,13 +125,7 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
   if (o.blend) glEnable(GL_BLEND);
-  if (o.premul) {
-    for (size_t i = 0; i < px.size(); i += 4)
-      for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(px[i + c] * px[i + 3] / 255);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  }
+  glBlendFunc(o.premul ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, kWidth, kHeight);
 
   auto bunnies = makeBunnies(n);
@@ -182,13 +179,16 @@ double runLimit(SDL_Window* win, int n) {
   // What measured fastest here: one buffer store refilled in place, the texture alone (the
   // bunnies are opaque white), nearest sampling, clamped, draws of 170 quads (1,020 indices:
   // llvmpipe fills the quads of such a draw as rectangles; a longer draw is cut into runs of
-  // 1,023 indices, in which it finds none) and sprites on whole pixels (rectangles whose edges
-  // fall between pixels cost more; 50,000 sprites on two threads: 216 to 194 ms).
+  // 1,023 indices, in which it finds none), sprites on whole pixels (rectangles whose edges
+  // fall between pixels cost more; 50,000 sprites on two threads: 216 to 194 ms) and
+  // premultiplied pixels (blending with a factor of one saves a multiply a pixel: 5,000 sprites
+  // 5.50 to 5.32 ms, 20,000 19.3 to 18.6, nine interleaved runs).
   RawOptions best;
   best.upload = Upload::Sub;
   best.shader = 1;
   best.chunk = 170;
   best.snap = true;
+  best.premul = true;
   return runRaw(win, n, best);
 }
 

@@ -117,10 +117,20 @@ GLuint compile(GLenum type, const char* src, std::string* error) {
 // look the same sampled nearest as linear, and nearest costs llvmpipe far less per pixel.
 // Scaled, rotated or stretched quads are left alone and always sampled linear. sx and sy are
 // target pixels per design point. True when every quad was snapped.
+// std::round (halves away from zero) without the library call it is on a plain x86-64 build and
+// without branches: sprites sit anywhere, so a branch on the fraction guesses wrong half the time.
+inline float roundHalfAway(float f) {
+  if (!(std::fabs(f) < 8388608.0f)) return f;  // 2^23 and beyond are whole already (or NaN)
+  const float t = static_cast<float>(static_cast<int32_t>(f));  // towards zero
+  const float rest = f - t;                                     // exact
+  const float up = rest >= 0.5f ? 1.0f : 0.0f, down = rest <= -0.5f ? 1.0f : 0.0f;
+  return t + up - down;
+}
+
 bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int texH) {
   constexpr float kEps = 1e-3f;
   auto zero = [](float f) { return std::fabs(f) < kEps; };
-  auto whole = [&](float f) { return zero(f - std::round(f)); };
+  auto whole = [&](float f) { return zero(f - roundHalfAway(f)); };
   bool all = true;
   for (size_t q = 0; q < quads; ++q, v += 4) {
     float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
@@ -136,7 +146,7 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
       continue;
     }
     float px = v[0].x * sx, py = v[0].y * sy;
-    float dx = (std::round(px) - px) / sx, dy = (std::round(py) - py) / sy;
+    float dx = (roundHalfAway(px) - px) / sx, dy = (roundHalfAway(py) - py) / sy;
     for (int i = 0; i < 4; ++i) {
       v[i].x += dx;
       v[i].y += dy;

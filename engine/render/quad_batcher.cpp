@@ -25,8 +25,7 @@ Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, 
     b.opaque = b.opaque && opaquePicture && solid && blend == Blend::Alpha;
   }
   const size_t at = vertices_.size();
-  vertices_.resize(at + quads * 4);
-  std::copy(v, v + quads * 4, vertices_.begin() + static_cast<std::ptrdiff_t>(at));
+  vertices_.insert(vertices_.end(), v, v + quads * 4);
   return vertices_.data() + at;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -60,20 +61,43 @@ class JoiningThread {
   std::thread thread_;
 };
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// Where D-Bus looks for the session's bus when the environment names none.
+bool userBusExists() {
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  struct stat st {};
+  return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+#endif
+
 bool isBackKey(SDL_Keycode k) {
   return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           std::string* error) {
-  startupStamp("window");
+void SdlWindow::prepareDesktopEnvironment() {
 #if defined(__linux__) && !defined(__ANDROID__)
   // The game reads no typed text, yet SDL opens the X input method, which parses the locale's
   // whole Compose table (about 20 ms before the first frame); with no table it has nothing to
   // parse. A table the user names is still read.
   SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // With no session bus to talk to, the D-Bus library SDL starts would fork a helper to launch
+  // one: a bus no other program uses, left running after the game. A child forked while the
+  // driver and picture threads run may find a lock one of them held and hang before it execs,
+  // so the window does not let it try. A bus the session has (named in the environment or at
+  // the user's runtime folder) is used as before.
+  if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS") && !userBusExists())
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+#endif
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           std::string* error) {
+  startupStamp("window");
+#if defined(__linux__) && !defined(__ANDROID__)
+  prepareDesktopEnvironment();
   // Loading the GL driver (Mesa and LLVM, tens of milliseconds) is most of a window's start: it
   // loads on a thread of its own while SDL connects to the display, and is done before the
   // window asks GLX for it, so the two never start the driver at once.

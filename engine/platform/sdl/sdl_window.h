@@ -28,6 +28,10 @@ class SdlWindow {
   static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
                                          std::string* error);
   static constexpr const char* kNoDisplay = "no display: run with --headless, or under xvfb-run";
+  // What open() sets in the environment before SDL's video starts on a Linux desktop: no Compose
+  // table for the X input method (the game reads no typed text) and no D-Bus bus launched when
+  // the session has none. Variables the user set are kept.
+  static void prepareDesktopEnvironment();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -106,7 +106,7 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-  // 16-bit indices reach 16,384 quads; larger counts draw in chunks of that size.
+  // Draws of --chunk quads (by default 16,384, as far as 16-bit indices reach).
   const int kChunk = o.chunk;
   std::vector<uint16_t> idx(kChunk * 6);
   for (int q = 0; q < kChunk; ++q) {

@@ -111,12 +111,6 @@ GLuint compile(GLenum type, const char* src, std::string* error) {
   return 0;
 }
 
-// Quads that show their picture texel for pixel (unscaled, unrotated, from a whole texel, on a
-// target of the design's size) are moved onto the pixel grid: a sprite that would straddle
-// pixels is drawn crisp at the nearest whole pixel instead of smeared over two. Such quads then
-// look the same sampled nearest as linear, and nearest costs llvmpipe far less per pixel.
-// Scaled, rotated or stretched quads are left alone and always sampled linear. sx and sy are
-// target pixels per design point. True when every quad was snapped.
 // std::round (halves away from zero) without the library call it is on a plain x86-64 build and
 // without branches: sprites sit anywhere, so a branch on the fraction guesses wrong half the time.
 inline float roundHalfAway(float f) {
@@ -127,6 +121,12 @@ inline float roundHalfAway(float f) {
   return t + up - down;
 }
 
+// Quads that show their picture texel for pixel (unscaled, unrotated, from a whole texel, on a
+// target of the design's size) are moved onto the pixel grid: a sprite that would straddle
+// pixels is drawn crisp at the nearest whole pixel instead of smeared over two. Such quads then
+// look the same sampled nearest as linear, and nearest costs llvmpipe far less per pixel.
+// Scaled, rotated or stretched quads are left alone and always sampled linear. sx and sy are
+// target pixels per design point. True when every quad was snapped.
 bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int texH) {
   constexpr float kEps = 1e-3f;
   auto zero = [](float f) { return std::fabs(f) < kEps; };

@@ -1,8 +1,5 @@
 #include "engine/render/quad_batcher.h"
 
-#include <algorithm>
-#include <cstddef>
-
 namespace pw {
 
 Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, size_t quads,

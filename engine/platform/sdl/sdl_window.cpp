@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -47,20 +46,6 @@ void setContextAttributes(const GLContextAttrs& a) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
 }
 
-// A thread that is waited for however the function that starts it returns.
-class JoiningThread {
- public:
-  JoiningThread() = default;
-  explicit JoiningThread(std::function<void()> work) : thread_(std::move(work)) {}
-  ~JoiningThread() { join(); }
-  void join() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
-
 #if defined(__linux__) && !defined(__ANDROID__)
 // Where D-Bus looks for the session's bus when the environment names none.
 bool userBusExists() {
@@ -101,9 +86,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   // Loading the GL driver (Mesa and LLVM, tens of milliseconds) is most of a window's start: it
   // loads on a thread of its own while SDL connects to the display, and is done before the
   // window asks GLX for it, so the two never start the driver at once.
-  JoiningThread driverLoader([] { loadGlDriver(nullptr); });
+  std::jthread driverLoader([] { loadGlDriver(nullptr); });
 #else
-  JoiningThread driverLoader;
+  std::jthread driverLoader;
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = kNoDisplay;
@@ -125,7 +110,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   setContextAttributes(Application::glContextAttrs());
   startupStamp("video");
-  driverLoader.join();
+  if (driverLoader.joinable()) driverLoader.join();
   startupStamp("driver");
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);

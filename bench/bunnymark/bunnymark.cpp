@@ -1,8 +1,9 @@
 // Bouncing alpha-blended sprites in a 1024 x 768 SDL window, vsync off:
-//   --impl engine  each bunny is a sprite node in a scene, drawn by our batching renderer;
+//   --impl engine  each bunny is a sprite node in a scene, drawn by our batching renderer and
+//                  shown the way the game's window shows a frame when it is behind time;
 //   --impl raw     the same quads written into one vertex buffer and drawn with one call, with a
 //                  switch for each factor on its own (--upload, --shader, --bgra, --linear,
-//                  --blend, --order, --chunk, --arrays, --premul, --snap, --desktop);
+//                  --blend, --order, --chunk, --arrays, --premul, --snap, --ahead, --desktop);
 //   --impl limit   the raw loop with the fastest combination of them found on this machine.
 // Prints the mean frame time over 300 frames after 60. Needs a display (run.sh uses xvfb-run).
 
@@ -60,6 +61,9 @@ struct RawOptions {
   bool arrays = false;  // six vertices per quad with glDrawArrays, no index buffer
   bool premul = false;  // premultiplied pixels blended with (1, 1 - source alpha)
   bool snap = false;    // each sprite moved to the nearest whole pixel, as the engine draws it
+  // The frame handed to GL (glFlush) and swapped only after the next frame's vertices are
+  // written: llvmpipe fills a flushed frame on its own threads meanwhile.
+  bool ahead = false;
 };
 
 double runRaw(SDL_Window* win, int n, const RawOptions& o) {
@@ -133,6 +137,7 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   const size_t bytes = verts.size() * sizeof(RawVertex);
   glBindBuffer(GL_ARRAY_BUFFER, o.upload == Upload::Client ? 0 : vbo);
   if (o.upload == Upload::Sub) glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  bool unshown = false;
   return measure([&] {
     move(bunnies);
     for (int i = 0; i < n; ++i) {
@@ -149,6 +154,7 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
         v[4] = v[1];
       }
     }
+    if (unshown) SDL_GL_SwapWindow(win);
     glClear(GL_COLOR_BUFFER_BIT);
     const char* origin = nullptr;
     if (o.upload == Upload::Respecify)
@@ -171,7 +177,12 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
       pointAt(origin + static_cast<size_t>(first) * 4 * sizeof(RawVertex));
       glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
     }
-    SDL_GL_SwapWindow(win);
+    if (o.ahead) {
+      glFlush();
+      unshown = true;
+    } else {
+      SDL_GL_SwapWindow(win);
+    }
   });
 }
 
@@ -182,13 +193,16 @@ double runLimit(SDL_Window* win, int n) {
   // 1,023 indices, in which it finds none), sprites on whole pixels (rectangles whose edges
   // fall between pixels cost more; 50,000 sprites on two threads: 216 to 194 ms) and
   // premultiplied pixels (blending with a factor of one saves a multiply a pixel: 5,000 sprites
-  // 5.50 to 5.32 ms, 20,000 19.3 to 18.6, nine interleaved runs).
+  // 5.50 to 5.32 ms, 20,000 19.3 to 18.6, nine interleaved runs) and each frame swapped after the
+  // next one's vertices are written (--ahead: 1,000 sprites 2.17 to 2.10 ms, 5,000 5.69 to 5.50,
+  // 20,000 19.8 to 19.1, five to nine interleaved runs).
   RawOptions best;
   best.upload = Upload::Sub;
   best.shader = 1;
   best.chunk = 170;
   best.snap = true;
   best.premul = true;
+  best.ahead = true;
   return runRaw(win, n, best);
 }
 
@@ -224,6 +238,9 @@ double runEngine(SDL_Window* win, int n) {
     std::fprintf(stderr, "bunnymark: %s\n", err.c_str());
     return -1;
   }
+  // As in the game's window running behind time: a frame is shown just before the next one
+  // draws, so the next frame's update and walk overlap GL's filling of this one.
+  renderer.setPresent([win] { SDL_GL_SwapWindow(win); });
   return measure([&] {
     move(bunnies);
     for (int i = 0; i < n; ++i) sprites[i]->setPosition(bunnies[i].x, bunnies[i].y);
@@ -231,7 +248,6 @@ double runEngine(SDL_Window* win, int n) {
     renderer.beginFrame({kWidth, kHeight}, {kWidth, kHeight});
     d.drawScene(renderer);
     renderer.endFrame();
-    SDL_GL_SwapWindow(win);
   });
 }
 
@@ -279,6 +295,7 @@ int main(int argc, char** argv) {
   raw.arrays = argInt(argc, argv, "--arrays", 0) != 0;
   raw.premul = argInt(argc, argv, "--premul", 0) != 0;
   raw.snap = argInt(argc, argv, "--snap", 0) != 0;
+  raw.ahead = argInt(argc, argv, "--ahead", 0) != 0;
   double ms = -1;
   if (impl == "raw")
     ms = runRaw(win, n, raw);

@@ -275,6 +275,13 @@ struct GlRenderer::Impl {
   // GL state of the current frame, so a batch only changes what differs from the last one.
   GLuint boundTexture = 0;
   Blend blend = Blend::Alpha;
+  // The frame being collected: its GL state is set and its framebuffer cleared at its first
+  // draw (started), after the frame before it is shown.
+  Size target, design;
+  Color4B clearColor;
+  bool started = true;
+  std::function<void()> present;
+  bool unshown = false;  // a finished frame waits for present
 
   bool ownsSlot(const GlTexture* t) const {
     return t && !t->owner.owner_before(dead) && !dead.owner_before(t->owner);
@@ -284,7 +291,9 @@ struct GlRenderer::Impl {
                  int& h);
   bool uploadChanged(const Image& img, GlTexture& slot);
   void deleteDeadTextures();
+  void start();
   void flush();
+  bool batched(const Image& img) const;
   void setBlend(Blend b);
 };
 
@@ -338,8 +347,9 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
   if (mine && (!img.pixels || slot->version == img.version)) return slot->id;
 
   // A (re)upload may change a texture that quads still waiting in the batch sample: draw them
-  // first, so every quad shows the picture as it was when it was drawn.
-  flush();
+  // first, so every quad shows the picture as it was when it was drawn. Other pictures' quads
+  // can wait (a label that changes its text every frame does not draw the frame early).
+  if (batched(img)) flush();
   if (mine && slot->id && uploadChanged(img, *slot)) return slot->id;
   std::shared_ptr<GlTexture> fresh;
   if (!mine) {
@@ -449,8 +459,56 @@ void GlRenderer::Impl::setBlend(Blend b) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+bool GlRenderer::Impl::batched(const Image& img) const {
+  for (const auto& b : batch.batches())
+    if (b.image == &img) return true;
+  return false;
+}
+
+void GlRenderer::Impl::start() {
+  if (started) return;
+  started = true;
+  if (unshown) {
+    unshown = false;
+    present();
+  }
+  // Someone else (a window's overlay, a test) may have touched the GL state since last frame.
+  glUseProgram(plain.id);
+  glUniform1i(plain.uTex, 0);
+  glUseProgram(tinted.id);
+  glUniform1i(tinted.uTex, 0);
+  currentProgram = tinted.id;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  boundTexture = 0;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // mirrored nodes turn their triangles over
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_BLEND);
+  blending = true;
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  blend = Blend::Alpha;
+
+  // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
+  // its own factor.
+  glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
+  for (const SpriteProgram* p : {&plain, &tinted}) {
+    glUseProgram(p->id);
+    glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
+                design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
+  }
+  glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
+               clearColor.a / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void GlRenderer::Impl::flush() {
   if (batch.empty()) return;
+  start();
   const auto& verts = batch.vertices();
   const size_t bytes = verts.size() * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -552,42 +610,15 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   m.deleteDeadTextures();
   m.batch.clear();
   m.drawCalls = 0;
-
-  // Someone else (a window's overlay, a test) may have touched the GL state since last frame.
   m.vboUsed = 0;
-  glUseProgram(m.plain.id);
-  glUniform1i(m.plain.uTex, 0);
-  glUseProgram(m.tinted.id);
-  glUniform1i(m.tinted.uTex, 0);
-  m.currentProgram = m.tinted.id;
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  m.boundTexture = 0;
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // mirrored nodes turn their triangles over
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glEnable(GL_BLEND);
-  m.blending = true;
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  m.blend = Blend::Alpha;
-
-  // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
-  // its own factor.
-  glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  float dw = design.width > 0 ? design.width : target.width;
-  float dh = design.height > 0 ? design.height : target.height;
-  for (const SpriteProgram* p : {&m.plain, &m.tinted}) {
-    glUseProgram(p->id);
-    glUniform4f(p->uProj, dw > 0 ? 2.0f / dw : 0, dh > 0 ? 2.0f / dh : 0, -1.0f, -1.0f);
-  }
+  m.started = false;
+  const float dw = design.width > 0 ? design.width : target.width;
+  const float dh = design.height > 0 ? design.height : target.height;
+  m.target = target;
+  m.design = {dw, dh};
+  m.clearColor = clear;
   m.pixelsPerPointX = dw > 0 ? target.width / dw : 1;
   m.pixelsPerPointY = dh > 0 ? target.height / dh : 1;
-  glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend blend) {
@@ -603,7 +634,24 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
 }
 
 void GlRenderer::endFrame() {
-  impl_->flush();
+  Impl& m = *impl_;
+  m.start();
+  m.flush();
+  if (!m.present) return;
+  glFlush();
+  m.unshown = true;
+}
+
+void GlRenderer::setPresent(std::function<void()> present) {
+  impl_->present = std::move(present);
+  impl_->unshown = false;
+}
+
+void GlRenderer::presentNow() {
+  Impl& m = *impl_;
+  if (!m.unshown) return;
+  m.unshown = false;
+  m.present();
 }
 
 void GlRenderer::setFillCuts(bool on) {

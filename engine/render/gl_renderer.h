@@ -4,6 +4,7 @@
 // Textures are premultiplied; vertex colours stay straight (the shader premultiplies them).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +21,23 @@ class GlRenderer : public RenderContext {
   // Compiles the shaders; needs a current context. False (with *error) on failure.
   bool init(std::string* error);
   // Starts a frame into the current framebuffer of pixel size `target`, design size `design`.
+  // Nothing is drawn into the framebuffer before the frame's first draw call goes to GL (at
+  // endFrame, or earlier when a picture changes that quads of this frame already show).
   void beginFrame(Size target, Size design, Color4B clear = {0, 0, 0, 255});
   // Quads that show their picture texel for pixel are moved onto whole pixels and sampled
   // nearest (crisp, and cheaper); scaled or rotated ones are filtered linear.
   void drawQuads(const Image& image, const Vertex* vertices, size_t quads,
                  Blend blend = Blend::Alpha) override;
-  // Flushes the last batch.
+  // Flushes the last batch. With a present function the frame is handed to GL to fill (glFlush)
+  // and shown later (see setPresent).
   void endFrame();
+  // The window's swap. Set, a finished frame is shown just before the next frame's first draw
+  // goes to GL, or at presentNow(): the next frame's update and scene walk then run while GL
+  // still fills this one (a software rasteriser fills a frame on its own threads only once it is
+  // flushed, and a swap waits for the fill). Unset, the caller swaps after endFrame.
+  void setPresent(std::function<void()> present);
+  // Shows the frame finished last, if it is not shown yet.
+  void presentNow();
   // On by default: quads are cut to the part of their picture that shows anything, and opaque
   // ones are drawn without blending. Off draws every quad whole and blended; the screen is the
   // same either way (the pixel tests compare the two).

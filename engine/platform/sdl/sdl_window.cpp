@@ -140,6 +140,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   SDL_GL_SetSwapInterval(0);  // paced by the loop's own clock
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
+  SDL_Window* shown = w->window_;
+  w->renderer_->setPresent([shown] { SDL_GL_SwapWindow(shown); });
   startupStamp("renderer");
   g_windowPixels = w->pixelSize();
   Director::setViewFactory(&windowView);
@@ -283,6 +285,7 @@ void SdlWindow::run(const std::function<bool()>& beforeFrame) {
     if (d.hasEnded() || !beforeFrame() || d.hasEnded()) return;
     if (!d.isAnimating()) {
       // The frame loop is stopped (in the background): only the window's events matter.
+      renderer_->presentNow();
       if (SDL_WaitEventTimeout(&e, 100)) handle(e);
       next = SDL_GetPerformanceCounter();
       continue;
@@ -290,12 +293,21 @@ void SdlWindow::run(const std::function<bool()>& beforeFrame) {
     const bool first = d.frame() == 0;
     d.tick(d.animationInterval());
     draw();
-    if (first) startupStamp("drawn");
-    SDL_GL_SwapWindow(window_);
-    if (first) startupStamp("first-frame");
+    if (first) {
+      startupStamp("drawn");
+      renderer_->presentNow();
+      startupStamp("first-frame");
+    }
     const auto interval = static_cast<Uint64>(d.animationInterval() * static_cast<double>(freq));
     next += interval;
     Uint64 now = SDL_GetPerformanceCounter();
+    // A frame is shown as soon as it is drawn when there is time to spare. Behind time, it is
+    // shown just before the next frame draws, so that frame's update and walk run while GL is
+    // still filling this one.
+    if (now < next) {
+      renderer_->presentNow();
+      now = SDL_GetPerformanceCounter();
+    }
     if (now < next) {
       SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
     } else if (now - next > 4 * interval) {

@@ -67,9 +67,15 @@ struct RawOptions {
 };
 
 double runRaw(SDL_Window* win, int n, const RawOptions& o) {
+  // The vertex colour is passed on only to the fragment shader that reads it: every varying
+  // costs llvmpipe interpolation set-up for each triangle.
   const char* vs =
-      "attribute vec2 p; attribute vec2 t; attribute vec4 c; varying vec2 vt; varying vec4 vc;"
-      "void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, p.y/384.0-1.0, 0.0, 1.0); }";
+      o.shader == 0
+          ? "attribute vec2 p; attribute vec2 t; attribute vec4 c;"
+            "varying vec2 vt; varying vec4 vc;"
+            "void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, p.y/384.0-1.0, 0.0, 1.0); }"
+          : "attribute vec2 p; attribute vec2 t; varying vec2 vt;"
+            "void main(){ vt=t; gl_Position=vec4(p.x/512.0-1.0, p.y/384.0-1.0, 0.0, 1.0); }";
   const char* fragment[] = {
       "precision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D s;"
       "void main(){ gl_FragColor=texture2D(s, vt)*vc; }",
@@ -188,7 +194,8 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
 
 double runLimit(SDL_Window* win, int n) {
   // What measured fastest here: one buffer store refilled in place, the texture alone (the
-  // bunnies are opaque white), nearest sampling, clamped, draws of 170 quads (1,020 indices:
+  // bunnies are opaque white; the vertex shader passes on no colour either: two threads, 20,000
+  // sprites, 65.7 to 59.7 ms), nearest sampling, clamped, draws of 170 quads (1,020 indices:
   // llvmpipe fills the quads of such a draw as rectangles; a longer draw is cut into runs of
   // 1,023 indices, in which it finds none), sprites on whole pixels (rectangles whose edges
   // fall between pixels cost more; 50,000 sprites on two threads: 216 to 194 ms) and

@@ -4,7 +4,9 @@
 // Escape, Backspace and the Android back key are the back key; minimising and restoring, or the
 // phone pausing and resuming the app, are background and foreground; closing the window ends the
 // director. Frames are paced with SDL's clock at the director's interval; each frame still
-// advances the game by exactly that interval.
+// advances the game by exactly that interval. A frame is shown as soon as it is drawn when there
+// is time to spare; a frame that runs behind is shown just before the next one draws, so that
+// the next frame's update runs while GL still fills it.
 #pragma once
 
 #include <functional>

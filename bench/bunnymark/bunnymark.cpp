@@ -198,7 +198,7 @@ double runLimit(SDL_Window* win, int n) {
   // sprites, 65.7 to 59.7 ms), nearest sampling, clamped, draws of 170 quads (1,020 indices:
   // llvmpipe fills the quads of such a draw as rectangles; a longer draw is cut into runs of
   // 1,023 indices, in which it finds none), sprites on whole pixels (rectangles whose edges
-  // fall between pixels cost more; 50,000 sprites on two threads: 216 to 194 ms) and
+  // fall between pixels cost more; 50,000 sprites on two threads: 216 to 194 ms),
   // premultiplied pixels (blending with a factor of one saves a multiply a pixel: 5,000 sprites
   // 5.50 to 5.32 ms, 20,000 19.3 to 18.6, nine interleaved runs) and each frame swapped after the
   // next one's vertices are written (--ahead: 1,000 sprites 2.17 to 2.10 ms, 5,000 5.69 to 5.50,

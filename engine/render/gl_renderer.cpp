@@ -292,6 +292,7 @@ struct GlRenderer::Impl {
   bool uploadChanged(const Image& img, GlTexture& slot);
   void deleteDeadTextures();
   void start();
+  void showWaiting();
   void flush();
   bool batched(const Image& img) const;
   void setBlend(Blend b);
@@ -468,16 +469,8 @@ bool GlRenderer::Impl::batched(const Image& img) const {
 void GlRenderer::Impl::start() {
   if (started) return;
   started = true;
-  if (unshown) {
-    unshown = false;
-    present();
-  }
+  showWaiting();
   // Someone else (a window's overlay, a test) may have touched the GL state since last frame.
-  glUseProgram(plain.id);
-  glUniform1i(plain.uTex, 0);
-  glUseProgram(tinted.id);
-  glUniform1i(tinted.uTex, 0);
-  currentProgram = tinted.id;
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
@@ -498,12 +491,20 @@ void GlRenderer::Impl::start() {
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
   for (const SpriteProgram* p : {&plain, &tinted}) {
     glUseProgram(p->id);
+    glUniform1i(p->uTex, 0);
     glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
                 design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
   }
+  currentProgram = tinted.id;
   glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
                clearColor.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::Impl::showWaiting() {
+  if (!unshown) return;
+  unshown = false;
+  present();
 }
 
 void GlRenderer::Impl::flush() {
@@ -648,10 +649,7 @@ void GlRenderer::setPresent(std::function<void()> present) {
 }
 
 void GlRenderer::presentNow() {
-  Impl& m = *impl_;
-  if (!m.unshown) return;
-  m.unshown = false;
-  m.present();
+  impl_->showWaiting();
 }
 
 void GlRenderer::setFillCuts(bool on) {

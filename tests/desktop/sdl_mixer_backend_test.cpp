@@ -16,10 +16,19 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace pw {
 namespace {
+
+// The game opens its audio after its window, which has kept SDL from launching a D-Bus bus for
+// a session without one (on a desktop with DISPLAY set, that bus's library otherwise leaves
+// allocations the leak checker reports). These tests open the audio without a window.
+const bool kDesktopPrepared = [] {
+  SdlWindow::prepareDesktopEnvironment();
+  return true;
+}();
 
 TEST(SdlMixerVolume, ClampsToTheMixerRange) {
   const std::pair<float, int> cases[] = {

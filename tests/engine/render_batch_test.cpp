@@ -11,14 +11,6 @@ namespace {
 
 using Batching = RenderTest;
 
-// A 4 x 4 quad at (x, 0) showing the whole picture.
-void drawAt(RenderContext& ctx, const Image& img, float x, Blend blend = Blend::Alpha) {
-  Vertex v[4];
-  makeQuad(v, Affine::identity(), Rect(x, 0, 4, 4), Rect(0, 0, img.width, img.height), img.width,
-           img.height, false, false, Color4B{});
-  ctx.drawQuads(img, v, 1, blend);
-}
-
 TEST_F(Batching, OneDrawCallPerRunOfPictureAndBlend) {
   struct Case {
     const char* name;

@@ -17,6 +17,7 @@
 #include "engine/assets/image_cache.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/render_context.h"
 #include "engine/scene/sprite.h"
 #include "tests/engine/core_fixture.h"
 #include "tests/engine/pack_root.h"
@@ -111,6 +112,14 @@ inline ::testing::AssertionResult near(Color4B got, Color4B want) {
          << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", " << int(got.a)
          << "), want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ", "
          << int(want.a) << ")";
+}
+
+// A 4 x 4 quad at (x, 0) showing the whole picture.
+inline void drawAt(RenderContext& ctx, const Image& img, float x, Blend blend = Blend::Alpha) {
+  Vertex v[4];
+  makeQuad(v, Affine::identity(), Rect(x, 0, 4, 4), Rect(0, 0, img.width, img.height), img.width,
+           img.height, false, false, Color4B{});
+  ctx.drawQuads(img, v, 1, blend);
 }
 
 constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},

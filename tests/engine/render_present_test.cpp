@@ -2,19 +2,10 @@
 // asked): the next frame's update and walk run while GL fills the last one. Whatever the order,
 // the frame shown is always whole, shown once, and never touched by the next frame before it is.
 
-#include "engine/render/render_context.h"
 #include "tests/engine/render_fixture.h"
 
 namespace pw::testing {
 namespace {
-
-// A 4 x 4 quad at (x, 0) showing the whole picture.
-void drawAt(RenderContext& ctx, const Image& img, float x) {
-  Vertex v[4];
-  makeQuad(v, Affine::identity(), Rect(x, 0, 4, 4), Rect(0, 0, img.width, img.height), img.width,
-           img.height, false, false, Color4B{});
-  ctx.drawQuads(img, v, 1);
-}
 
 class Presenting : public RenderTest {
  protected:

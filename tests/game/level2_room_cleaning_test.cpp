@@ -477,11 +477,9 @@ TEST_F(RoomCleaningTest, TheLampCloseUpOpensOnceWhateverIsTouchedOnTheLamp) {
        }},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(run("room_cleaning_view"));
-    mark();
-    frames(1);
-    room = pwtest::runningLayer<room_cleaning_view>();
+    room = restart<room_cleaning_view>("room_cleaning_view");
     ASSERT_TRUE(room);
+    steps.clear();
     playTo(Step::kTouchBrokenLamp);
     c.play();
     ASSERT_TRUE(reach(Step::kTouchPillowOne)) << c.what;

@@ -25,14 +25,8 @@ class HomeworkTest : public leveltest::SceneTest<Home_work_view> {
   Home_work_view*& hw = scene;       // the scene under test
   using pwtest::SceneHarness::step;  // the close-up cases set the scene up from outside
 
-  // A fresh scene in place of the running one (the change comes with the next frame), with the
-  // event log started afresh.
   void restart() {
-    ASSERT_TRUE(run("Home_work_view"));
-    mark();
-    stepFrames(1);
-    clearEvents();
-    hw = pwtest::runningLayer<Home_work_view>();
+    hw = LevelTest::restart<Home_work_view>("Home_work_view");
     ASSERT_TRUE(hw);
   }
 

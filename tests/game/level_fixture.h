@@ -43,6 +43,18 @@ class LevelTest : public pwtest::SceneHarness {
     return pwtest::runningLayer<T>();
   }
 
+  // A fresh scene in place of the running one, for a table of cases that each play from the
+  // start: the change comes with the next frame, the mark is the new scene's creation and the
+  // event log starts afresh.
+  template <class T>
+  T* restart(const std::string& className) {
+    if (!run(className)) return nullptr;
+    mark();
+    stepFrames(1);
+    clearEvents();
+    return pwtest::runningLayer<T>();
+  }
+
   void mark() { mark_ = pw::Director::instance().time(); }
   double sinceMark() const { return pw::Director::instance().time() - mark_; }
   // Steps to `seconds` after the mark (never backwards).

@@ -78,6 +78,22 @@ void SdlWindow::prepareDesktopEnvironment() {
 #endif
 }
 
+bool SdlWindow::displayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto named = [](const char* var) {
+    const char* v = SDL_getenv(var);
+    return v && *v;
+  };
+  if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) return true;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return runtime && *runtime &&
+         stat((std::string(runtime) + "/wayland-0").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+#else
+  return true;
+#endif
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
   startupStamp("window");

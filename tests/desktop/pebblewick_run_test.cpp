@@ -44,9 +44,10 @@ class PebblewickRun : public ::testing::Test {
   // Runs the executable with the flags; returns its exit status, its standard error in *err.
   int run(const std::string& flags, std::string* err = nullptr, bool headless = true) {
     std::string errFile = file("stderr.txt");
-    std::string cmd = std::string(headless ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ") + kExe +
-                      (headless ? " --headless" : "") + " --settings " + file("settings.json") +
-                      " " + flags + " 2>" + errFile + " >/dev/null";
+    std::string cmd =
+        std::string(headless ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ") +
+        kExe + (headless ? " --headless" : "") + " --settings " + file("settings.json") + " " +
+        flags + " 2>" + errFile + " >/dev/null";
     int rc = std::system(cmd.c_str());
     if (err) *err = read(errFile);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -87,8 +87,8 @@ bool SdlWindow::displayNamed() {
   if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) return true;
   const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
   struct stat st {};
-  return runtime && *runtime &&
-         stat((std::string(runtime) + "/wayland-0").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  return runtime && *runtime && stat((std::string(runtime) + "/wayland-0").c_str(), &st) == 0 &&
+         S_ISSOCK(st.st_mode);
 #else
   return true;
 #endif

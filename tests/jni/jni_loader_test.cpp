@@ -45,8 +45,9 @@ class JniLoaderTest : public ::testing::Test {
   static void SetUpTestSuite() {
     std::string classPath = std::string("-Djava.class.path=") + PEBBLEWICK_EMPTY_CLASS_PATH;
     JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xrs"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_8, 2, options, JNI_FALSE};
+                              {const_cast<char*>("-Xrs"), nullptr},
+                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
+    JavaVMInitArgs args{JNI_VERSION_1_8, 3, options, JNI_FALSE};
     if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args) != JNI_OK) {
       vm_ = nullptr;
       return;
@@ -56,27 +57,31 @@ class JniLoaderTest : public ::testing::Test {
 
   static jclass loadLauncher(JNIEnv* env) {
     // new URLClassLoader(new URL[] {new File(classes).toURI().toURL()})
+    //     .loadClass("org.pebblewick.test.Launcher"), every step checked (as checked JNI wants).
+    auto failed = [env] { return !noException(env, "making the launcher's class loader"); };
     jclass file = env->FindClass("java/io/File");
     jobject dir = env->NewObject(file, env->GetMethodID(file, "<init>", "(Ljava/lang/String;)V"),
                                  env->NewStringUTF(PEBBLEWICK_TEST_CLASSES));
+    if (failed()) return nullptr;
     jobject uri = env->CallObjectMethod(dir, env->GetMethodID(file, "toURI", "()Ljava/net/URI;"));
+    if (failed()) return nullptr;
     jclass uriClass = env->FindClass("java/net/URI");
     jobject url =
         env->CallObjectMethod(uri, env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
-    jclass urlClass = env->FindClass("java/net/URL");
-    jobjectArray urls = env->NewObjectArray(1, urlClass, url);
+    if (failed()) return nullptr;
+    jobjectArray urls = env->NewObjectArray(1, env->FindClass("java/net/URL"), url);
     jclass loaderClass = env->FindClass("java/net/URLClassLoader");
     jobject loader = env->NewObject(
         loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+    if (failed()) return nullptr;
     jmethodID loadClass =
         env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     auto cls = static_cast<jclass>(env->CallObjectMethod(
         loader, loadClass, env->NewStringUTF("org.pebblewick.test.Launcher")));
-    if (!noException(env, "loading the launcher") || !cls) return nullptr;
+    if (failed() || !cls) return nullptr;
     JNINativeMethod natives[] = {
         {const_cast<char*>("runMain"), const_cast<char*>("()V"), reinterpret_cast<void*>(runMain)}};
-    if (env->RegisterNatives(cls, natives, 1) != JNI_OK || !noException(env, "RegisterNatives"))
-      return nullptr;
+    if (env->RegisterNatives(cls, natives, 1) != JNI_OK || failed()) return nullptr;
     return static_cast<jclass>(env->NewGlobalRef(cls));
   }
 

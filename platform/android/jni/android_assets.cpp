@@ -219,7 +219,7 @@ std::string unpackAssets(AAssetManager* mgr, const std::string& destDir, const s
   std::error_code ec;
   fs::create_directories(root, ec);
   if (ec) return fail(error, why(root, "make", ec.value()));
-  fs::remove_all(done, ec);  // a copy that was never finished, or of another pack
+  fs::remove_all(done, ec);  // a copy whose marker is missing or wrong
   if (ec) return fail(error, why(done, "remove", ec.value()));
   fs::create_directory(partial, ec);
   if (ec) return fail(error, why(partial, "make", ec.value()));

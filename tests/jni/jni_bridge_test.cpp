@@ -13,6 +13,7 @@
 #include "app/Tavrix.h"
 #include "engine/core/log.h"
 #include "tests/game/scene_harness.h"
+#include "tests/jni/test_jvm.h"
 
 namespace pwtest {
 namespace {
@@ -23,14 +24,7 @@ constexpr const char* kQuirks = "org/pebblewick/test/Quirks";
 JavaVM* theVm(JNIEnv** env) {
   static JavaVM* vm = nullptr;
   static JNIEnv* mainEnv = nullptr;
-  if (!vm) {
-    std::string classPath = std::string("-Djava.class.path=") + PEBBLEWICK_TEST_CLASSES;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xrs"), nullptr},
-                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_8, 3, options, JNI_FALSE};
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&mainEnv), &args) != JNI_OK) vm = nullptr;
-  }
+  if (!vm) vm = makeTestJvm(PEBBLEWICK_TEST_CLASSES, &mainEnv);
   *env = mainEnv;
   return vm;
 }

@@ -16,6 +16,7 @@
 #include "engine/bridge/jni/jni_bridge.h"
 #include "engine/bridge/native_bridge.h"
 #include "engine/core/log.h"
+#include "tests/jni/test_jvm.h"
 
 namespace pwtest {
 namespace {
@@ -43,16 +44,8 @@ class JniLoaderTest : public ::testing::Test {
   // One JVM for the process, with an empty class path, and the launcher class loaded from the
   // test's classes folder by a URLClassLoader, its native method registered.
   static void SetUpTestSuite() {
-    std::string classPath = std::string("-Djava.class.path=") + PEBBLEWICK_EMPTY_CLASS_PATH;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xrs"), nullptr},
-                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_8, 3, options, JNI_FALSE};
-    if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args) != JNI_OK) {
-      vm_ = nullptr;
-      return;
-    }
-    launcher_ = loadLauncher(env_);
+    vm_ = makeTestJvm(PEBBLEWICK_EMPTY_CLASS_PATH, &env_);
+    if (vm_) launcher_ = loadLauncher(env_);
   }
 
   static jclass loadLauncher(JNIEnv* env) {

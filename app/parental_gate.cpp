@@ -27,6 +27,11 @@ namespace kit {
 namespace {
 bool g_forced = false;
 
+pw::Node* sceneOf(pw::Node* node) {
+  while (node && node->parent()) node = node->parent();
+  return node;
+}
+
 }  // namespace
 
 void setParentalGateForced(bool on) {
@@ -38,14 +43,20 @@ bool parentalGateOn() {
 }
 
 void moreApps(pw::Node* from) {
-  pw::Node* scene = from;
-  while (scene && scene->parent()) scene = scene->parent();
-  if (!parentalGateOn() || !scene) {
+  if (!parentalGateOn() || !sceneOf(from)) {
     Tavrix::showMoreApps();
     return;
   }
-  if (scene->childByName("parental_gate")) return;  // already asking
-  if (parental_gate* gate = parental_gate::create()) scene->addChild(gate, kParentalGateZ);
+  askGrownUp(from, [] { Tavrix::showMoreApps(); });
+}
+
+void askGrownUp(pw::Node* from, std::function<void()> passed) {
+  pw::Node* scene = sceneOf(from);
+  if (!scene || scene->childByName("parental_gate")) return;  // nowhere, or already asking
+  if (parental_gate* gate = parental_gate::create()) {
+    gate->onPassed(std::move(passed));
+    scene->addChild(gate, kParentalGateZ);
+  }
 }
 
 }  // namespace kit
@@ -104,7 +115,7 @@ bool parental_gate::onTouchBegan(pw::Touch& t) {
     kit::effect(kit::kButtonTouch);
     bool right = answers_[i] == right_;
     close();
-    if (right) Tavrix::showMoreApps();
+    if (right) passed_ ? passed_() : Tavrix::showMoreApps();
     return true;
   }
   if (close_button->boundingBox().containsPoint(p)) {

@@ -9,6 +9,8 @@
 // (the exit popup's more button) too.
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/scene.h"
 
 namespace pw {
@@ -28,6 +30,9 @@ bool parentalGateOn();
 // The more-games action of every screen: the more-apps page, behind the gate when it is on
 // (then put over the whole scene that `from` is in).
 void moreApps(pw::Node* from);
+// Anything else that is for grown-ups only (their page): the gate over the whole scene that
+// `from` is in, whatever the switch says; `passed` runs when a grown-up has answered it.
+void askGrownUp(pw::Node* from, std::function<void()> passed);
 
 }  // namespace kit
 
@@ -37,6 +42,8 @@ class parental_gate : public pw::Layer {
   bool init() override;
 
   int rightAnswer() const { return right_; }
+  // What a right answer opens (the more-apps page unless told otherwise).
+  void onPassed(std::function<void()> passed) { passed_ = std::move(passed); }
 
  private:
   bool onTouchBegan(pw::Touch& t);
@@ -49,4 +56,5 @@ class parental_gate : public pw::Layer {
   pw::Sprite* answer_frames[kChoices] = {};
   int answers_[kChoices] = {};
   int right_ = 0;
+  std::function<void()> passed_;
 };

@@ -46,6 +46,7 @@ main-screen-ball.png               | 72 72   | ball        | colours=red,yellow,
 # level selection (the grey pictures are painted from the icon skeletons)
 level-screen-bg.png                | 1024 768 | scene      | kind=levels
 Grey_Scale_Img_Lv_{2..7}.png       | 0 0     | grey_icon   |
+lock-sign.png                      | 70 84   | lock_sign   |
 
 # loading screen
 loading-screen-bg.png              | 1024 768 | scene      | kind=loading

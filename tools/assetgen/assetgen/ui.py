@@ -299,3 +299,21 @@ def particle(w, h, o):
         return im.filter(ImageFilter.GaussianBlur(w * 0.12))
     return p.image()
 
+
+
+@painter("lock_sign")
+def lock_sign(w, h, o):
+    """The padlock on a locked level's grey card: a steel shackle over a golden body with a
+    keyhole, bright enough to read on the grey."""
+    p = Pic(w, h)
+    cx = w / 2
+    body_top = h * 0.45
+    # The shackle: a thick arch whose feet go into the body.
+    arch = draw.ellipse_points(cx, body_top, w * 0.28, h * 0.3, 32, 180, 360)
+    p.stroke(arch, P.METAL, width=w * 0.13)
+    p.rect(w * 0.1, body_top - h * 0.02, w * 0.9, h * 0.96, P.YELLOW, radius=w * 0.12)
+    hole_y = body_top + (h * 0.96 - body_top) * 0.42
+    p.circle(cx, hole_y, w * 0.09, P.DARK, line=False, shade=0, light=0)
+    p.poly([(cx - w * 0.05, hole_y), (cx + w * 0.05, hole_y), (cx + w * 0.08, hole_y + h * 0.2),
+            (cx - w * 0.08, hole_y + h * 0.2)], P.DARK, line=False, shade=0, light=0)
+    return p.image()

@@ -49,8 +49,10 @@ constexpr float kLeaveDelay = 0.5f;
 // icon below never shows at its corners, with a soft click: the card heard the tap.
 constexpr const char* kLockSign = "lock-sign.png";
 constexpr pw::Vec2 kLockSignAt{0.5f, 0.45f};  // of the grey picture's size
-constexpr float kWiggleAngles[] = {7, -7, 5, -3, 0};
-constexpr float kWiggleStep = 0.07f, kWiggleGrow = 1.1f;
+// A card of height h over width w turned by a covers its place at rest when grown by
+// cos a + (h / w) sin a: 1.12 covers 6 degrees up to h / w = 1.2. The growth leads the turn.
+constexpr float kWiggleAngles[] = {6, -6, 4, -2, 0};
+constexpr float kWiggleStep = 0.07f, kWiggleGrow = 1.12f;
 constexpr int kWiggleTag = 1;
 constexpr const char* kLockedSound = "click_2.mp3";
 constexpr float kLockedGain = 0.5f;
@@ -154,8 +156,8 @@ void level_screen::wiggle(int k) {
   const float rocking = kWiggleStep * std::size(kWiggleAngles);
   pw::ActionPtr w =
       pw::spawn(pw::sequenceOf(std::move(rocks)),
-                pw::sequence(pw::scaleTo(kWiggleStep, kWiggleGrow * u),
-                             pw::delay(rocking - 2 * kWiggleStep), pw::scaleTo(kWiggleStep, u)));
+                pw::sequence(pw::scaleTo(kWiggleStep / 2, kWiggleGrow * u),
+                             pw::delay(rocking - 1.5f * kWiggleStep), pw::scaleTo(kWiggleStep, u)));
   w->setTag(kWiggleTag);
   card->runAction(std::move(w));
   pw::Audio::playEffect(kLockedSound, false, 1.0f, 0.0f, kLockedGain);

@@ -10,6 +10,10 @@
 #include "engine/skeleton/skeleton_node.h"
 #include "screens/screen_kit.h"
 
+namespace pw {
+class Label;
+}
+
 class main_screen : public pw::Layer {
  public:
   static pw::Scene* createScene();
@@ -32,6 +36,7 @@ class main_screen : public pw::Layer {
   pw::SkeletonNode* menu_boy;
   pw::Sprite* play_button;
   pw::Sprite* grown_ups_button;
+  pw::Label* grown_ups_word;
 
  private:
   void addGrownUpsButton();

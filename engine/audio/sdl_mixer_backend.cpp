@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/mp3_frames.h"
 #include "engine/core/log.h"
 
 namespace pw {
@@ -14,12 +15,16 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kRate = 44100, kChunkBytes = 2048;
 
+// A sound's name in the pack, for the problem list.
+std::string packName(const std::string& path) {
+  const std::string& root = Assets::root();
+  if (!root.empty() && path.rfind(root + "/", 0) == 0) return path.substr(root.size() + 1);
+  return path;
+}
+
 // A sound that cannot be decoded goes on the asset problem list under its name in the pack.
 void reportSound(const std::string& path, const std::string& what) {
-  std::string name = path;
-  const std::string& root = Assets::root();
-  if (!root.empty() && name.rfind(root + "/", 0) == 0) name = name.substr(root.size() + 1);
-  Assets::reportProblem(name, what + ": " + Mix_GetError());
+  Assets::reportProblem(packName(path), what + ": " + Mix_GetError());
 }
 }  // namespace
 
@@ -101,8 +106,21 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
     reportSound(path, "is a sound that cannot be decoded");
     return nullptr;
   }
+  if (decodeEvery_) checkWhole(path);
   chunks_[path] = c;
   return c;
+}
+
+// The decoder plays an MP3 cut short to wherever its frames stop, so an asset check also walks
+// the file's frames.
+void SdlMixerBackend::checkWhole(const std::string& path) {
+  if (path.size() < 4 || SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") != 0) return;
+  size_t size = 0;
+  void* bytes = SDL_LoadFile(path.c_str(), &size);
+  if (!bytes) return;
+  std::string problem = mp3FramesProblem(static_cast<const uint8_t*>(bytes), size);
+  SDL_free(bytes);
+  if (!problem.empty()) Assets::reportProblem(packName(path), problem);
 }
 
 int SdlMixerBackend::channelOf(unsigned id) const {

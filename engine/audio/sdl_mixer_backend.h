@@ -26,7 +26,8 @@ class SdlMixerBackend : public AudioBackend {
   static std::unique_ptr<SdlMixerBackend> open();
   ~SdlMixerBackend() override;
   // Asset checks: music is decoded in full before it plays, like every effect, so that a file
-  // that is no sound at all is reported (decode failures go on the asset problem list).
+  // that is no sound at all is reported (decode failures go on the asset problem list), and an
+  // MP3 whose frames are cut short counts as a problem even though it decodes.
   void setDecodeEverySound(bool on) { decodeEvery_ = on; }
 
   void playMusic(const std::string& path, bool loop) override;
@@ -53,6 +54,8 @@ class SdlMixerBackend : public AudioBackend {
  private:
   SdlMixerBackend() = default;
   Mix_Chunk* chunk(const std::string& path);
+  // Asset checks: a sound that decodes but is not whole (an MP3 cut short) is a problem too.
+  void checkWhole(const std::string& path);
   // The channel effect `id` still plays on, or -1 when it finished or a newer effect took it.
   int channelOf(unsigned id) const;
 

@@ -13,10 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/mp3_frames.h"
 #include "engine/core/log.h"
+#include "engine/core/observer.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "tests/support/temp_dir.h"
 
@@ -270,6 +274,48 @@ TEST_F(SdlMixerTest, BackgroundOpeningStartsTheMusicAskedForMeanwhile) {
     m.playEffect(2, wav, true, 1, 0, 1);
     EXPECT_EQ(playing(), 1);
   }
+}
+
+// The opener thread only opens the device: what the opening has to say (no device, a music file
+// that is no sound) is logged and reported on the main thread, where the trace and the problem
+// list live.
+TEST(SdlMixerOpen, BackgroundOpeningReportsOnTheMainThread) {
+  struct Lines : EngineObserver {
+    std::vector<std::pair<std::thread::id, std::string>> lines;
+    void onLog(const std::string& m) override { lines.emplace_back(std::this_thread::get_id(), m); }
+  } seen;
+  pwtest::TempDir scratch;
+  const std::string junk = scratch.file("junk.mp3");
+  std::ofstream(junk) << "not a sound";
+  struct Case {
+    const char* driver;
+    const char* says;
+  };
+  const Case cases[] = {{"no_such_driver", "audio: no audio device"}, {"dummy", "junk.mp3"}};
+  setLogQuiet(true);
+  Observers::add(&seen);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    seen.lines.clear();
+    Assets::clearProblems();
+    SDL_setenv("SDL_AUDIODRIVER", c.driver, 1);
+    {
+      BackgroundMixer m;
+      m.playMusic(junk, true);
+      logLine("the game goes on while the device opens");  // a race under TSan if both log
+      m.waitUntilOpen();
+    }
+    bool said = false;
+    for (const auto& [thread, line] : seen.lines) {
+      EXPECT_EQ(thread, std::this_thread::get_id()) << line;
+      said |= line.find(c.says) != std::string::npos;
+    }
+    EXPECT_TRUE(said);
+  }
+  Observers::remove(&seen);
+  SDL_setenv("SDL_AUDIODRIVER", "", 1);
+  Assets::clearProblems();
+  setLogQuiet(false);
 }
 
 TEST(SdlMixerOpen, BackgroundOpeningWithoutDeviceStaysSilent) {

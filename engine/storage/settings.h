@@ -12,8 +12,8 @@
 // as empty, is logged and is kept as "<file>.bad" (then "<file>.bad.1", ...) when the next write
 // replaces it. Keys whose values are not booleans are logged, read as false and written back
 // unchanged, unless they are nested more than kMaxNesting deep (dropped, logged) or would make
-// the file larger than the read accepts (left out, logged). The file is written compactly; the
-// booleans always fit.
+// the file larger than the read accepts (left out, logged). The file is written compactly, this
+// run's keys first, then the other booleans, then the rest, so the unlock flags always fit.
 #pragma once
 
 #include <map>

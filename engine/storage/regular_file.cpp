@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/std_shims.h"
+
 namespace pw {
 
 ReadResult readRegularFile(const std::string& path, size_t maxBytes, std::string* text,
@@ -83,7 +85,7 @@ bool replaceRegularFile(
   const size_t slash = path.rfind('/');
   std::string temp = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." +
                      path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  int fd = makeTempFile(temp);
   if (fd < 0) return refuse(std::string("cannot write beside it: ") + std::strerror(errno));
   ::fchmod(fd, 0644);
   ::close(fd);

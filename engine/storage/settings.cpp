@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/observer.h"
+#include "engine/core/std_shims.h"
 #include "engine/storage/regular_file.h"
 
 namespace pw {
@@ -315,7 +316,7 @@ bool Settings::save() {
 
   // A temporary file of this write's own: two writers never share one.
   std::string tmp = file + ".tmp.XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  int fd = makeTempFile(tmp);
   if (fd < 0) {
     logLine("settings: cannot write next to " + file + ": " + std::strerror(errno));
     return false;

@@ -114,12 +114,15 @@ std::string compose(const Json& j, const std::set<std::string>& changed, const s
     int rank;
     std::string key, text;
   };
+  // (A key the game set is not checked for UTF-8 on its way in: replacing bad bytes keeps the
+  // write from throwing.)
+  auto dump = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
   std::vector<Member> members;
   for (auto& [k, v] : j.items())
     members.push_back({changed.count(k) ? 0
                        : v.is_boolean() ? 1
                                         : 2,
-                       k, Json(k).dump() + ":" + v.dump()});
+                       k, dump(Json(k)) + ":" + dump(v)});
   std::stable_sort(members.begin(), members.end(),
                    [](const Member& a, const Member& b) { return a.rank < b.rank; });
   std::string text = "{";

@@ -324,6 +324,19 @@ TEST_F(SettingsTest, WritesNeverOutgrowTheRead) {
   }
 }
 
+// A key with bytes that are not UTF-8 (JSON cannot hold them) does not stop the write: its bad
+// bytes are replaced and the other keys are written as ever.
+TEST_F(SettingsTest, AKeyThatIsNotUtf8DoesNotStopTheWrite) {
+  Settings s;
+  s.open(path);
+  s.setBool("level2", true);
+  EXPECT_NO_THROW(s.setBool("caf\xe9", true));
+  Settings again;
+  again.open(path);
+  EXPECT_TRUE(again.getBool("level2"));
+  EXPECT_TRUE(again.getBool("caf\xef\xbf\xbd"));
+}
+
 // What a run finds beside the file: temporary files of killed writes are removed at start, and a
 // second corrupt file is kept aside beside the first instead of over it.
 TEST_F(SettingsTest, LeftoversAreTidiedAndCorruptCopiesKept) {

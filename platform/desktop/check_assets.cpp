@@ -32,9 +32,10 @@ int checkAssets() {
     for (int i = 0; i < kFramesPerScene && !d.hasEnded() && d.isAnimating(); ++i) d.tick(1.0 / 60);
   }
   // Texts that only a player's actions bring up are made of the same letters: every printable
-  // ASCII character is rendered in every font the scenes made, beside the characters they asked
-  // for, so a damaged font shows here even where no text of the first seconds uses the glyph.
-  std::u32string printable;
+  // ASCII character and the typographic apostrophe of the dialogue are rendered in every font the
+  // scenes made, beside the characters they asked for, so a damaged font shows here even where no
+  // text of the first seconds uses the glyph.
+  std::u32string printable = U"\u2019";
   for (char32_t c = 0x20; c < 0x7f; ++c) printable.push_back(c);
   pw::Font::renderEveryGlyph(printable);
   const auto& problems = pw::Assets::problems();

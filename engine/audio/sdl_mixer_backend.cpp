@@ -221,9 +221,13 @@ BackgroundMixer::~BackgroundMixer() {
 }
 
 bool BackgroundMixer::waitUntilOpen() {
-  if (opener_.joinable()) opener_.join();
+  waitForOpener();
   takeOpened();
   return mixer_ != nullptr;
+}
+
+void BackgroundMixer::waitForOpener() {
+  if (opener_.joinable()) opener_.join();
 }
 
 void BackgroundMixer::takeOpened() {
@@ -248,7 +252,6 @@ void BackgroundMixer::takeOpened() {
 
 // Hands the call to the open mixer; before that, runs `meanwhile` on the wanted state.
 #define PW_TO_MIXER(call, meanwhile) \
-  takeOpened();                      \
   if (mixer_) {                      \
     mixer_->call;                    \
     return;                          \

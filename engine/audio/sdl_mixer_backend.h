@@ -77,10 +77,11 @@ class SdlMixerBackend : public AudioBackend {
 // game's calls only shape what should be playing: the music and whether it is paused, the
 // volumes, the preloads; effects asked for meanwhile are dropped (a sound late by a tenth of a
 // second is worse than none). The opener thread only opens the device: its result is handed to
-// the main thread (MainQueue, at the next frame's start, or the next call, whichever is first),
-// which logs what went wrong, starts the music that should be playing and from then on sends
-// every call to the mixer. So the log, the trace and the asset problem list are only ever touched
-// on the main thread. With no device it stays silent, as open() does.
+// the main thread at the next frame's start (MainQueue), which logs what went wrong, starts the
+// music that should be playing and from then on sends every call to the mixer. So the log, the
+// trace and the asset problem list are only ever touched on the main thread, and the device
+// comes into use between two frames, never in the middle of one. With no device it stays
+// silent, as open() does.
 class BackgroundMixer : public AudioBackend {
  public:
   BackgroundMixer();
@@ -88,6 +89,8 @@ class BackgroundMixer : public AudioBackend {
   ~BackgroundMixer() override;
   // Blocks until the opening finished and takes its result; true when a device opened.
   bool waitUntilOpen();
+  // Blocks until the opening finished; its result is taken at the next frame's start.
+  void waitForOpener();
 
   void playMusic(const std::string& path, bool loop) override;
   void stopMusic() override;

@@ -19,6 +19,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/audio/mp3_frames.h"
+#include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/observer.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -274,6 +275,22 @@ TEST_F(SdlMixerTest, BackgroundOpeningStartsTheMusicAskedForMeanwhile) {
     m.playEffect(2, wav, true, 1, 0, 1);
     EXPECT_EQ(playing(), 1);
   }
+}
+
+// The opened device comes into use at a frame's start, not in the middle of one: until then the
+// game's calls still only shape what should be playing.
+TEST_F(SdlMixerTest, TheOpenedDeviceIsTakenAtTheNextFrame) {
+  mixer.reset();
+  BackgroundMixer m;
+  m.playMusic(wav, true);
+  m.waitForOpener();
+  m.playEffect(1, wav, true, 1, 0, 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(playing(), 0);
+  Director::instance().tick(1.0 / 60);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  m.playEffect(2, wav, true, 1, 0, 1);
+  EXPECT_EQ(playing(), 1);
 }
 
 // The opener thread only opens the device: what the opening has to say (no device, a music file

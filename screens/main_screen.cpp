@@ -105,7 +105,8 @@ bool main_screen::onTouchBegan(pw::Touch& touch) {
 void main_screen::addGrownUpsButton() {
   const float u = kit::uniform(m);
   grown_ups_button->setScale(kGrownUpsWidth * u, kGrownUpsHeight * u);
-  grown_ups_word = screens::addCaption(this, m, "Grown-ups", kGrownUpsText, kGrownUpsAt, {0, 0, 0, 255}, 0);
+  grown_ups_word =
+      screens::addCaption(this, m, "Grown-ups", kGrownUpsText, kGrownUpsAt, {0, 0, 0, 255}, 0);
 }
 
 void main_screen::onTouchMoved(pw::Touch& touch) {

@@ -7,6 +7,7 @@
 
 #include "app/Tavrix.h"
 #include "app/globals.h"
+#include "app/grown_ups.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
@@ -76,6 +77,7 @@ bool level_screen::init() {
   pw::Audio::pauseBackgroundMusic();
   pw::Audio::playBackgroundMusic(kit::kBackgroundMusic, true);
   pw::Audio::resumeBackgroundMusic();
+  kit::musicChannelPlays(/*voice=*/false);
 
   pw::ImageCache::instance().purge();
   kit::readWindow(m);

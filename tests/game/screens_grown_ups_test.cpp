@@ -294,6 +294,10 @@ TEST_F(GrownUps, SpokenLinesFollowTheVoicesChoiceOnTheMusicChannel) {
     EXPECT_FLOAT_EQ(musicVolume(), c.speaking);
     kit::restartMusicLoop();
     EXPECT_FLOAT_EQ(musicVolume(), c.music);
+    // The level selection starts the music again on its own (after the exit popup's yes).
+    kit::speakLine("stop_stop.mp3");
+    ASSERT_NE(show<level_screen>("level_screen"), nullptr);
+    EXPECT_FLOAT_EQ(musicVolume(), c.music);
     if (c.musicOn && c.volume == EV::kFull) {
       EXPECT_TRUE(findEvents("music", [](const Event& e) { return e.op == "volume"; }).empty());
     }

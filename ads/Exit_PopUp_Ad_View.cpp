@@ -111,7 +111,7 @@ void Exit_PopUp_Ad_View::No_touchEvent(pw::Button*, pw::TouchEventType type) {
   Tavrix::hideRectangleBanner();
   Tavrix::showBannerAdsTop();
   if (Tavrix::isIconADLoaded()) {
-    int h = Tavrix::getBannerHeight();
+    int h = kit::bannerHeightOnScreen();
     if (h >= kit::kMinBannerForIcon && Device_Resosultion_Height > 0) {
       float x = StoreiconadX * scaleX;
       float y =

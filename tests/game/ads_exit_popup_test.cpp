@@ -161,6 +161,17 @@ TEST_F(ExitPopupTest, OpenAndCloseCyclesDoNotGrow) {
   EXPECT_EQ(level_->popups(), 0);
 }
 
+TEST_F(ExitPopupTest, NoWithABannerTallerThanTheScreenPutsTheIconAtTheBottomEdge) {
+  // The SDK's height counts as the screen's (768): the icon's centre is on the bottom edge.
+  for (const char* banner : {"4000000", "2147483647"}) {
+    SCOPED_TRACE(banner);
+    bridge().answers["bannerHeight"] = banner;
+    open();
+    tap(907, 487);
+    EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 718, 100, 100}));
+  }
+}
+
 TEST_F(ExitPopupTest, NoWithoutAnIconAdStillResumesAndLeavesTheIconHidden) {
   bridge().answers["isIconLoaded"] = "NO";
   open();

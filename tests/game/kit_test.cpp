@@ -181,6 +181,11 @@ TEST_F(KitTest, IconAdSlot) {
       {"bath_room_view", "21", "NO", false, {}, {72, 623}},
       {"Loading_AD", "0", "YES", true, {27, 619, 100, 100}, {77, 99}},  // no height test
       {"level_screen", "50", "YES", false, {}, {0, 0}},                 // no slot
+      // A banner said to be taller than the screen counts as the screen's height (768): the
+      // icon's centre goes to the bottom edge, and h x Y does not overflow.
+      {"bath_room_view", "4000000", "YES", true, {22, 718, 100, 100}, {72, 623}},
+      {"bath_room_view", "2147483647", "YES", true, {22, 718, 100, 100}, {72, 623}},
+      {"bath_room_view", "-5", "YES", false, {}, {72, 623}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scene << " " << c.banner << " " << c.loaded);

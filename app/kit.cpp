@@ -182,6 +182,7 @@ int bannerHeightOnScreen() {
 void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass) {
   const IconAdRow* row = iconAdRow(sceneClass);
   if (!row) return;
+  bool shown = false;
   if (Tavrix::isIconADLoaded()) {
     int h = bannerHeightOnScreen();
     if (row->skipHeightTest || h >= kMinBannerForIcon) {
@@ -194,8 +195,12 @@ void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClas
           Device_Resosultion_Height > 0 ? static_cast<float>(hy) / Device_Resosultion_Height : 0;
       float y = m.scaleY * (row->icon.y - lift);
       Tavrix::showIconAd(x, y, kIconAdSize, kIconAdSize);
+      shown = true;
     }
   }
+  // The icon ad stays where the scene before put it until it is told otherwise: over whatever
+  // this scene has there.
+  if (!shown) Tavrix::hideIconAd();
   StoreiconadX = row->icon.x;
   StoreiconadY = row->icon.y;
 }

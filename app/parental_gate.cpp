@@ -14,9 +14,9 @@ namespace {
 
 // The panel and the keypad keep to the middle of the screen: clear of the top banner (at most
 // 90 pixels), the rectangle banner in the bottom-right corner and the icon ads in the corners.
-constexpr pw::Vec2 kQuestionAt{512, 610};
+constexpr pw::Vec2 kQuestionAt{512, 600};
 constexpr float kQuestionWidth = 0.75f;  // of the panel picture's width
-constexpr pw::Vec2 kCloseAt{800, 610};
+constexpr pw::Vec2 kCloseAt{800, 600};
 constexpr pw::Vec2 kEntryAt{512, 505};
 constexpr pw::Vec2 kHintAt{470, 75};
 // Keys are narrow cuts of the panel picture, in a phone's keypad order, OK beside the 0.

@@ -20,6 +20,7 @@ class ExitPopupTest : public SceneHarness {
     bridge().answers["isIconLoaded"] = "YES";
     bridge().answers["bannerHeight"] = "50";
     level_ = kit_probe::runAs("bath_room_view");
+    level_->setName("bath_room_view");  // a level with an icon-ad slot, as No looks it up
     stepFrames(2);
   }
   // Opens the popup with the back key and forgets what happened before.
@@ -118,8 +119,8 @@ TEST_F(ExitPopupTest, NoResumesTheLevelAndPutsTheIconAdBack) {
   for (const auto& e : findEvents("ad", [](const Event& e) { return e.op.back() == 'V'; }))
     ads.push_back(e.name);
   EXPECT_EQ(ads, (Ops{"rectangleBannerHide", "bannerAdTop", "showIconAd"}));
-  // (72, 623 - 623 x 50 / 768) as a 100 x 100 icon: 22 px from the left, 135 from the top.
-  EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 135, 100, 100}));
+  // (72, 680 - 680 x 50 / 768) as a 100 x 100 icon: 22 px from the left, 82 from the top.
+  EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 82, 100, 100}));
   // The closed popup leaves the level with its listeners, and no longer catches touches.
   EXPECT_EQ(level_->popups(), 0);
   EXPECT_EQ(popup(), nullptr);

@@ -139,7 +139,7 @@ TEST_F(ParentalGate, AWrongAnswerLocksTheKeypadForAWhileEvenInANewGate) {
   holdOk(kHold);
   ASSERT_TRUE(gate()->locked());
   // Closed and opened again: still locked, the keys type nothing and OK opens nothing.
-  tap(800, 610);
+  tap(800, 600);  // the close button
   stepFrames(1);
   ASSERT_EQ(gate(), nullptr);
   tap(980, 43);

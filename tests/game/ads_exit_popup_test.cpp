@@ -183,6 +183,30 @@ TEST_F(ExitPopupTest, NoWithoutAnIconAdStillResumesAndLeavesTheIconHidden) {
   EXPECT_FALSE(pw::Director::instance().isPaused());
 }
 
+TEST_F(ExitPopupTest, NoInALevelWithoutAnIconAdSlotLeavesTheIconHidden) {
+  // The homework level has no slot: the icon the scene before stored must not come back there.
+  level_->setName("Home_work_view");
+  StoreiconadX = StoreiconadY = 0;
+  open();
+  bridge().calls.clear();
+  tap(907, 487);
+  EXPECT_TRUE(bridge().callsOf("showIconAd").empty());
+  EXPECT_EQ(bridge().callsOf("bannerAdTop").size(), 1u);
+}
+
+TEST_F(ExitPopupTest, APopupOpenedAsItsLevelIsReplacedLeavesTheAdsToTheNextScene) {
+  // The next scene is made (its ad calls made) in this frame; the popup goes with the level at
+  // the end of it, so its rectangle banner would stay over the next scene.
+  if (!kit::hasScene("level_screen")) GTEST_SKIP() << "no level selection";
+  kit::goTo("level_screen");
+  bridge().calls.clear();
+  ASSERT_NE(open(), nullptr);
+  EXPECT_TRUE(bridge().callsOf("showRectangleBanner").empty());
+  EXPECT_TRUE(bridge().callsOf("hideBanner").empty());
+  stepFrames(1);
+  EXPECT_EQ(runningClass(), "level_screen");
+}
+
 TEST_F(ExitPopupTest, MoreOpensTheMoreAppsPageAndThePopupStays) {
   open();
   clearEvents();

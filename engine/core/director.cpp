@@ -42,6 +42,7 @@ Vec2 Director::convertToUI(Vec2 p) const {
 void Director::tick(double dt) {
   actions_.setFrame(frame_);
   scheduler_.setFrame(frame_);
+  if (frameHook_) frameHook_();
   if (!paused_) {
     actions_.update(dt);
     scheduler_.update(dt);

@@ -257,7 +257,8 @@ int main(int argc, char** argv) {
     if (startGame()) launch(o);
   };
   pw::runner::WatchOptions watch;
-  watch.popupShown = &exitPopupShown;
+  // The interstitial holds the game paused while it is up, as the exit popup does.
+  watch.popupShown = [ads] { return exitPopupShown() || (ads && ads->interstitialUp()); };
   desktop::AdOverlapWatch adWatch;
   if (o.watchAds && ads) watch.check = [&adWatch, ads] { return firstAdOverlap(adWatch, *ads); };
   if (o.monkey > 0) {

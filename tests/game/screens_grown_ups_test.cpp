@@ -23,8 +23,13 @@ constexpr pw::Color3B kWhite{255, 255, 255};
 
 class GrownUps : public ScreenTest {
  protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    kit::clearParentalGateLock();
+  }
   void TearDown() override {
     kit::setParentalGateForced(false);
+    kit::clearParentalGateLock();
     ScreenTest::TearDown();
   }
   // Runs the class's scene, in place of the one running (which goes at the next frame).
@@ -47,19 +52,25 @@ class GrownUps : public ScreenTest {
     pw::Scene* s = pw::Director::instance().runningScene();
     return s ? dynamic_cast<parental_gate*>(s->childByName("parental_gate")) : nullptr;
   }
-  // Taps the right answer on the gate, or one of the wrong ones (each number stands on its
-  // answer's frame).
+  // Types the gate's number, or another one, on its keypad and holds OK for the time it asks.
   void answerGate(bool right) {
-    const std::string want = std::to_string(gate()->rightAnswer());
-    for (pw::Node* n : gate()->children()) {
-      auto* l = dynamic_cast<pw::Label*>(n);
-      if (!l || l->string().find_first_not_of("0123456789") != std::string::npos) continue;
-      if ((l->string() == want) == right) {
-        tap(l->positionX(), l->positionY());
-        return;
-      }
-    }
-    ADD_FAILURE() << "no such answer on the gate";
+    const int n = gate()->rightAnswer();
+    for (char digit : std::to_string(right ? n : n % 90 + 10)) tapGateKey(std::string(1, digit));
+    const pw::Vec2 ok = gateKey("OK");
+    down(ok.x, ok.y);
+    step(kit::kParentalGateHoldSeconds);
+    up(ok.x, ok.y);
+  }
+  // Where the gate shows a key's label.
+  pw::Vec2 gateKey(const std::string& text) {
+    for (pw::Node* n : gate()->children())
+      if (auto* l = dynamic_cast<pw::Label*>(n); l && l->string() == text) return l->position();
+    ADD_FAILURE() << "no key " << text << " on the gate";
+    return {};
+  }
+  void tapGateKey(const std::string& text) {
+    const pw::Vec2 at = gateKey(text);
+    tap(at.x, at.y);
   }
   bool stored(const char* key) { return pw::Settings::instance().getBool(key); }
   float musicVolume() { return pw::Audio::backgroundMusicVolume(); }
@@ -102,9 +113,10 @@ TEST_F(GrownUps, OnlyTheGatesRightAnswerOpensThePage) {
     tapNode(menu->grown_ups_button);
     ASSERT_NE(gate(), nullptr) << way;
     if (way != kClosed) answerGate(way == kRight);
-    if (way == kClosed) tap(930, 690);
+    if (way == kClosed) tap(800, 600);  // the gate's close button
     stepFrames(2);
-    EXPECT_EQ(gate(), nullptr) << way;
+    // A wrong answer keeps the gate up, locked for a while; only the right one leads on.
+    EXPECT_EQ(gate() == nullptr, way != kWrong) << way;
     EXPECT_EQ(runningClass(), way == kRight ? "grown_ups_page" : "main_screen") << way;
     EXPECT_TRUE(bridge().callsOf("moreApps").empty()) << way;
   }

@@ -1,5 +1,6 @@
 #include "app/kit.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/Tavrix.h"
@@ -97,6 +98,22 @@ void addKeyHandler(pw::Node* owner, pw::KeyListener l) {
   pw::Director::instance().eventDispatcher().addKeyListener(owner, std::move(l));
 }
 
+bool Fingers::isHudOnly(int id) const {
+  return std::find(onHud.begin(), onHud.end(), id) != onHud.end();
+}
+
+void Fingers::forget(int id) {
+  std::erase(onHud, id);
+  if (followed == id) followed = kNone;
+}
+
+void hudOnly(pw::Layer* layer, ActivityMembers& m, const pw::Touch& touch) {
+  const pw::Vec2 followed = m.touch_point;
+  storeTouch(layer, m, touch);
+  hudChecks(layer, m);
+  m.touch_point = followed;
+}
+
 pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch, bool previous) {
   const pw::Vec2 view = previous ? touch.previousLocationInView() : touch.locationInView();
   return layer->convertToNodeSpace(pw::Director::instance().convertToGL(view));
@@ -135,7 +152,9 @@ void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneC
   }
 }
 
-void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options) {
+bool hudChecks(pw::Layer* layer, ActivityMembers& m) {
+  const HudRow* row = hudRow(layer->name());
+  const HudOptions options = row ? row->options : HudOptions{};
   if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point) &&
       (!options.nextNeedsSize || m.next_button->boundingBox().size.width > 0))
     goTo("Loading_AD");
@@ -145,6 +164,7 @@ void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options) {
     effect(kButtonTouch);
     if (!options.moreAppsFirst) moreApps(layer);
   }
+  return open_check == 0;
 }
 
 namespace {
@@ -155,14 +175,20 @@ void pauseAll() {
 }
 }  // namespace
 
+void endLevelTouches(pw::Layer* layer) {
+  pw::Director::instance().eventDispatcher().cancelTouches(layer);
+}
+
 void levelButtonPressed(pw::Layer* layer) {
   effect(kButtonTouch);
+  endLevelTouches(layer);
   pauseAll();
   if (open_check == 0) openExitPopup(layer);
 }
 
 void backKey(pw::Layer* layer) {
   if (open_check != 0) return;
+  endLevelTouches(layer);
   pauseAll();
   openExitPopup(layer);
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/event_dispatcher.h"
@@ -103,7 +105,13 @@ void startBannerFit(pw::Layer* layer);
 void levelAds(bool hideIconAdFirst = false);
 // Writes the unlock flag of the level after this scene (unlock table), if it has one.
 void unlockOnEntry(std::string_view sceneClass);
-// Registers a one-by-one touch listener with the three handlers, tied to the layer.
+// Registers a one-by-one touch listener with the three handlers, tied to the layer. A scene
+// follows one finger at a time: the first finger that goes down while it follows none is followed
+// until it lifts (its moves and its end, or its cancel, reach the handlers), so a piece it takes
+// moves and drops with it alone. Every other finger that goes down meanwhile reaches only the HUD
+// checks (for a scene with the kit's members), and its moves and end go nowhere. A scene whose
+// fingers may also work side by side says what its followed finger holds with a member
+// `bool holdsPiece() const`: while that is false, every finger reaches the handlers.
 template <class T>
 void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::Touch&),
                    void (T::*ended)(pw::Touch&), bool swallow = true);
@@ -130,20 +138,26 @@ pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch)
 void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
 // The HUD checks at the start of every level's touch-began handler, in order, none ending it:
 // next button (visible and hit: to Loading_AD), level button (sound, pause all, exit popup when
-// none is open), more-games button (sound, more apps). The options, for the levels that need them:
+// none is open), more-games button (sound, more apps). The scene's HUD row gives its options:
 // moreAppsFirst asks for the page before the sound (the bicycle level); nextNeedsSize is for a
 // scene whose next button stays visible at scale 0 until it rises, which must not take a touch
-// on its very point.
+// on its very point. Returns false when the exit popup is open after the checks: the level's own
+// handling must not run under it.
 struct HudOptions {
   bool moreAppsFirst = false;
   bool nextNeedsSize = false;
 };
-void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options = {});
-// The level button's action: sound, pause music, effects and engine, then the popup if none open.
+bool hudChecks(pw::Layer* layer, ActivityMembers& m);
+// The level button's action: sound, the level's touches ended, pause music, effects and engine,
+// then the popup if none is open.
 void levelButtonPressed(pw::Layer* layer);
-// The key-released handler of every level: nothing while a popup is open, else pause music,
-// effects and engine and open the exit popup.
+// The key-released handler of every level: nothing while a popup is open, else the level's
+// touches ended, music, effects and engine paused and the exit popup opened.
 void backKey(pw::Layer* layer);
+// What the exit popup does to the level under it, before it pauses: every touch the level holds
+// ends as a cancelled touch (a held piece goes home and its loop stops as on a let-go), while
+// sounds can still be paused with the rest.
+void endLevelTouches(pw::Layer* layer);
 // Adds the exit confirmation popup on top of the layer at z-order 100.
 void openExitPopup(pw::Layer* layer);
 // The icon-ad slot of the scene's row of the icon-ad table: frame and icon ad when an icon ad is
@@ -319,6 +333,7 @@ struct HudRow {
   bool hasNext;
   pw::Vec2 next;
   bool nextVisible;
+  HudOptions options;
 };
 struct IconAdRow {
   const char* scene;
@@ -354,14 +369,59 @@ T* createLayer(const char* className) {
 
 void addTouchHandlers(pw::Node* owner, pw::TouchListener l);
 void addKeyHandler(pw::Node* owner, pw::KeyListener l);
+// A finger that goes down while another is followed: the HUD checks at its point, touch_point
+// left as the followed finger had it.
+void hudOnly(pw::Layer* layer, ActivityMembers& m, const pw::Touch& touch);
+
+// Which fingers a scene's listener follows (listenTouches).
+struct Fingers {
+  static constexpr int kNone = -1;
+  int followed = kNone;
+  std::vector<int> onHud;  // fingers that went down beside a held piece: the HUD had them
+  bool isHudOnly(int id) const;
+  void forget(int id);
+};
+
+template <class T>
+bool holdsPiece(const T* self) {
+  if constexpr (requires { self->holdsPiece(); }) {
+    return self->holdsPiece();
+  } else {
+    return true;
+  }
+}
 
 template <class T>
 void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::Touch&),
                    void (T::*ended)(pw::Touch&), bool swallow) {
+  auto fingers = std::make_shared<Fingers>();
+  // Whether a finger other than the followed one must keep off the level.
+  auto keptOff = [self, fingers](int id) {
+    return fingers->isHudOnly(id) ||
+           (fingers->followed != Fingers::kNone && fingers->followed != id && holdsPiece(self));
+  };
   pw::TouchListener l;
-  l.began = [self, began](pw::Touch& t) { return (self->*began)(t); };
-  l.moved = [self, moved](pw::Touch& t) { (self->*moved)(t); };
-  l.ended = [self, ended](pw::Touch& t) { (self->*ended)(t); };
+  l.began = [self, began, fingers, keptOff](pw::Touch& t) {
+    fingers->forget(t.id());
+    if (keptOff(t.id())) {
+      fingers->onHud.push_back(t.id());
+      if constexpr (requires { self->m; }) hudOnly(self, self->m, t);
+      return true;
+    }
+    fingers->followed = t.id();
+    if ((self->*began)(t)) return true;
+    if (fingers->followed == t.id()) fingers->followed = Fingers::kNone;
+    return false;
+  };
+  l.moved = [self, moved, keptOff](pw::Touch& t) {
+    if (!keptOff(t.id())) (self->*moved)(t);
+  };
+  l.ended = [self, ended, fingers, keptOff](pw::Touch& t) {
+    bool off = keptOff(t.id());
+    fingers->forget(t.id());
+    if (off) return;
+    (self->*ended)(t);
+  };
   l.swallow = swallow;
   addTouchHandlers(self, std::move(l));
 }

@@ -38,7 +38,11 @@ struct Command {
   std::optional<double> seconds;  // wait, until, move
   std::optional<int> count;       // move: number of events
   std::string arg;                // until: the scene class; screenshot: the file
+  int finger = 0;                 // down, move, up, tap: the touch id (`t1`; none given: 0)
 };
+
+// Touch ids a script can name: t0 to t31.
+inline constexpr int kMaxFinger = 31;
 
 struct Script {
   std::string file;

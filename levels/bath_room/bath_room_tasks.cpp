@@ -43,7 +43,7 @@ bool bath_room_view::touches(const pw::Node* node) const {
 
 bool bath_room_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   return true;
 }

@@ -137,7 +137,7 @@ bool cycle_view::init() {
 // check puts the scene into the state a later one tests.
 bool cycle_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m, {.moreAppsFirst = true});
+  if (!kit::hudChecks(this, m)) return true;
   washBegan();
   chainBegan();
   seatBegan();

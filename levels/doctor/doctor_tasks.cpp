@@ -129,7 +129,7 @@ bool doctor_view::coversBoth(const pw::Node* node, pw::Vec2 a, pw::Vec2 b) const
 
 bool doctor_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   return true;
 }

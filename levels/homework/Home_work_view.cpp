@@ -206,7 +206,7 @@ pw::ActionPtr Home_work_view::popIn(float delay) const {
 // it may have changed.
 bool Home_work_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m, {.nextNeedsSize = true});
+  if (!kit::hudChecks(this, m)) return true;
   openBook();
   closeBook();
   openColoring();

@@ -59,6 +59,9 @@ class Home_work_view : public pw::Layer {
   static Home_work_view* create();
   bool init() override;
 
+  // Whether the finger the scene follows holds the tree or a frame: a finger painting holds
+  // nothing, so a second finger may reset the page or pick a colour meanwhile.
+  bool holdsPiece() const;
   bool onTouchBegan(pw::Touch& touch);
   void onTouchMoved(pw::Touch& touch);
   void onTouchEnded(pw::Touch& touch);

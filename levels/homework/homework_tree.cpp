@@ -22,6 +22,12 @@ constexpr float kFrameGap = 0.3f;  // frames pop in one after another
 
 }  // namespace
 
+bool Home_work_view::holdsPiece() const {
+  if (tree && tree->opacity() == kit::kDragged) return true;
+  return std::any_of(frames.begin(), frames.end(),
+                     [](const pw::Sprite* f) { return f && f->opacity() == kit::kDragged; });
+}
+
 void Home_work_view::openTree() {
   if (book_state != kBookOpen || !touches(family_tree) || tree_state != kTreeFree) return;
   kit::movePointerHand(m, kHandInBook);

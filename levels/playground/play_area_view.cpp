@@ -146,7 +146,7 @@ bool play_area_view::init() {
 
 bool play_area_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   rideBegan();
   pickPieces();
   return true;

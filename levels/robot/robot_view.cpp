@@ -145,7 +145,7 @@ bool robot_view::touches(const pw::Node* node) const {
 
 bool robot_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   bodyBegan();
   circuitBegan();
   return true;

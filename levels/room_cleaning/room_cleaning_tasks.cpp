@@ -98,7 +98,7 @@ bool room_cleaning_view::holds(const pw::Node* node, pw::Vec2 point) const {
 
 bool room_cleaning_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   lampChecks();
   laterSteps();

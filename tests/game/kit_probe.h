@@ -35,7 +35,7 @@ class kit_probe : public pw::Layer {
 
   bool began(pw::Touch& t) {
     kit::storeTouch(this, m, t);
-    kit::hudChecks(this, m);
+    if (!kit::hudChecks(this, m)) return true;
     ++touchesBegan;
     return true;
   }

@@ -115,7 +115,9 @@ TEST_F(KitTest, LevelButtonPausesEverythingAndOpensOnePopup) {
   EXPECT_EQ(ops("director"), Ops{"pause"});
   EXPECT_EQ(p->popups(), 1);
   EXPECT_EQ(open_check, 1);
-  EXPECT_EQ(p->touchesBegan, 1);  // the level's own task test runs on the same touch
+  // The touch that opened the popup ends there for the level: its own task test does not run
+  // under the popup.
+  EXPECT_EQ(p->touchesBegan, 0);
 
   // With a popup open the button still pauses, but adds no second popup.
   clearEvents();

@@ -1,5 +1,6 @@
 // Touch and key delivery: topmost listener first, claiming and swallowing, moves and ends going
-// only to the claimants, listeners dying with their node, and window-to-design conversion.
+// only to the claimants, listeners dying with their node, fingers of their own ids, a node's
+// touches cancelled, and window-to-design conversion.
 
 #include <algorithm>
 #include <string>
@@ -26,6 +27,17 @@ class Input : public EngineTest {
     l.ended = [this, name](Touch&) { log.push_back(name + ":ended"); };
     l.swallow = swallow;
     events().addTouchListener(n, l);
+    return n;
+  }
+  // Like listen(), with a cancelled handler that logs "<name>:cancelled".
+  Node* listenCancels(const std::string& name, int z, bool swallow, Node* parent = nullptr) {
+    Node* n = listen(name, z, true, swallow);
+    if (parent) {
+      n->retain();
+      n->removeFromParent();
+      parent->addChild(n);
+      n->release();
+    }
     return n;
   }
   void gesture() {
@@ -91,6 +103,81 @@ TEST_F(Input, TouchPointsAreDesignPointsWithHistory) {
   events().touchMoved(0, {400, 1436});
   events().touchEnded(0, {400, 1436});
   EXPECT_EQ(seen, (std::vector<Vec2>{{100, 0}, {200, 50}, {100, 0}, {100, 0}}));
+}
+
+TEST_F(Input, EachFingerGoesToTheListenerThatClaimedIt) {
+  int claims = 0;
+  std::vector<std::string> got;
+  Node* n = Node::create();
+  TouchListener l;
+  // Claims only its first touch, so the second finger goes to the listener below.
+  l.began = [&](Touch& t) { return claims++ == 0 && t.id() == 3; };
+  l.moved = [&](Touch& t) { got.push_back("top moved " + std::to_string(t.id())); };
+  l.ended = [&](Touch& t) { got.push_back("top ended " + std::to_string(t.id())); };
+  l.swallow = true;
+  scene->addChild(n, 1);
+  events().addTouchListener(n, l);
+  listen("below", 0, true, false);
+  events().touchBegan(3, {10, 10});
+  events().touchBegan(4, {20, 20});
+  events().touchMoved(4, {21, 21});
+  events().touchMoved(3, {11, 11});
+  events().touchEnded(3, {11, 11});
+  events().touchEnded(4, {21, 21});
+  EXPECT_EQ(got, (std::vector<std::string>{"top moved 3", "top ended 3"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"below:began", "below:moved", "below:ended"}));
+}
+
+// A popup opening over a level takes the level's fingers away: each touch the level's listeners
+// hold ends once, as cancelled, and nothing more of it reaches them; other nodes keep theirs.
+TEST_F(Input, CancellingANodesTouchesEndsThemOnceAndForAll) {
+  Node* level = listenCancels("level", 0, false);
+  listenCancels("piece", 0, false, level);  // a listener under the level's node
+  listenCancels("other", 1, false);
+  // The cancelled handler falls back to the ended one when empty: give the level one.
+  TouchListener l;
+  l.began = [this](Touch&) {
+    log.push_back("own:began");
+    return true;
+  };
+  l.ended = [this](Touch&) { log.push_back("own:ended"); };
+  l.cancelled = [this](Touch& t) { log.push_back("own:cancelled " + std::to_string(t.id())); };
+  events().addTouchListener(level, l);
+
+  events().touchBegan(0, {10, 10});
+  events().touchBegan(1, {20, 20});
+  log.clear();
+  events().cancelTouches(level);
+  std::vector<std::string> once = log;
+  std::sort(once.begin(), once.end());
+  EXPECT_EQ(once, (std::vector<std::string>{"level:ended", "level:ended", "own:cancelled 0",
+                                            "own:cancelled 1", "piece:ended", "piece:ended"}));
+  log.clear();
+  events().touchMoved(0, {12, 12});
+  events().touchEnded(0, {12, 12});
+  events().touchEnded(1, {22, 22});
+  EXPECT_EQ(log, (std::vector<std::string>{"other:moved", "other:ended", "other:ended"}));
+}
+
+// The touch that opens the popup is the one whose began handler is running: the listener gets the
+// cancel when it returns, does not claim the touch, and a swallowing one still hides it below.
+TEST_F(Input, ATouchCancelledInItsOwnBeganIsNotClaimed) {
+  listen("below", 0, true, false);
+  Node* top = Node::create();
+  scene->addChild(top, 1);
+  TouchListener l;
+  l.began = [&](Touch&) {
+    log.push_back("top:began");
+    events().cancelTouches(top);
+    log.push_back("top:began returns");
+    return true;
+  };
+  l.moved = [&](Touch&) { log.push_back("top:moved"); };
+  l.ended = [&](Touch&) { log.push_back("top:ended"); };
+  l.swallow = true;
+  events().addTouchListener(top, l);
+  gesture();
+  EXPECT_EQ(log, (std::vector<std::string>{"top:began", "top:began returns", "top:ended"}));
 }
 
 TEST_F(Input, KeyReleasesReachEveryKeyListener) {

@@ -127,6 +127,75 @@ TEST_F(KitTest, LevelButtonPausesEverythingAndOpensOnePopup) {
   EXPECT_EQ(p->popups(), 1);
 }
 
+// One finger at a time: the scene follows the first finger down until it lifts; a finger that goes
+// down meanwhile reaches only the HUD, and its moves and end go nowhere, whatever the order.
+TEST_F(KitTest, TheSceneFollowsOneFingerAndOthersReachOnlyTheHud) {
+  kit_probe* p = probe("cycle_view");
+  down(500, 500, 1);
+  down(600, 600, 2);
+  move(610, 610, 2);
+  move(510, 510, 1);
+  up(610, 610, 2);
+  move(520, 520, 1);
+  down(700, 700, 3);  // still beside finger 1
+  up(520, 520, 1);
+  move(710, 710, 3);  // finger 3 went down beside a held piece: it stays off when that lifts
+  up(710, 710, 3);
+  down(400, 400, 2);  // the next finger down is followed
+  up(400, 400, 2);
+  EXPECT_EQ(p->seen, (Ops{"began 1", "moved 1", "moved 1", "ended 1", "began 2", "ended 2"}));
+
+  // A second finger on the more-games button works meanwhile.
+  clearEvents();
+  down(500, 500, 1);
+  down(980, 43, 2);
+  up(980, 43, 2);
+  up(500, 500, 1);
+  EXPECT_EQ(bridge().callsOf("moreApps").size(), 1u);
+}
+
+// A scene whose followed finger holds nothing lets every finger work side by side, and keeps the
+// others off again once it holds a piece.
+TEST_F(KitTest, FingersWorkSideBySideWhileTheFollowedOneHoldsNothing) {
+  kit_probe* p = probe("cycle_view");
+  p->holding = false;
+  down(500, 500, 1);
+  down(600, 600, 2);
+  move(610, 610, 2);
+  move(510, 510, 1);
+  p->holding = true;  // finger 2, followed now, took a piece
+  move(520, 520, 1);
+  up(520, 520, 1);
+  up(610, 610, 2);
+  EXPECT_EQ(p->seen, (Ops{"began 1", "began 2", "moved 2", "moved 1", "ended 2"}));
+}
+
+// The exit popup, opened by a second finger on the level button or by the back key, ends the
+// followed finger's touch for the level as a let-go, before the pause; nothing more reaches it.
+TEST_F(KitTest, TheExitPopupEndsTheLevelsTouchBeforeItPauses) {
+  for (bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "back key" : "level button");
+    pw::Director::instance().resume();
+    open_check = 0;
+    kit_probe* p = probe("cycle_view");
+    stepFrames(1);
+    down(500, 500, 1);
+    clearEvents();
+    if (backKey) {
+      keyBack();
+    } else {
+      down(51, 43, 2);
+    }
+    EXPECT_EQ(p->popups(), 1);
+    EXPECT_EQ(p->seen, (Ops{"began 1", "ended 1"}));
+    EXPECT_EQ(ops("director"), Ops{"pause"});
+    move(520, 520, 1);
+    up(520, 520, 1);
+    if (!backKey) up(51, 43, 2);
+    EXPECT_EQ(p->seen, (Ops{"began 1", "ended 1"}));
+  }
+}
+
 TEST_F(KitTest, MoreGamesAndTheHiddenNextButton) {
   kit_probe* p = probe("cycle_view");
   clearEvents();

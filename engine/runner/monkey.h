@@ -1,7 +1,8 @@
 // The monkey: seeded pseudo-random input for finding faults. Each event is a few lines of runner
 // script (taps and drags aimed mostly at visible nodes of the running scene, above all those under
-// a touch listener, drags anywhere, the back key, a touch and the back key in one frame, a trip to
-// the background and back, waits; a `relaunch` when the game has ended itself), made
+// a touch listener, drags anywhere, a second finger during a drag, a finger left on the screen
+// across events, the back key, a touch and the back key in one frame, a trip to the background and
+// back, waits; a `relaunch` when the game has ended itself), made
 // from the scene as it stands and played through the ScriptRunner, so that the lines written out
 // replay the run exactly. The monkey has a random source of its own: the game's stays untouched.
 //

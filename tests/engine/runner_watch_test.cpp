@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "engine/core/scheduler.h"
+#include "engine/platform/input_router.h"
 #include "engine/runner/monkey.h"
+#include "engine/runner/script.h"
 #include "tests/engine/core_fixture.h"
 
 namespace pw::testing {
@@ -57,6 +60,31 @@ TEST_F(WatchTest, AFrameLoopStillStoppedAfterComingBackIsStuck) {
   EXPECT_FALSE(watch.afterForeground());
   EXPECT_NE(watch.what().find("still stopped"), std::string::npos);
   EXPECT_FALSE(watch.tick(1.0 / 60));  // a fault once seen stays
+}
+
+// The monkey plays with several fingers: a second finger during a drag, and fingers left resting
+// across events that a later event moves or lifts. Every event it writes reads back as a script.
+TEST_F(WatchTest, TheMonkeyPlaysWithSeveralFingers) {
+  runner::Monkey monkey(7);
+  std::map<int, int> downs, ups;
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 1500) InputRouter::touchDown(3, {5, 5});  // a finger resting from now on
+    std::string text;
+    for (const std::string& l : monkey.nextEvent()) text += l + "\n";
+    runner::ParseError err;
+    auto script = runner::parseScript(text, "monkey", &err);
+    ASSERT_TRUE(script) << err.message();
+    for (const runner::Command& c : script->commands) {
+      if (c.op == runner::Op::Down) ++downs[c.finger];
+      if (c.op == runner::Op::Up) ++ups[c.finger];
+    }
+  }
+  InputRouter::reset();
+  EXPECT_GT(downs[0], 0);
+  EXPECT_GT(downs[1], 0);
+  EXPECT_GT(ups[1], 0);
+  EXPECT_TRUE(downs.count(2) || downs.count(3) || downs.count(4));
+  EXPECT_GT(ups[3], 0) << "a resting finger is lifted in a later event";
 }
 
 }  // namespace

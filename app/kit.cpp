@@ -361,16 +361,46 @@ void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2
     keeper->runAction(pw::fadeTo(options.seconds, kReady));
     return;
   }
-  keeper->setOpacity(static_cast<uint8_t>(options.returning));
-  keeper->runAction(fadeToReady(options.seconds));
+  const auto returning = static_cast<uint8_t>(options.returning);
+  keeper->setOpacity(returning);
+  keeper->runAction(fadeToMarker(options.seconds, kReady, returning));
 }
+
+namespace {
+// A fade to `via` that takes `marker` in the frame it ends. A node at the marker already (a piece
+// ready again before its fade) stays so; one above `via` (a piece let go at kDragged, a tube
+// turning back) waits at `via` from the start, so that it shows no marker between the two.
+class MarkerFade : public pw::IntervalAction {
+ public:
+  MarkerFade(float seconds, uint8_t marker, uint8_t via)
+      : IntervalAction(seconds), marker_(marker), via_(via) {}
+  void start(pw::Node* target) override {
+    IntervalAction::start(target);
+    const int from = target->opacityForFade();
+    from_ = from == marker_ ? -1 : std::min(from, static_cast<int>(via_));
+  }
+  void update(float t) override {
+    if (from_ < 0) return;
+    if (t >= 1) {
+      target_->setOpacity(marker_);
+      return;
+    }
+    // Truncated, as the engine's fades are: every value on the way lies between from and via.
+    target_->setOpacity(static_cast<uint8_t>(static_cast<float>(from_) + (via_ - from_) * t));
+  }
+
+ private:
+  uint8_t marker_, via_;
+  int from_ = -1;
+};
+}  // namespace
 
 pw::ActionPtr fadeToMarker(float seconds, uint8_t marker, uint8_t via) {
-  return pw::sequence(pw::fadeTo(seconds, via), pw::fadeTo(0, marker));
+  return std::make_unique<MarkerFade>(seconds, marker, via);
 }
 
-pw::ActionPtr fadeToReady(float seconds) {
-  return fadeToMarker(seconds, kReady, kDragged - 1);
+pw::ActionPtr fadeToReady(float seconds, uint8_t via) {
+  return fadeToMarker(seconds, kReady, via);
 }
 
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,

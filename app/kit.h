@@ -238,9 +238,9 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
 // Tool return, eased (levels 5 to 7): "return_tool.mp3"; the hand moves to the hint point, hides
 // and shows again after 0.3 s (unless moveHand is false: a step that gives no hint); the item
 // eases home over `seconds` and `marker` (the item itself unless another piece keeps the item's
-// step) fades to 255. With a `returning` marker (0 to 253) the marker carries it until the item is
-// home and the fade is fadeToReady's: the item cannot be picked up, nor dragged by a finger already
-// down, on the way.
+// step) fades to 255. With a `returning` marker (0 to 253, a value no step tests) the marker holds
+// it until the item is home and then takes 255 at once: the item cannot be picked up, nor dragged
+// by a finger already down, on the way, and no other marker shows.
 struct EasedReturn {
   pw::Node* marker = nullptr;
   float seconds = 0.3f;
@@ -250,11 +250,13 @@ struct EasedReturn {
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
                      EasedReturn options = {});
 // A fade that arms a step: it fades to `via`, a value no step tests, and takes `marker` in the
-// frame it ends, so no other marker shows on the way (a fade passes every value between) and a
-// piece on its way in is neither pickable nor taken by a finger already moving.
+// frame it ends, so no marker above `via` shows on the way (a fade passes every value between)
+// and a piece on its way in is neither pickable nor taken by a finger already down. A node at
+// the marker already stays there; one above `via` waits at `via` until the end.
 pw::ActionPtr fadeToMarker(float seconds, uint8_t marker, uint8_t via);
-// The common case: kReady, by way of 253 (never kDragged).
-pw::ActionPtr fadeToReady(float seconds);
+// The common case: kReady, by way of 253 (never kDragged); a level whose steps test 253 gives a
+// value of its own.
+pw::ActionPtr fadeToReady(float seconds, uint8_t via = kDragged - 1);
 // Tool return, instant (levels 1 to 4): "woosh.mp3"; the item is put home at once (rotation reset
 // to `rotation` when the level rotated it) and the hand moves to the hint point.
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,

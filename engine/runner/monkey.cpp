@@ -11,6 +11,7 @@
 #include "engine/platform/input_router.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 
 namespace pw::runner {
 
@@ -61,9 +62,50 @@ void collect(const Node& n, const Node* listener, std::vector<Candidate>& out,
 
 }  // namespace
 
+namespace {
+void eachNode(const Node& n, const std::function<void(const Node&)>& fn) {
+  fn(n);
+  for (const Node* c : n.children()) eachNode(*c, fn);
+}
+
+std::string describe(const Node& n) {
+  std::string s = "node " + std::to_string(n.id());
+  if (!n.name().empty()) s += " \"" + n.name() + "\"";
+  if (auto* sprite = dynamic_cast<const Sprite*>(&n)) s += " (" + sprite->imageName() + ")";
+  return s;
+}
+}  // namespace
+
+std::vector<uint64_t> Watch::atPassingMarker() const {
+  std::vector<uint64_t> ids;
+  Scene* s = director().runningScene();
+  if (o_.passing.from < 0 || !s) return ids;
+  eachNode(*s, [&](const Node& n) {
+    if (n.opacity() == o_.passing.from) ids.push_back(n.id());
+  });
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+void Watch::checkPassing(const std::vector<uint64_t>& before, uint64_t frame) {
+  Scene* s = director().runningScene();
+  if (before.empty() || !s) return;
+  eachNode(*s, [&](const Node& n) {
+    if (!what_.empty() || n.opacity() != o_.passing.to ||
+        !std::binary_search(before.begin(), before.end(), n.id()))
+      return;
+    what_ = describe(n) + " went from opacity " + std::to_string(o_.passing.from) + " to " +
+            std::to_string(o_.passing.to) + " in frame " + std::to_string(frame) +
+            "'s actions: it showed " + std::to_string(o_.passing.from) +
+            " on its way, where a finger could take it";
+  });
+}
+
 bool Watch::tick(double dt) {
   if (!what_.empty()) return false;
   Director& d = director();
+  const std::vector<uint64_t> passing = atPassingMarker();
+  const uint64_t frame = d.frame();
   const double start = threadSeconds();
   try {
     d.tick(dt);
@@ -75,6 +117,8 @@ bool Watch::tick(double dt) {
     return false;
   }
   double took = threadSeconds() - start;
+  checkPassing(passing, frame);
+  if (!what_.empty()) return false;
   if (took > o_.slowFrameSeconds) {
     what_ = "frame " + std::to_string(d.frame() - 1) + " took " + std::to_string(took) +
             " s of processor time";

@@ -8,8 +8,9 @@
 //
 // The watch checks every frame of a run (the monkey's, or a script's with --watch): a frame that
 // takes more than a second of processor time, an exception out of a frame, a game stuck paused
-// with no popup on screen, or a frame loop still stopped after the game came back to the
-// foreground.
+// with no popup on screen, a frame loop still stopped after the game came back to the
+// foreground, or a node that showed a marker opacity on its way to another (a fade or a return
+// holding a piece at "being dragged" while a finger could take it).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,11 @@ struct WatchOptions {
   std::function<bool()> popupShown;
   double slowFrameSeconds = 1.0;
   int stuckFrames = 60;  // paused with no popup for this many frames in a row
+  // A node whose opacity goes from `from` to `to` in a frame's tick (its actions and timers, not
+  // a touch) was at `from` when the frame began, on its way: a fault when both are set.
+  struct Passing {
+    int from = -1, to = -1;
+  } passing;
 };
 
 class Watch {
@@ -46,6 +52,10 @@ class Watch {
   const std::string& what() const { return what_; }
 
  private:
+  // The nodes of the running scene at opacity passing.from, by id.
+  std::vector<uint64_t> atPassingMarker() const;
+  void checkPassing(const std::vector<uint64_t>& before, uint64_t frame);
+
   WatchOptions o_;
   int pausedAlone_ = 0;
   std::string what_;

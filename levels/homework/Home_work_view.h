@@ -46,6 +46,7 @@ class Home_work_view : public pw::Layer {
   static constexpr uint8_t kSelected = 254;   // the swatch painting now
   static constexpr uint8_t kPlaced = 253;     // tree and frames in place; the swatch used at done
   static constexpr uint8_t kGroupDone = 252;  // frames[0]: the first four are in; frames[4]: all
+  static constexpr uint8_t kOnItsWay = 251;   // tree and frames fading in or going home
   static constexpr uint8_t kSlotFaint = 100, kSlotShown = 150;
   static constexpr uint8_t kPopupClosed = 250;  // close-up boards until they first fade in
   static constexpr uint8_t kResetLocked = 250;  // the reset button for half a second after use

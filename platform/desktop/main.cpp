@@ -12,6 +12,7 @@
 #include "ads/Exit_PopUp_Ad_View.h"
 #include "app/entry.h"
 #include "app/globals.h"
+#include "app/kit.h"
 #include "app/parental_gate.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
   };
   pw::runner::WatchOptions watch;
   watch.popupShown = &exitPopupShown;
+  watch.passing = {kit::kDragged, kit::kReady};
   if (o.monkey > 0) {
     desktop::MonkeyPlan plan{argv[0], o.monkeyScript, o.settings, o.assets};
     if (std::filesystem::exists("/proc/self/exe"))

@@ -48,8 +48,8 @@ class AudioTest : public ::testing::Test {
 
 TEST_F(AudioTest, AResumeOfAllLeavesEffectsPausedOneByOnePaused) {
   unsigned held = loop(), running = loop(), resumed = loop(), stopped = loop();
-  Audio::pauseEffect(held);      // a tool resting: its loop waits
-  Audio::pauseEffect(resumed);   // ...and goes on again
+  Audio::pauseEffect(held);     // a tool resting: its loop waits
+  Audio::pauseEffect(resumed);  // ...and goes on again
   Audio::resumeEffect(resumed);
   Audio::pauseEffect(stopped);
   Audio::stopEffect(stopped);

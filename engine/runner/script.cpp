@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/std_shims.h"
 #include "engine/storage/regular_file.h"
 
 namespace pw::runner {
@@ -57,8 +58,7 @@ std::string_view trim(std::string_view s) {
 // A whole word as a finite number; "1.5s" or "nan" is not one.
 std::optional<double> number(const std::string& w) {
   double v = 0;
-  auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v)) return {};
+  if (!parseWhole(w, v) || !std::isfinite(v)) return {};
   return v;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/observer.h"
+#include "engine/core/std_shims.h"
 #include "engine/storage/regular_file.h"
 
 namespace pw {
@@ -194,7 +195,7 @@ bool Settings::save() {
 
   // A temporary file of this write's own: two writers never share one.
   std::string tmp = path_ + ".tmp.XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  int fd = makeTempFile(tmp);
   if (fd < 0) {
     logLine("settings: cannot write next to " + path_ + ": " + std::strerror(errno));
     return false;

@@ -140,6 +140,13 @@ void ScriptRunner::startCommand(const Command& c) {
         logLine(where(c) + "relaunch: not available in this run");
       }
       break;
+    case Op::GoToScene:
+      if (!hooks_.scene || !hooks_.scene(c.arg)) {
+        logLine(where(c) + "scene " + c.arg +
+                (hooks_.scene ? ": no such scene class" : ": not available in this run"));
+        finish(kExitFailed, "scene");
+      }
+      break;
     case Op::Quit:
       finish(kExitOk, "quit");
       break;

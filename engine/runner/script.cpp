@@ -38,6 +38,7 @@ const Syntax kSyntax[] = {
     {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
     {"dump", Op::Dump, 0, 0, "dump"},
     {"relaunch", Op::Relaunch, 0, 0, "relaunch"},
+    {"scene", Op::GoToScene, 1, 1, "scene NAME"},
     {"quit", Op::Quit, 0, 0, "quit"},
 };
 
@@ -125,6 +126,7 @@ std::string readArgs(const Syntax& syn, const std::vector<std::string>& w, Comma
     case Op::KeyBack:
       return w[1] == "back" ? std::string() : "unknown key \"" + w[1] + "\" (only back)";
     case Op::Screenshot:
+    case Op::GoToScene:
       cmd.arg = w[1];
       return {};
     default:

@@ -27,6 +27,7 @@ enum class Op {
   Screenshot,
   Dump,
   Relaunch,
+  GoToScene,
   Quit
 };
 
@@ -37,7 +38,7 @@ struct Command {
   Vec2 point;                     // down, move, tap: design points
   std::optional<double> seconds;  // wait, until, move
   std::optional<int> count;       // move: number of events
-  std::string arg;                // until: the scene class; screenshot: the file
+  std::string arg;                // until, scene: the scene class; screenshot: the file
   int finger = 0;                 // down, move, up, tap: the touch id (`t1`; none given: 0)
 };
 

@@ -59,6 +59,14 @@ int launch(const desktop::Options& o) {
   return kExitOk;
 }
 
+// The runner's `scene` command: the class's scene in place of the running one, as --scene's.
+bool goToScene(const std::string& className) {
+  pw::Scene* s = pebblewick_create_scene(className);
+  if (!s) return false;
+  pw::Director::instance().replaceScene(s);
+  return true;
+}
+
 // Where the trace goes: standard output for "-", else a file (nothing when not asked for).
 struct TraceTarget {
   std::ofstream file;
@@ -116,6 +124,7 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   hooks.screenshot = [&](const std::string& file, std::string* err) {
     return window->screenshot(file, err);
   };
+  hooks.scene = goToScene;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(*script, hooks, session.scenes(), session.trace());
   pw::Director& d = pw::Director::instance();
@@ -238,6 +247,7 @@ int main(int argc, char** argv) {
   h.hooks.screenshot = [](const std::string& file, std::string* err) {
     return pw::renderSceneToPng(file, err);
   };
+  h.hooks.scene = goToScene;
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
   // As a new process would: a fresh engine, the globals at their start values, then the launch.

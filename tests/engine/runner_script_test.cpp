@@ -38,6 +38,7 @@ TEST(RunnerScript, ReadsEveryCommand) {
       {"screenshot out/shot.png", Op::Screenshot, {}, {}, {}, "out/shot.png"},
       {"dump", Op::Dump, {}, {}, {}, ""},
       {"relaunch", Op::Relaunch, {}, {}, {}, ""},
+      {"scene robot_view", Op::GoToScene, {}, {}, {}, "robot_view"},
       {"quit", Op::Quit, {}, {}, {}, ""},
       // A touch id before the point: the same forms for another finger.
       {"down t1 10 20", Op::Down, {10, 20}, {}, {}, "", 1},
@@ -111,6 +112,8 @@ TEST(RunnerScript, MalformedLinesNameFileLineAndProblem) {
       {"up now", 1, "usage: up"},
       {"key home", 1, "unknown key \"home\""},
       {"screenshot", 1, "usage: screenshot FILE"},
+      {"scene", 1, "usage: scene NAME"},
+      {"scene a b", 1, "usage: scene NAME"},
       {"# ok\n\ndump 1", 3, "usage: dump"},
       {"Tap 1 2", 1, "unknown command \"Tap\""},
   };

@@ -194,6 +194,9 @@ void backKey(pw::Layer* layer) {
 }
 
 void openExitPopup(pw::Layer* layer) {
+  // However it is opened, the level under it holds no touch (the level button and the back key
+  // have ended them before their pause already).
+  endLevelTouches(layer);
   if (pw::Layer* popup = createLayerByName("Exit_PopUp_Ad_View"))
     layer->addChild(popup, kExitPopupZ);
 }

@@ -158,7 +158,7 @@ void backKey(pw::Layer* layer);
 // ends as a cancelled touch (a held piece goes home and its loop stops as on a let-go), while
 // sounds can still be paused with the rest.
 void endLevelTouches(pw::Layer* layer);
-// Adds the exit confirmation popup on top of the layer at z-order 100.
+// Adds the exit confirmation popup on top of the layer at z-order 100, the layer's touches ended.
 void openExitPopup(pw::Layer* layer);
 // The icon-ad slot of the scene's row of the icon-ad table: frame and icon ad when an icon ad is
 // loaded and the banner is at least 21 pixels (Loading_AD skips that test); StoreiconadX/Y set

@@ -386,6 +386,19 @@ TEST_F(ToolReturnTest, EasedGlidesHomeAndClearsTheMarker) {
   EXPECT_TRUE(p_->m.pointer_hand->isVisible());
 }
 
+// With a returning marker the item waits at it all the way home, never at the drag marker where
+// a finger could take it, and is ready in the frame it arrives.
+TEST_F(ToolReturnTest, EasedWithAReturningMarkerWaitsAtItUntilHome) {
+  kit::toolReturnEased(p_->m, item_, {100, 120}, {150, 160}, {.returning = 250});
+  for (int frame = 1; frame < 18; ++frame) {
+    EXPECT_EQ(item_->opacity(), 250) << "frame " << frame;
+    stepFrames(1);
+  }
+  stepFrames(1);
+  EXPECT_EQ(item_->position(), pw::Vec2(100, 120));
+  EXPECT_EQ(item_->opacity(), kit::kReady);
+}
+
 TEST_F(KitTest, CloseUpPopupGrowsIntoPlaceOverOneSecondAndShrinksAway) {
   kit_probe* p = probe("doctor_view");
   kit::addPopupDimmer(p, p->m, 30);
@@ -413,6 +426,40 @@ TEST_F(KitTest, CloseUpPopupGrowsIntoPlaceOverOneSecondAndShrinksAway) {
   EXPECT_EQ(ops("effect"), Ops{"play pop_up_close.mp3"});
   stepFrames(60);
   EXPECT_EQ(glass->scale(), 0);
+}
+
+// The fade that arms a piece shows no value above its way value until the frame it ends, from
+// wherever it starts: from below it fades up, from above it (a piece let go at 254) it waits at
+// the way value, and a piece ready already stays ready the whole time.
+TEST_F(KitTest, TheArmingFadeShowsNoMarkerOnItsWay) {
+  kit_probe* p = probe("doctor_view");
+  struct Case {
+    uint8_t start, via;
+    bool changes;  // whether any frame on the way shows another value than the start
+  };
+  const Case cases[] = {{0, 253, true},    {250, 253, true}, {254, 253, true},
+                        {255, 253, false}, {254, 245, true}, {200, 245, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.start) << " by way of " << int(c.via));
+    pw::Sprite* piece = pw::Sprite::create("cup.png");
+    p->addChild(piece);
+    piece->setOpacity(c.start);
+    piece->runAction(kit::fadeToReady(0.5f, c.via));
+    bool changed = false;
+    for (int frame = 1; frame < 30; ++frame) {
+      stepFrames(1);
+      const int now = piece->opacity();
+      changed = changed || now != c.start;
+      if (c.start == kit::kReady) {
+        EXPECT_EQ(now, kit::kReady) << "frame " << frame;
+      } else {
+        EXPECT_LE(now, c.via) << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(changed, c.changes);
+    stepFrames(1);
+    EXPECT_EQ(piece->opacity(), kit::kReady);
+  }
 }
 
 TEST_F(KitTest, LayoutRowsBuildInOrderWithTheirStartState) {

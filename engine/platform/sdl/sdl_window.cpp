@@ -213,6 +213,14 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
       setBackground(false);
       break;
+    // The phone let the GL context go while the app was away; SDL has made a new one current.
+    case SDL_RENDER_DEVICE_RESET: {
+      if (SDL_GLContext now = SDL_GL_GetCurrentContext()) context_ = now;
+      std::string error;
+      if (!renderer_->contextLost(&error))
+        logLine("window: the renderer cannot be rebuilt in the new GL context: " + error);
+      break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -65,12 +65,16 @@ bool under(const Node* n, const Node* owner) {
     if (n == owner) return true;
   return false;
 }
+}  // namespace
 
-void deliver(const TouchListener& l, Touch& t, bool cancelled) {
-  auto fn = cancelled && l.cancelled ? l.cancelled : l.ended;
+void EventDispatcher::tellEnded(int handle, Touch& t, bool cancelled) {
+  Entry* e = find(handle);
+  if (!e) return;
+  // The handler may release its own node (a scene change); keep it alive until it returns.
+  RefPtr<Node> keep(e->owner);
+  auto fn = cancelled && e->touch.cancelled ? e->touch.cancelled : e->touch.ended;
   if (fn) fn(t);
 }
-}  // namespace
 
 bool EventDispatcher::claims(int id, int handle) const {
   for (const Active& a : active_)
@@ -92,13 +96,7 @@ void EventDispatcher::cancelTouches(const Node* owner) {
       return true;
     });
   std::erase_if(active_, [](const Active& a) { return a.claimedBy.empty(); });
-  for (auto& [touch, h] : ended) {
-    Entry* e = find(h);
-    if (!e) continue;
-    RefPtr<Node> keep(e->owner);
-    TouchListener l = e->touch;
-    deliver(l, touch, true);
-  }
+  for (auto& [touch, h] : ended) tellEnded(h, touch, true);
   compact();
 }
 
@@ -157,10 +155,7 @@ void EventDispatcher::touchBegan(int id, Vec2 viewPoint) {
     bool cancelled = beginning_.back().cancelled;
     beginning_.pop_back();
     if (claimed && cancelled) {
-      if (Entry* still = find(h)) {
-        TouchListener l = still->touch;
-        deliver(l, a.touch, true);
-      }
+      tellEnded(h, a.touch, true);
       if (swallow) break;
       continue;
     }
@@ -202,13 +197,7 @@ void EventDispatcher::finish(int id, Vec2 viewPoint, bool cancelled) {
     Touch t = active_[i].touch;
     auto handles = active_[i].claimedBy;
     active_.erase(active_.begin() + i);
-    for (int h : handles) {
-      Entry* e = find(h);
-      if (!e) continue;
-      RefPtr<Node> keep(e->owner);
-      TouchListener l = e->touch;
-      deliver(l, t, cancelled);
-    }
+    for (int h : handles) tellEnded(h, t, cancelled);
     compact();
     return;
   }

@@ -92,6 +92,8 @@ class EventDispatcher {
   };
   std::vector<int> orderedHandles(bool touch) const;
   bool claims(int id, int handle) const;
+  // Calls the listener's cancelled handler (cancelled, when it has one) or its ended one.
+  void tellEnded(int handle, Touch& t, bool cancelled);
   Entry* find(int handle);
   void finish(int id, Vec2 viewPoint, bool cancelled);
   void updateTouch(Touch& t, Vec2 viewPoint);

@@ -4,7 +4,7 @@
     every_scene_watched.py --exe PEBBLEWICK --scripts DIR [--assets DIR] [--events N]
 
 Every walkthrough and storyboard in DIR is played headless with --watch, each in a folder of its
-own; together they must reach every scene class that --list-scenes prints (the trace's `scene`
+own (its screenshots too); together they must reach every scene class that --list-scenes prints (the trace's `scene`
 lines say which they reached). Then the monkey, with its several fingers and fingers left
 resting, plays N events on each scene class. The watch stops a run with exit 6 on any fault it
 knows, among them a piece that shows the drag marker on its way somewhere: a fade that arms a
@@ -57,7 +57,8 @@ def main():
             trace = os.path.join(folder, "trace.jsonl")
             status, err = play([args.exe, "--headless", "--watch", "--script",
                                 os.path.abspath(script), "--trace", trace, "--settings",
-                                os.path.join(folder, "settings.json")] + assets, folder)
+                                os.path.join(folder, "settings.json"), "--shots", folder] +
+                               assets, folder)
             if status != 0:
                 failures.append(f"{os.path.basename(script)} (exit {status}): {err[-2000:]}")
             if os.path.exists(trace):

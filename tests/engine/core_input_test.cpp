@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/input_router.h"
 #include "tests/engine/core_fixture.h"
 
 namespace pw::testing {
@@ -178,6 +179,46 @@ TEST_F(Input, ATouchCancelledInItsOwnBeganIsNotClaimed) {
   events().addTouchListener(top, l);
   gesture();
   EXPECT_EQ(log, (std::vector<std::string>{"top:began", "top:began returns", "top:ended"}));
+}
+
+// The router follows each finger on its own: its own point, down and up; an overlay that starts
+// taking one finger's touch (an ad page opening under it) cancels that finger alone.
+TEST_F(Input, TheRouterFollowsEachFingerAndCancelsOnlyTheOneAnOverlayTakes) {
+  struct Overlay : InputOverlay {
+    bool takesTouch(TouchPhase phase, Vec2 p) override {
+      return phase == TouchPhase::Moved && p.x > 900;
+    }
+  } overlay;
+  std::vector<std::string> got;
+  Node* n = addNode();
+  TouchListener l;
+  auto note = [&](const char* what, Touch& t) {
+    got.push_back(std::string(what) + " " + std::to_string(t.id()));
+  };
+  l.began = [&](Touch& t) {
+    note("began", t);
+    return true;
+  };
+  l.moved = [&](Touch& t) { note("moved", t); };
+  l.ended = [&](Touch& t) { note("ended", t); };
+  l.cancelled = [&](Touch& t) { note("cancelled", t); };
+  events().addTouchListener(n, l);
+  InputRouter::reset();
+  InputRouter::setOverlay(&overlay);
+  InputRouter::touchDown(0, {10, 10});
+  InputRouter::touchDown(2, {20, 20});
+  InputRouter::touchMove(2, {950, 20});  // taken: finger 2 is cancelled
+  InputRouter::touchMove(0, {15, 15});
+  InputRouter::touchMove(2, {30, 20});  // gone for the game until it lifts
+  EXPECT_EQ(InputRouter::fingersDown(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(InputRouter::lastPoint(2), Vec2(30, 20));
+  InputRouter::touchUp(2, {30, 20});
+  InputRouter::touchUp(0, {15, 15});
+  InputRouter::touchUp(0, {15, 15});  // an up without a down does nothing
+  EXPECT_TRUE(InputRouter::fingersDown().empty());
+  InputRouter::reset();
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"began 0", "began 2", "cancelled 2", "moved 0", "ended 0"}));
 }
 
 TEST_F(Input, KeyReleasesReachEveryKeyListener) {

@@ -22,6 +22,7 @@
 #include "engine/bridge/jni/jni_bridge.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 #include "engine/core/observer.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/storage/settings.h"

@@ -52,7 +52,7 @@ FAULTS = [
 ]
 
 TREE = ["CMakeLists.txt", "cmake", "engine", "app", "ads", "screens", "levels", "game",
-        "platform/android", "scripts/android-check", "tools/assetgen"]
+        "platform/android", "scripts/android-check"]
 
 
 def copy_tree(src, dst):
@@ -96,8 +96,8 @@ def main():
         for name in ("a.txt", "b.txt"):
             open(os.path.join(pack, name), "w").write(name)
         cache = args.cache
-        if not (os.path.isfile(os.path.join(cache, "fetched.stamp")) and
-                os.path.isdir(os.path.join(cache, "standin"))):
+        if not all(os.path.exists(os.path.join(cache, f))
+                   for f in ("fetched.stamp", "standin", "debug.keystore")):
             cache = os.path.join(tmp, "cache")
         cmd = [os.path.join(tree, "scripts/android-check"), tree, out, "--abis", "arm64-v8a",
                "--pack", pack, "--cache", cache]

@@ -92,6 +92,10 @@ pw::Application* startGame() {
 
 int runWindow(const desktop::Options& o, const Script* script, std::ostream* traceOut) {
   RunSession session(traceOut);
+  if (!pw::SdlWindow::displayNamed()) {
+    std::cerr << "pebblewick: " << pw::SdlWindow::kNoDisplay << "\n";
+    return session.close(kExitNoDisplay, "error");
+  }
   if (!startGame()) return session.close(kExitLaunchFailed, "launch");
   // Opening the window loads the GL driver, the longest step before the first frame; the first
   // screen's pictures decode meanwhile.

@@ -44,9 +44,10 @@ class PebblewickRun : public ::testing::Test {
   // Runs the executable with the flags; returns its exit status, its standard error in *err.
   int run(const std::string& flags, std::string* err = nullptr, bool headless = true) {
     std::string errFile = file("stderr.txt");
-    std::string cmd = std::string(headless ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY ") + kExe +
-                      (headless ? " --headless" : "") + " --settings " + file("settings.json") +
-                      " " + flags + " 2>" + errFile + " >/dev/null";
+    std::string cmd =
+        std::string(headless ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ") +
+        kExe + (headless ? " --headless" : "") + " --settings " + file("settings.json") + " " +
+        flags + " 2>" + errFile + " >/dev/null";
     int rc = std::system(cmd.c_str());
     if (err) *err = read(errFile);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -96,10 +97,10 @@ TEST_F(PebblewickRun, ExitStatuses) {
   EXPECT_EQ(run("--scene no_such_view", &err), 2);
   EXPECT_NE(err.find("no_such_view"), std::string::npos) << err;
   EXPECT_EQ(run("--frames 3"), 0);
-  // A window with nowhere to open it.
+  // A window with nowhere to open it: the one line that says what to do, and nothing from the
+  // display libraries before it.
   EXPECT_EQ(run("--frames 3", &err, false), 3);
-  EXPECT_NE(err.find("no display: run with --headless, or under xvfb-run"), std::string::npos)
-      << err;
+  EXPECT_EQ(err, "pebblewick: no display: run with --headless, or under xvfb-run\n");
 }
 
 // Odd inputs at the edges of a run, each with its message and its exit status.

@@ -95,6 +95,22 @@ void SdlWindow::prepareDesktopEnvironment() {
 #endif
 }
 
+bool SdlWindow::displayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto named = [](const char* var) {
+    const char* v = SDL_getenv(var);
+    return v && *v;
+  };
+  if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) return true;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return runtime && *runtime && stat((std::string(runtime) + "/wayland-0").c_str(), &st) == 0 &&
+         S_ISSOCK(st.st_mode);
+#else
+  return true;
+#endif
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
   startupStamp("window");
@@ -215,6 +231,14 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
       setBackground(false);
       break;
+    // The phone let the GL context go while the app was away; SDL has made a new one current.
+    case SDL_RENDER_DEVICE_RESET: {
+      if (SDL_GLContext now = SDL_GL_GetCurrentContext()) context_ = now;
+      std::string error;
+      if (!renderer_->contextLost(&error))
+        logLine("window: the renderer cannot be rebuilt in the new GL context: " + error);
+      break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -37,6 +37,11 @@ class SdlWindow {
   // table for the X input method (the game reads no typed text) and no D-Bus bus launched when
   // the session has none. Variables the user set are kept.
   static void prepareDesktopEnvironment();
+  // Whether the environment names a display SDL's video could open on a Linux desktop: an X
+  // display, a Wayland display or its default socket, or a video driver chosen on purpose.
+  // Without one, asking SDL would only print the display libraries' own complaints before the
+  // game could say what to do. Elsewhere always true.
+  static bool displayNamed();
   // How the window opens: its SDL window flags and the SDL hints set before video starts. A
   // phone's window is full screen (SDL turns on Android's immersive mode, which hides the
   // navigation bar, only for a fullscreen window), keeps to the two landscape orientations (with

@@ -4,10 +4,12 @@
 #include_next <sys/cdefs.h>
 
 #ifndef __INTRODUCED_IN
-#define __INTRODUCED_IN(api_level) __attribute__((__availability__(android, introduced = api_level)))
+#define __INTRODUCED_IN(api_level) \
+  __attribute__((__availability__(android, introduced = api_level)))
 #define __INTRODUCED_IN_32(api_level) __INTRODUCED_IN(api_level)
 #define __INTRODUCED_IN_64(api_level) __INTRODUCED_IN(api_level)
-#define __DEPRECATED_IN(api_level) __attribute__((__availability__(android, deprecated = api_level)))
+#define __DEPRECATED_IN(api_level) \
+  __attribute__((__availability__(android, deprecated = api_level)))
 #define __REMOVED_IN(api_level) __attribute__((__availability__(android, obsoleted = api_level)))
 #endif
 

@@ -6,6 +6,9 @@
 # Given on the command line: PW_ANDROID_ABI (arm64-v8a or armeabi-v7a), PW_STANDIN (the folder
 # the check fills with the NDK's API headers and the other stand-ins), PW_CLIB (the cross C
 # library's include folder) and PW_FIND_ROOT (an empty folder).
+# CMake's own Android platform needs an NDK, so the system is Linux, with the variables the NDK's
+# toolchain file sets (ANDROID, ANDROID_ABI, ANDROID_PLATFORM) that the build files look at.
+# SDL then also takes the C library for glibc, which changes only how SDL itself would build.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_VERSION 21)
 set(ANDROID TRUE)

@@ -4,7 +4,8 @@
 A copy of the tree gets one fault of each kind the check looks for; the check runs over the
 copy (every fault is reported, as ninja goes on past a failed source), and each fault's message
 must be in the step's log. The package step needs compiled Java, so its faults are checked in a
-second run, with the Java sources as they were. The downloads are taken from the suite's own check run when
+second run, with the Java sources as they were; so is a second fault of the Gradle step, which
+stops at its first. The downloads are taken from the suite's own check run when
 it has made them (read only), or made in this test's temporary folder."""
 import argparse
 import os
@@ -34,6 +35,12 @@ FAULTS = [
     ("a CMake minimum above Gradle's CMake",
      "CMakeLists.txt", ("cmake_minimum_required(VERSION 3.22)", "cmake_minimum_required(VERSION 3.25)"),
      "static", "is newer than Gradle's CMake 3.22.1"),
+    ("a generated folder wired by hand",
+     "platform/android/app/build.gradle", "\npreBuild.dependsOn 'generatePack'\n",
+     "gradle", "wires a generated folder by hand"),
+    ("a Gradle file that does not parse",
+     "platform/android/settings.gradle", "\ninclude ':app'\n}\n",
+     "gradle2", "unexpected token"),
     ("no launcher icon",
      "platform/android/app/src/main/AndroidManifest.xml",
      ('android:icon="@drawable/ic_launcher"', ""),
@@ -92,7 +99,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="android_check_fails_") as tmp:
         tree, out = os.path.join(tmp, "tree"), os.path.join(tmp, "out")
         copy_tree(args.source, tree)
-        first = [f for f in FAULTS if f[3] != "package"]
+        second_run = ("package", "gradle2")
+        first = [f for f in FAULTS if f[3] not in second_run]
         for _, path, change, _, _ in first:
             inject(tree, path, change)
         pack = os.path.join(tmp, "pack")
@@ -112,16 +120,17 @@ def main():
             if step == "java":
                 shutil.copy2(os.path.join(args.source, path), os.path.join(tree, path))
         for _, path, change, step, _ in FAULTS:
-            if step == "package":
+            if step in second_run:
                 inject(tree, path, change)
         out2 = out + "-package"
         cmd[2] = out2
-        second = subprocess.run(cmd + ["--steps", "java,package"], stdout=subprocess.PIPE,
+        second = subprocess.run(cmd + ["--steps", "gradle,java,package"], stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
         print(second.stdout)
         missing = []
         for what, _, _, step, message in FAULTS:
-            log = os.path.join(out2 if step == "package" else out, "logs", step + ".log")
+            log = os.path.join(out2 if step in second_run else out, "logs",
+                               step.rstrip("2") + ".log")
             text = open(log, errors="replace").read() if os.path.exists(log) else ""
             if message not in text:
                 missing.append("%s: the %s step did not report %r" % (what, step, message))

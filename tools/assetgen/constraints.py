@@ -748,6 +748,125 @@ def voice_limits():
     return limits
 
 
+
+# -- support, pouring, contact and depth -------------------------------------------------------
+OFF = 512  # how far off the screen a picture's pixels are still counted (as out of view)
+REST_SHARE = 0.75  # of a thing's foot that rests on what holds it
+POUR_SHARE = 0.8  # of a stream's end that lies in what it pours into
+GAP_SEARCH = 200  # how far below a foot a support is looked for
+CONTACT_SEARCH = 400  # how far from a working point the target's pixels are looked for
+
+
+def area(x0, y0, x1, y1):
+    """A box of the design space (y up) that counts as drawn: the top of a shelf board, the floor,
+    the words on the story panel."""
+    return ("area", (x0, y0, x1, y1))
+
+
+def label(placed):
+    if isinstance(placed, list):
+        return " + ".join(label(p) for p in placed)
+    if placed[0] == "skeleton":
+        return placed[1]
+    if placed[0] == "area":
+        return "the area %s" % fmt(placed[1])
+    return placed[0]
+
+
+def drawn_box(pack, placed):
+    """The box of the drawn pixels (alpha 128 and up) in design points, y up, those off the screen
+    included; None when nothing is drawn."""
+    b = pack.mask(placed, OFF).getbbox()
+    if b is None:
+        return None
+    l, t, r, btm = b
+    return (l - OFF, 768 + OFF - btm, r - OFF, 768 + OFF - t)
+
+
+def drawn_shares(pack, item, covers):
+    """(drawn pixels, those on the screen, those on the screen under `covers`) of a placed item."""
+    from PIL import ImageChops
+
+    total = pack.mask(item, OFF).histogram()[-1]
+    own = pack.mask(item)
+    on_screen = own.histogram()[-1]
+    under = ImageChops.logical_and(own, pack.mask(covers)).histogram()[-1] if covers else 0
+    return total, on_screen, under
+
+
+def foot_line(pack, item, tol):
+    """The thing's foot, in canvas pixels (y down): the lowest drawn pixel of every column whose
+    lowest pixel lies within `tol` of the thing's lowest row (a round bottom stands on its middle)."""
+    m = pack.mask(item)
+    b = m.getbbox()
+    if b is None:
+        return []
+    l, t, r, bottom = b
+    px = m.load()
+    lows = []
+    for x in range(l, r):
+        y = next((y for y in range(bottom - 1, t - 1, -1) if px[x, y]), None)
+        if y is not None:
+            lows.append((x, y))
+    lowest = max(y for _, y in lows)
+    return [(x, y) for x, y in lows if y >= lowest - tol]
+
+
+def support_gap(under, x, y):
+    """How far below the foot pixel (x, y) the first pixel of the support lies (0 when the foot
+    is on it), GAP_SEARCH when there is none within reach."""
+    px = under.load()
+    for d in range(GAP_SEARCH):
+        if y + d >= under.size[1]:
+            break
+        if px[x, y + d]:
+            return d
+    return GAP_SEARCH
+
+
+def stream_end(pack, pourer):
+    """The drawn pixels of a stream's lowest 4 rows, in design points (a pouring picture's stream
+    hangs below what pours it)."""
+    m = pack.mask(pourer, OFF)
+    b = m.getbbox()
+    if b is None:
+        return []
+    l, _, r, bottom = b
+    px = m.load()
+    return [(x - OFF, 768 + OFF - y) for y in range(bottom - 4, bottom) for x in range(l, r) if px[x, y]]
+
+
+def working_point(pack, tool, part, x, y):
+    """Where a tool's working part lies when the scene holds the tool's centre at (x, y): `part`
+    is the middle of its drawn pixels' "left", "right", "top" or "bottom" edge, or an offset (dx,
+    dy) in points from its centre; without a tool (x, y) is the point itself (a sparkle)."""
+    if tool is None:
+        return x, y
+    if not isinstance(part, str):
+        return x + part[0], y + part[1]
+    w, h = pack.size(tool)
+    a = pack.alpha(tool).point(lambda v: 255 if v >= 128 else 0)
+    l, t, r, b = a.getbbox()
+    if part in ("left", "right"):
+        col = l if part == "left" else r - 1
+        rows = [v for v in range(h) if a.getpixel((col, v))]
+        u, v = col + 0.5, sum(rows) / len(rows) + 0.5
+    else:
+        row = t if part == "top" else b - 1
+        cols = [u for u in range(w) if a.getpixel((u, row))]
+        u, v = sum(cols) / len(cols) + 0.5, row + 0.5
+    return x + u - w / 2.0, y + h / 2.0 - v
+
+
+def distance_to(drawn, x, y, near):
+    """About how far (in whole points, the larger of the two axes) the design point (x, y) lies
+    from the nearest drawn pixel; CONTACT_SEARCH when none lies within it."""
+    u, v = int(x), int(768 - y)
+    for d in [near] + list(range(near + 5, CONTACT_SEARCH, 5)):
+        if drawn.crop((u - d, v - d, u + d + 1, v + d + 1)).getbbox():
+            return d
+    return CONTACT_SEARCH
+
 # -- checking ----------------------------------------------------------------------------------
 def box(pack, placed):
     name, (x, y), scale, (ax, ay) = placed
@@ -825,6 +944,7 @@ class Pack:
         self.folder = folder
         self._sizes = {}
         self._alpha = {}
+        self._masks = {}
 
     def alpha(self, name):
         if name not in self._alpha:
@@ -850,14 +970,32 @@ class Pack:
     def transparent_pixels(self, name):
         return sum(self.alpha(name).point(lambda a: 1 if a < 255 else 0).histogram()[1:2])
 
-    def mask(self, placed):
-        """The opaque pixels (alpha >= 128) of a placed picture or skeleton (setup pose) on the
-        1024 x 768 design space, as a 1-bit picture with y pointing down."""
-        from PIL import Image
+    def mask(self, placed, margin=0):
+        """The opaque pixels (alpha >= 128) of a placed picture or skeleton (setup pose), of an
+        `area` or of a list of them, on the 1024 x 768 design space grown by `margin` on every
+        side (what lies off the screen), as a 1-bit picture with y pointing down."""
+        key = (repr(placed), margin)
+        if key not in self._masks:
+            self._masks[key] = self._draw_mask(placed, margin)
+        return self._masks[key]
 
-        canvas = Image.new("L", (1024, 768), 0)
+    def _draw_mask(self, placed, margin):
+        from PIL import Image, ImageChops
+
+        m = margin
+        canvas = Image.new("L", (1024 + 2 * m, 768 + 2 * m), 0)
+        if isinstance(placed, list):
+            out = canvas.point(lambda v: 0, "1")
+            for p in placed:
+                out = ImageChops.logical_or(out, self.mask(p, margin))
+            return out
+        if placed[0] == "area":
+            x0, y0, x1, y1 = placed[1]
+            canvas.paste(255, (int(round(x0)) + m, int(round(768 - y1)) + m, int(round(x1)) + m, int(round(768 - y0)) + m))
+            return canvas.point(lambda v: 255 if v else 0, "1")
         if placed[0] == "skeleton":
             _, name, (ox, oy), s, mirrored = placed
+            ox, oy = ox + m, oy - m  # the canvas's (u, v) is the design space's (u - m, v - m)
             with open(os.path.join(self.folder, name + ".json")) as f:
                 doc = json.load(f)
             with open(os.path.join(self.folder, name + ".atlas")) as f:
@@ -890,7 +1028,7 @@ class Pack:
         a = self.alpha(name).point(lambda v: 255 if v >= 128 else 0)
         if s != 1.0:
             a = a.resize((max(1, int(round(w * s))), max(1, int(round(h * s)))))
-        canvas.paste(a, (int(round(x - ax * w * s)), int(round(768 - (y + (1 - ay) * h * s)))))
+        canvas.paste(a, (int(round(x - ax * w * s)) + m, int(round(768 - (y + (1 - ay) * h * s))) + m))
         return canvas.point(lambda v: 255 if v >= 128 else 0, "1")
 
     def cut_regions(self, name):
@@ -1092,25 +1230,79 @@ def check_rule(pack, rule):
                     return "the hand at (%d, %d), scale %s points at (%.0f, %.0f), on %s drawn over its target (%s)" % (
                         x, y, s, tx, ty, c[1] if c[0] == "skeleton" else c[0], why)
         return None
-    if kind in ("in_view", "on"):
-        _, item, covers, least, _ = rule
-        from PIL import ImageChops
-
-        own = pack.mask(item)
-        total = own.histogram()[-1]
-        hidden = own
-        over = None
-        for c in covers:
-            over = pack.mask(c) if over is None else ImageChops.logical_or(over, pack.mask(c))
-        seen = total - ImageChops.logical_and(hidden, over).histogram()[-1]
-        if kind == "on":
-            seen = total - seen
-        if total and seen >= least * total:
+    if kind in ("in_view", "on", "clear_of"):
+        _, item, covers, share, _ = rule
+        total, on_screen, under = drawn_shares(pack, item, covers)
+        if kind == "in_view":
+            seen, wanted = on_screen - under, "in view (on the screen, not under %s)" % label(covers)
+            ok = total and seen >= share * total
+        elif kind == "on":
+            seen, wanted = under, "on %s" % label(covers)
+            ok = total and seen >= share * total
+        else:
+            seen, wanted = under, "on %s" % label(covers)
+            ok = total and seen <= share * total
+        if ok:
             return None
-        return "%s: %.0f%% %s %s, wanted %.0f%% (%s)" % (
-            item[0], 100.0 * seen / max(total, 1), "in view under" if kind == "in_view" else "lies on",
-            ", ".join(c[1] if c[0] == "skeleton" else c[0] for c in covers),
-            100 * least, why)
+        return "%s: %.0f%% of it %s, wanted %s %.0f%% (%s)" % (
+            label(item), 100.0 * seen / max(total, 1), wanted, "at most" if kind == "clear_of" else "at least",
+            100 * share, why)
+    if kind == "drawn_above":
+        _, item, stack, share, _ = rule
+        order = sorted(range(len(stack)), key=lambda i: (stack[i][1], i))
+        mine = next(i for i, (p, _) in enumerate(stack) if p == item)
+        over = [stack[i][0] for i in order[order.index(mine) + 1:]]
+        total, on_screen, under = drawn_shares(pack, item, over)
+        if total and on_screen - under >= share * total:
+            return None
+        return "%s at z %d: %.0f%% of it shows under %s drawn over it, wanted %.0f%% (%s)" % (
+            label(item), stack[mine][1], 100.0 * (on_screen - under) / max(total, 1), label(over) or "nothing",
+            100 * share, why)
+    if kind == "rests_on":
+        _, item, support, tol, _ = rule
+        feet = foot_line(pack, item, tol)
+        under = pack.mask(support)
+        gaps = [support_gap(under, x, y) for x, y in feet]
+        resting = sum(1 for g in gaps if g <= tol)
+        if feet and resting >= REST_SHARE * len(feet):
+            return None
+        hanging = sorted(g for g in gaps if g > tol)
+        return "%s: %.0f%% of its foot rests on %s, the rest %s (%s)" % (
+            label(item), 100.0 * resting / max(len(feet), 1), label(support),
+            "over nothing" if not hanging or hanging[len(hanging) // 2] >= GAP_SEARCH
+            else "%d points above it" % hanging[len(hanging) // 2], why)
+    if kind == "pours_into":
+        _, pourer, target, _ = rule
+        end = stream_end(pack, pourer)
+        tb = drawn_box(pack, target)
+        inside = [p for p in end if tb and contains(tb, p)]
+        if end and len(inside) >= POUR_SHARE * len(end):
+            return None
+        mx = sum(p[0] for p in end) / max(len(end), 1)
+        my = sum(p[1] for p in end) / max(len(end), 1)
+        return "%s: the stream ends at (%.0f, %.0f), %s %s %s (%s)" % (
+            label(pourer), mx, my, "outside" if end else "nowhere near", label(target), fmt(tb) if tb else "", why)
+    if kind == "contact":
+        _, tool, part, places, target, near, _ = rule
+        drawn = pack.mask(target)
+        for x, y in places:
+            px, py = working_point(pack, tool, part, x, y)
+            d = distance_to(drawn, px, py, near)
+            if d > near:
+                return "%s at (%.0f, %.0f) is %s from %s, wanted within %d (%s)" % (
+                    "%s's %s" % (tool, part if isinstance(part, str) else "working part") if tool else "the point",
+                    px, py, "%d points" % d if d < CONTACT_SEARCH else "far", label(target), near, why)
+        return None
+    if kind == "hand_over":
+        _, a, b, tol, _ = rule
+        ba, bb = drawn_box(pack, a), drawn_box(pack, b)
+        if ba and bb and max(abs(u - v) for u, v in zip(ba, bb)) <= tol:
+            return None
+        if not (ba and bb):
+            return "%s or %s draws nothing (%s)" % (label(a), label(b), why)
+        return "%s %s hands over to %s %s: it moves by (%.0f, %.0f) and changes size by (%.0f, %.0f) (%s)" % (
+            label(a), fmt(ba), label(b), fmt(bb), (bb[0] + bb[2] - ba[0] - ba[2]) / 2, (bb[1] + bb[3] - ba[1] - ba[3]) / 2,
+            (bb[2] - bb[0]) - (ba[2] - ba[0]), (bb[3] - bb[1]) - (ba[3] - ba[1]), why)
     if kind == "hangs":
         _, clothes, hanger, tol, _ = rule
         gap = figure_box(pack, hanger)[1] - figure_box(pack, clothes)[3]

@@ -70,6 +70,18 @@ def hint(x, y, rotation, pulse, target, why):
     return ("hint", (x, y), rotation, pulse, target, why)
 
 
+# Where the playground's pieces are placed (the scene's piece rows); the tent's parts grow to full
+# size there.
+SWING_AT = {1: (364, 356), 2: (867, 356), 3: (839, 388), 4: (392, 387), 5: (617, 625), 6: (531, 436),
+            7: (704, 438), 8: (618, 242)}
+SLIDE_AT = {1: (778, 400), 2: (717, 412), 3: (691, 573), 4: (740, 544), 5: (770, 489), 6: (798, 430),
+            7: (813, 368), 8: (822, 301), 9: (825, 235), 10: (612, 496), 11: (539, 330), 12: (431, 174)}
+TENT_AT = {1: (513, 186), 2: (513, 411), 3: (513, 363), 4: (513, 546), 5: (513, 253), 6: (513, 412)}
+# The tent's drawing order as the scene builds it: its parts (parts 3 and 4 lifted to z 2, 5 and 6
+# to z 3 as they are picked up), then the pillow (z 0 once placed) and the dog (one above it).
+TENT_STACK = [(at("tent-part-%d.png" % k, *TENT_AT[k]), z) for k, z in ((1, 0), (2, 0), (3, 2), (4, 2), (5, 3), (6, 3))] + [
+    (at("tent-pillow.png", 502, 202), 0), (at("tent-dog.png", 540, 273), 1)]
+
 RULES = [
     # -- the kit: HUD, story panel, icon-ad frame, backgrounds --------------------------------
     ("size", "trans-bg.png", FULL, "the popup dimmer covers the 1024 x 768 design space"),
@@ -423,6 +435,20 @@ RULES = [
     ("same_size", ["nail-1.png", "nail-2.png", "nail-3.png"], "playground slide: nail frames"),
     ("same_size", ["hammer-1.png", "hammer-2.png"], "playground slide: hammer frames"),
 ] + [
+    # The finished swing, slide and tent fade in over their pieces as the pieces fade out: each
+    # shows the pieces at the same place and size.
+    ("hand_over", [at("%s-part-%d.png" % (kind, k), *xy) for k, xy in sorted(places.items())], at(done, *centre), 2,
+     "playground: the %s's pieces at their places fade into %s at %s" % (ride, done, centre))
+    for kind, places, done, centre, ride in (("swing", SWING_AT, "bg-swing.png", (616, 383), "swing"),
+                                             ("slider", SLIDE_AT, "bg-slider.png", (571, 348), "slide"),
+                                             ("tent", TENT_AT, "bg-tent.png", (513, 382), "tent"))
+] + [
+    # The pillow and the dog are put in the tent after its six parts: the parts drawn over them
+    # (z 2 and 3 against their 0 and 1) leave them in view through the doorway.
+    ("drawn_above", item, TENT_STACK, least, "playground tent: %s in the tent" % what)
+    for item, least, what in ((at("tent-pillow.png", 502, 202), 0.9, "the pillow dropped at (502, 202)"),
+                              (at("tent-dog.png", 540, 273), 0.75, "the dog lying at (540, 273)"))
+] + [
     ("size", bg, FULL, "backgrounds fill the design space")
     for bg in ("Loding_Screen_Landscape_Bg.png", "main-screen-bg.png", "level-screen-bg.png", "loading-screen-bg.png",
                "bathview-home-outside-bg.png", "bathview-room-bg.png", "bathview-room-bg-part.png",
@@ -672,8 +698,8 @@ RULES = [
          "playground tent: the tree waiting"),
     hint(475, 210, 30, (0.6, 0.6), drop(skel("tree_ani", (0, 0), 0.2, mirrored=True), [(573, 224), (514, 188)], 0.2),
          "playground tent: the tree in the tent"),
-    hint(556, 555, 30, (0.6, 0.8), at("bg-swing.png", 681, 423), "playground ride popup: the swing"),
-    hint(769, 306, 30, (0.6, 0.8), at("bg-slider.png", 812, 206), "playground ride popup: the slide"),
+    hint(556, 555, 30, (0.6, 0.8), at("bg-swing.png", 616, 383), "playground ride popup: the swing"),
+    hint(769, 306, 30, (0.6, 0.8), at("bg-slider.png", 571, 348), "playground ride popup: the slide"),
 ]
 
 # Hints of levels 2 to 7 whose fingertip misses its target with the hand that lands every hint of

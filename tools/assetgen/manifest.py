@@ -255,18 +255,18 @@ welding-part-{1..2}.png            | 60 60   | weld_spot   |
 welder.png                         | 200 120 | welder      |
 welder-fire.png                    | 70 70   | flame       |
 swing-shadow.png                   | 220 80  | swing_seat  | shadow=1
-bg-swing.png                       | 600 560 | swing_set   |
+bg-swing.png                       | 0 0     | swing_set   | at=616,383
 slider-part-{1..12}.png            | 0 0     | slide_part  |
 slider-part-{1..12}-shadow.png     | 0 0     | slide_part  | shadow=1
 nailhole-{1..2}.png                | 30 30   | nail_hole   |
 nail-{1..3}.png                    | 40 70   | nail        |
 hammer-{1..2}.png                  | 130 100 | hammer      |
-bg-slider.png                      | 360 360 | slide_set   |
+bg-slider.png                      | 0 0     | slide_set   | at=571,348
 tent-part-{1..6}.png               | 0 0     | tent_part   |
 tent-part-{1..6}-shadow.png        | 0 0     | tent_part   | shadow=1
 tent-pillow.png                    | 160 90  | pillow      | colour=purple
 tent-dog.png                       | 160 140 | dog_in_tent |
-bg-tent.png                        | 600 500 | tent_set    |
+bg-tent.png                        | 0 0     | tent_set    | at=513,382
 swing-popup.png                    | 300 220 | ride_card   | ride=swing
 slider-popup.png                   | 300 220 | ride_card   | ride=slide
 

@@ -1877,14 +1877,25 @@ def _mat(p, w, h):
         p.line([(x, h * 0.3), (x, h - 14)], draw.lighter(P.GRASS_DARK, 0.3), 4)
 
 
-def _canopy(p, w, h):
-    """The tent's cloth: orange and yellow stripes fanning down from the top."""
-    apex, n = (w / 2, 8), 8
-    for i in range(n):
-        x0, x1 = 8 + (w - 16) * i / n, 8 + (w - 16) * (i + 1) / n
-        p.poly([apex, (x1, h - 8), (x0, h - 8)], P.ORANGE if i % 2 else P.YELLOW, line=False, shade=0.05)
-    p.poly([apex, (w - 8, h - 8), (8, h - 8)], P.ORANGE, alpha=0, shade=0, light=0)
-    p.line([apex, (w - 8, h - 8), (8, h - 8), apex], draw.outline_of(P.ORANGE), 4)
+def _canopy(target):
+    """The tent's cloth: orange and yellow stripes fanning down from the top, the doorway cut
+    through it so that what is put in the tent shows."""
+
+    def paint(p, w, h):
+        apex, n = (w / 2, 8), 8
+        for i in range(n):
+            x0, x1 = 8 + (w - 16) * i / n, 8 + (w - 16) * (i + 1) / n
+            p.poly([apex, (x1, h - 8), (x0, h - 8)], P.ORANGE if i % 2 else P.YELLOW, line=False, shade=0.05)
+        p.poly([apex, (w - 8, h - 8), (8, h - 8)], P.ORANGE, alpha=0, shade=0, light=0)
+        p.line([apex, (w - 8, h - 8), (8, h - 8), apex], draw.outline_of(P.ORANGE), 4)
+        p.cut(_local(target, w, h, _doorway()))
+
+    return paint
+
+
+def _local(target, w, h, points):
+    """Design points as a piece's own pixels, the piece centred at its target."""
+    return [(x - (target[0] - w / 2), target[1] + h / 2 - y) for x, y in points]
 
 
 def _back_wall(p, w, h):
@@ -1908,14 +1919,28 @@ def _ridge(p, w, h):
 
 
 ARCH_BAND = 200
+ARCH_AT, ARCH_SIZE = (513, 253), (400, 216)
+
+
+def _arch_foot(h):
+    return h - (h - ARCH_BAND) / 2.0 - 6
+
+
+def _doorway():
+    """The doorway's opening in design points: half an ellipse standing on the arch's foot."""
+    w, h = ARCH_SIZE
+    pts = draw.ellipse_points(w / 2, _arch_foot(h), w * 0.3, ARCH_BAND * 0.7, 30, 180, 360)
+    return [(ARCH_AT[0] - w / 2 + x, ARCH_AT[1] + h / 2 - y) for x, y in pts]
 
 
 def _arch(p, w, h):
     """The doorway: an arch standing on the foot of a 200 point band in the middle of the picture,
-    its top reaching the picture's top edge."""
-    foot = h - (h - ARCH_BAND) / 2.0 - 6
+    its top reaching the picture's top edge, open in the middle (the tent's inside shows)."""
+    foot = _arch_foot(h)
     p.poly(draw.ellipse_points(w / 2, foot, w / 2 - 8, foot - 5, 30, 180, 360), P.PURPLE)
-    p.poly(draw.ellipse_points(w / 2, foot, w * 0.3, ARCH_BAND * 0.7, 30, 180, 360), (60, 40, 50), line=False)
+    opening = _local(ARCH_AT, w, h, _doorway())
+    p.line(opening, (60, 40, 50), 6)
+    p.cut(opening)
 
 
 FLAP_BAND = 300
@@ -1940,9 +1965,9 @@ def _flap(p, w, h):
 TENT_PARTS = {
     1: ((513, 186), (520, 110), _mat),
     2: ((513, 411), (420, 360), _back_wall),
-    3: ((513, 363), (600, 420), _canopy),
+    3: ((513, 363), (600, 420), _canopy((513, 363))),
     4: ((513, 546), (480, 174), _ridge),
-    5: ((513, 253), (400, 216), _arch),
+    5: (ARCH_AT, ARCH_SIZE, _arch),
     6: ((513, 412), (260, 380), _flap),
 }
 
@@ -1973,39 +1998,58 @@ def tent_part(w, h, o):
 
 def assembled(table, w, h, order=None):
     """The finished ride: every piece pasted at its target, scaled into a w x h picture."""
+    from PIL import Image
+
     xs, ys = [], []
     for (x, y), (pw, ph), _ in table.values():
         xs += [x - pw / 2, x + pw / 2]
         ys += [y - ph / 2, y + ph / 2]
-    x0, y1 = min(xs), max(ys)
-    bw, bh = max(xs) - x0, y1 - min(ys)
-    from PIL import Image
-
-    canvas = Image.new("RGBA", (int(bw), int(bh)), (0, 0, 0, 0))
-    for k in order or sorted(table):
-        (x, y), (pw, ph), fn = table[k]
-        p = Pic(pw, ph)
-        fn(p, pw, ph)
-        canvas.alpha_composite(p.image(), (int(x - pw / 2 - x0), int(y1 - (y + ph / 2))))
+    canvas = assembled_at(table, ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2), order)
     canvas.thumbnail((w, h), Image.LANCZOS)
     out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     out.alpha_composite(canvas, ((w - canvas.width) // 2, (h - canvas.height) // 2))
     return out
 
 
+def assembled_at(table, centre, order=None):
+    """The finished ride at its pieces' own size, in a picture that the scene places with its
+    centre at `centre` (design points): the cross-fade from the pieces to it neither jumps nor
+    shrinks."""
+    from PIL import Image
+
+    cx, cy = centre
+    hw = int(math.ceil(max(max(cx - (x - pw / 2), x + pw / 2 - cx) for (x, _), (pw, _), _ in table.values())))
+    hh = int(math.ceil(max(max(cy - (y - ph / 2), y + ph / 2 - cy) for (_, y), (_, ph), _ in table.values())))
+    canvas = Image.new("RGBA", (2 * hw, 2 * hh), (0, 0, 0, 0))
+    for k in order or sorted(table):
+        (x, y), (pw, ph), fn = table[k]
+        p = Pic(pw, ph)
+        fn(p, pw, ph)
+        canvas.alpha_composite(p.image(), (int(round(x - pw / 2 - (cx - hw))), int(round(cy + hh - (y + ph / 2)))))
+    return canvas
+
+
+def ride_set(table, w, h, o, order):
+    """A finished ride: where the scene places it (`at=x,y`), at its pieces' size; else fitted
+    into w x h (the popups, the rides' frames)."""
+    if "at" in o:
+        return assembled_at(table, tuple(int(v) for v in o["at"].split(",")), order)
+    return assembled(table, w, h, order)
+
+
 @painter("swing_set")
 def swing_set(w, h, o):
-    return assembled(SWING_PARTS, w, h, [4, 3, 1, 2, 6, 7, 8, 5])
+    return ride_set(SWING_PARTS, w, h, o, [4, 3, 1, 2, 6, 7, 8, 5])
 
 
 @painter("slide_set")
 def slide_set(w, h, o):
-    return assembled(SLIDE_PARTS, w, h, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
+    return ride_set(SLIDE_PARTS, w, h, o, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
 
 
 @painter("tent_set")
 def tent_set(w, h, o):
-    return assembled(TENT_PARTS, w, h, [1, 2, 3, 4, 5, 6])
+    return ride_set(TENT_PARTS, w, h, o, [1, 2, 3, 4, 5, 6])
 
 
 @painter("nail_hole")

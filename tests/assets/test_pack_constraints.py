@@ -34,6 +34,9 @@ class Constraints(unittest.TestCase):
             with self.subTest(name):
                 self.assertLessEqual(constraints.mp3_seconds(pc.path(name)), longest + 0.15)
 
+    def test_story_lines_are_heard_as_loud_as_praise(self):
+        self.assertEqual(constraints.voice_loudness(pc.PACK), [])
+
 
 class RuleChecks(unittest.TestCase):
     """The checker itself, on a made-up pack of two sizes, so that a rule cannot pass vacuously."""
@@ -93,6 +96,20 @@ class RuleChecks(unittest.TestCase):
         for rule, faulty in cases:
             with self.subTest(rule[0], rule=rule):
                 self.assertEqual(constraints.check_rule(fake, rule) is not None, faulty)
+
+
+class Loudness(unittest.TestCase):
+    def test_pauses_and_padding_do_not_count(self):
+        import math
+
+        from assetgen import sounds
+
+        tone = [8000, -8000] * 11025  # 1 s of a square wave at 8000 of 32768
+        level = 20 * math.log10(8000 / 32768.0)
+        for samples in (tone, [0] * 5000 + tone + [0] * 30000 + tone, [3] * 40000 + tone):
+            with self.subTest(len(samples)):
+                self.assertAlmostEqual(sounds.active_level(samples), level, delta=0.2)
+        self.assertAlmostEqual(sounds.active_level(tone + [v // 10 for v in tone]), level - 3.0, delta=0.2)  # half of it 20 dB down
 
 
 class PixelChecks(unittest.TestCase):

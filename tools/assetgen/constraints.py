@@ -763,6 +763,12 @@ VOICE_LIMITS = {
 }
 PRAISE_LIMIT = 2.5
 
+# The game plays the story lines on the music channel at this volume and the praise lines as
+# effects at full volume; heard, a story line's level is within LOUDNESS_TOLERANCE dB of the
+# praise lines' median (their active levels, sounds.active_level).
+MUSIC_VOLUME = 0.4
+LOUDNESS_TOLERANCE = 2.5
+
 
 def voice_limits():
     from manifest import voices
@@ -773,6 +779,34 @@ def voice_limits():
             limits[name] = PRAISE_LIMIT
     return limits
 
+
+
+def mp3_level(path):
+    """A clip's active level (dB below full scale), decoded with sox."""
+    import array
+
+    from assetgen import sounds
+
+    raw = subprocess.run(["sox", path, "-t", "raw", "-r", str(sounds.RATE), "-e", "signed", "-b", "16", "-c", "1", "-"],
+                         check=True, capture_output=True).stdout
+    return sounds.active_level(array.array("h", raw))
+
+
+def voice_loudness(folder):
+    """Every story line heard quieter or louder than the praise lines, as readable lines."""
+    from manifest import voices
+
+    praise = sorted(mp3_level(os.path.join(folder, n)) for n, speaker, _ in voices() if speaker == "praise")
+    median = praise[len(praise) // 2]
+    faults = []
+    for name, speaker, _ in voices():
+        if speaker == "praise":
+            continue
+        heard = mp3_level(os.path.join(folder, name)) + 20 * math.log10(MUSIC_VOLUME)
+        if abs(heard - median) > LOUDNESS_TOLERANCE:
+            faults.append("%s is heard at %.1f dB at the music volume %.1f, the praise lines at %.1f dB" % (
+                name, heard, MUSIC_VOLUME, median))
+    return faults
 
 
 # -- support, pouring, contact and depth -------------------------------------------------------
@@ -1372,6 +1406,7 @@ def check(folder):
     pack = Pack(folder)
     faults = [f for f in (check_rule(pack, r) for r in RULES) if f]
     faults += icon_overlaps(pack)
+    faults += voice_loudness(folder)
     for name, longest in voice_limits().items():
         seconds = mp3_seconds(os.path.join(folder, name))
         if seconds > longest + 0.15:  # the encoder pads a frame or two

@@ -70,6 +70,20 @@ def hint(x, y, rotation, pulse, target, why):
     return ("hint", (x, y), rotation, pulse, target, why)
 
 
+def area(x0, y0, x1, y1):
+    """A box of the design space (y up) that counts as drawn: the top of a shelf board, the floor,
+    the words on the story panel."""
+    return ("area", (x0, y0, x1, y1))
+
+
+def shelf_board(k):
+    """The top of the close-up bookshelf's board k (1 at the top), as the room cleaning scene
+    places the shelf: centred at (512, 384), 422 x 632."""
+    from assetgen import props
+
+    top = 700 - props.SHELF_TOPS[k - 1]
+    return area(311, top - 2 * props.BOARD, 713, top)
+
 # Where the playground's pieces are placed (the scene's piece rows); the tent's parts grow to full
 # size there.
 SWING_AT = {1: (364, 356), 2: (867, 356), 3: (839, 388), 4: (392, 387), 5: (617, 625), 6: (531, 436),
@@ -98,6 +112,7 @@ RULES = [
      "exit popup: No (907, 487) and More (907, 357) unscaled"),
     ("covers_all", at("story-panel.png", 517, 47), [(140, 0), (940, 80)],
      "story labels 800 x 80 at (540, 40) lie on the risen panel at (517, 47)"),
+    ("in_view", at("story-panel.png", 517, 47), [], 0.995, "the risen story panel at (517, 47) ends at the screen's edge"),
     ("covers_all", at("Frame_.png", 77, 89), [(27, 49), (127, 149)],
      "icon-ad frame at F = (77, 89) around the 100 x 100 icon at (77, 99)"),
     ("size", "pointer-hand.png", (200, 320, 80, 160),
@@ -236,8 +251,22 @@ RULES = [
      "room cleaning step 14: the brush at (585, 216) is off the shoe's coat at (495, 414)"),
     ("apart", at("polish-towel.png", 805, 210), at("shoe-dust-4.png", 640, 463),
      "room cleaning step 11: the towel at (805, 210) is off the dust at (640, 463)"),
+    # (the breathing boy, placed at (992, 417), shows his legs at x 860 to 950 below y 170)
+    ("drawn_above", at("story-panel.png", 517, 47), [(at("story-panel.png", 517, 47), 1), (area(860, 0, 950, 170), 0)],
+     0.995, "room cleaning at 3 s: the story panel (z 1) and its words lie over the standing boy's legs"),
     ("same_size", ["mop-1.png", "mop-2.png"], "room cleaning step 1: mop frames"),
     ("same_size", ["popup-lamp-wire-1.png", "popup-lamp-wire-2.png"], "room cleaning: the wire's picture swaps"),
+] + [
+    # The close-up shelf at (512, 384), 422 x 632: its lower left corner is (301, 68). Books put
+    # back (the slots' shadows are their outlines at the same places) and the two books that stay
+    # stand on its boards.
+    ("rests_on", at(book, x, y), shelf_board(board), 3, "room cleaning: %s at (%d, %d) on board %d" % (book, x, y, board))
+    for book, (x, y), board in (("bookself-obb-2.png", (551, 594), 1),
+                                ("bookself-obb-1.png", (409, 594), 1),
+                                ("bookself-obb-3.png", (388, 478), 2),
+                                ("bookself-obb-4.png", (411, 351), 3),
+                                ("bookself-obb-5.png", (537, 351), 3), ("bookself-obb-2.png", (614, 151), 4))
+] + [
     # -- level 3: doctor ------------------------------------------------------------------------
 ] + [
     # The lens lies 40 left of and 100 above the picture's centre (props.LENS_OFFSET): with the
@@ -817,12 +846,6 @@ GAP_SEARCH = 200  # how far below a foot a support is looked for
 CONTACT_SEARCH = 400  # how far from a working point the target's pixels are looked for
 
 
-def area(x0, y0, x1, y1):
-    """A box of the design space (y up) that counts as drawn: the top of a shelf board, the floor,
-    the words on the story panel."""
-    return ("area", (x0, y0, x1, y1))
-
-
 def label(placed):
     if isinstance(placed, list):
         return " + ".join(label(p) for p in placed)
@@ -1294,7 +1317,8 @@ def check_rule(pack, rule):
         _, item, covers, share, _ = rule
         total, on_screen, under = drawn_shares(pack, item, covers)
         if kind == "in_view":
-            seen, wanted = on_screen - under, "in view (on the screen, not under %s)" % label(covers)
+            seen = on_screen - under
+            wanted = "in view (on the screen%s)" % (", not under " + label(covers) if covers else "")
             ok = total and seen >= share * total
         elif kind == "on":
             seen, wanted = under, "on %s" % label(covers)

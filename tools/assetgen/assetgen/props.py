@@ -218,6 +218,13 @@ def book_spine(p, x0, y0, x1, y1, c):
     p.line([(x0 + 3, y0 + (y1 - y0) * 0.8), (x1 - 3, y0 + (y1 - y0) * 0.8)], P.YELLOW, 2)
 
 
+# The tops of the bookshelf's four boards, in the close-up's pixels (422 x 632, y down), and half
+# a board's thickness: the close-up's slots hold their books standing on the first three (the
+# books' feet at 156, 272 and 399), the books that fell out stand on the fourth.
+SHELF_TOPS = (156, 272, 399, 581)
+BOARD = 8
+
+
 @painter("bookshelf")
 def bookshelf(w, h, o):
     """Three shelves; `books=gaps` leaves the three slots the close-up's books go back into, and
@@ -226,9 +233,9 @@ def bookshelf(w, h, o):
     k = w / 422.0
     p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=10 * k)
     p.rect(18 * k, 18 * k, w - 18 * k, h - 18 * k, P.WOOD_DARK, radius=6 * k, shade=0.1)
-    shelves = [h * 0.28, h * 0.5, h * 0.72, h * 0.94]
+    shelves = [(top + BOARD) * k for top in SHELF_TOPS]
     for y in shelves:
-        p.rect(10 * k, y - 8 * k, w - 10 * k, y + 8 * k, P.WOOD, radius=3 * k)
+        p.rect(10 * k, y - BOARD * k, w - 10 * k, y + BOARD * k, P.WOOD, radius=3 * k)
     # slot centres of the close-up, in the picture's own y-down pixels (from the book shadows)
     gaps = [(87 * k, h - 410 * k), (251 * k, h - 525 * k), (110 * k, h - 283 * k)]
     mode = o.get("books", "all")
@@ -239,7 +246,7 @@ def bookshelf(w, h, o):
         i = 0
         while x < w - 70 * k:
             bw = (34 + (i * 7) % 16) * k
-            bh = (90 + (i * 13) % 24) * k
+            bh = (80 + (i * 13) % 18) * k
             gap = any(abs(x + bw / 2 - gx) < 40 * k and abs(y - bh / 2 - gy) < 60 * k for gx, gy in gaps)
             if mode == "none" and i % 2 == 0:
                 pass

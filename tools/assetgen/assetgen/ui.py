@@ -152,8 +152,9 @@ def panel(w, h, o):
     p = Pic(w, h)
     kind = o.get("kind", "story")
     if kind == "story":
-        p.rect(4, 10, w - 4, h - 4, P.WOOD, radius=30, shade=0.25)
-        p.rect(18, 22, w - 18, h - 16, P.CREAM, radius=22, shade=0.1)
+        # risen, the panel's centre is 47 points up: its lowest 18 rows would lie off the screen
+        p.rect(4, 10, w - 4, h - 18, P.WOOD, radius=30, shade=0.25)
+        p.rect(18, 22, w - 18, h - 30, P.CREAM, radius=22, shade=0.1)
         for x in (40, w - 40):
             p.circle(x, 36, 7, P.WOOD_DARK)
     elif kind == "side":

@@ -22,9 +22,9 @@ class Constraints(unittest.TestCase):
     def test_known_misses_still_miss(self):
         # a hint that lands now belongs in RULES, where the suite keeps it landing
         pack = constraints.Pack(pc.PACK)
-        for rule in constraints.KNOWN_MISSES:
+        for rule in constraints.KNOWN_MISSES + constraints.KNOWN_FAULTS:
             with self.subTest(rule[-1]):
-                self.assertIsNotNone(constraints.check_rule(pack, rule), "it lands: move it into RULES")
+                self.assertIsNotNone(constraints.check_rule(pack, rule), "it holds: move it into RULES")
 
     def test_level_icons_do_not_overlap(self):
         self.assertEqual(constraints.icon_overlaps(constraints.Pack(pc.PACK)), [])

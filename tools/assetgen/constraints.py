@@ -254,6 +254,19 @@ RULES = [
     # (the breathing boy, placed at (992, 417), shows his legs at x 860 to 950 below y 170)
     ("drawn_above", at("story-panel.png", 517, 47), [(at("story-panel.png", 517, 47), 1), (area(860, 0, 950, 170), 0)],
      0.995, "room cleaning at 3 s: the story panel (z 1) and its words lie over the standing boy's legs"),
+    ("on", at("polish-dirt.png", 495, 414), [at("shoe.png", 494, 394)], 0.98,
+     "room cleaning step 14: the polish coat at (495, 414) lies on the shoe at (494, 394)"),
+] + [
+    ("on", at("shoe-dust-%d.png" % k, x, y), [at("shoe.png", 494, 394)], 0.9,
+     "room cleaning step 11: dust %d at (%d, %d) lies on the shoe" % (k, x, y))
+    for k, (x, y) in ((2, (350, 339)),)
+] + [
+    # the lamp close-up's frame ("chain-popup.png", 820 x 620 at (512, 384)) has its top border
+    # from y 668 to 688 (and the top keeps 6 points off it)
+    ("clear_of", at("lamp-up.png", 512, 512), [area(102, 662, 922, 688)], 0.0,
+     "room cleaning lamp close-up: the new top fitted at (512, 512) stays inside the frame"),
+    ("rests_on", at("flower-vase.png", 580, 340), at("table.png", 628, 270), 3,
+     "room cleaning step 20: the vase set up at (580, 340) stands on the table at (628, 270)"),
     ("same_size", ["mop-1.png", "mop-2.png"], "room cleaning step 1: mop frames"),
     ("same_size", ["popup-lamp-wire-1.png", "popup-lamp-wire-2.png"], "room cleaning: the wire's picture swaps"),
 ] + [
@@ -772,6 +785,17 @@ KNOWN_MISSES = [
     hint(583, 436, 30, (0.6, 0.6), at("nailhole-1.png", 623, 418), "playground slide: nail hole 1"),
     hint(759, 72, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 2"),
     hint(524, 228, 30, (0.6, 0.6), at("nailhole-2.png", 572, 207), "playground slide: nail hole 2"),
+]
+
+# Rules the pictures cannot meet where the scenes place them now (a position in a level's layout
+# would have to move); kept out of RULES, the suite checks that they still fail, so that one that
+# starts to hold is moved in.
+KNOWN_FAULTS = [
+    # dust 1 hangs half below the sole, dust 3 and 4 lie 40 and 100 points above the shoe's upper;
+    # moving them onto it changes which spots the towel's rubbing meets, and the meter's count
+    ("on", at("shoe-dust-%d.png" % k, x, y), [at("shoe.png", 494, 394)], 0.9,
+     "room cleaning step 11: dust %d at (%d, %d) lies on the shoe" % (k, x, y))
+    for k, (x, y) in ((1, (427, 283)), (3, (483, 475)), (4, (640, 463)))
 ]
 
 # Spoken lines end before the next line starts or the music is restarted (seconds).
@@ -1445,9 +1469,9 @@ if __name__ == "__main__":
     problems = check(sys.argv[1])
     for p in problems:
         print(p)
-    misses = [f for f in (check_rule(Pack(sys.argv[1]), r) for r in KNOWN_MISSES) if f]
+    misses = [f for f in (check_rule(Pack(sys.argv[1]), r) for r in KNOWN_MISSES + KNOWN_FAULTS) if f]
     for m in misses:
         print("known miss: " + m)
-    print("%d rules, %d faults; %d of %d known misses still miss" % (len(RULES), len(problems), len(misses),
-                                                                      len(KNOWN_MISSES)))
+    print("%d rules, %d faults; %d of %d known misses and faults still fail" % (
+        len(RULES), len(problems), len(misses), len(KNOWN_MISSES) + len(KNOWN_FAULTS)))
     sys.exit(1 if problems else 0)

@@ -76,7 +76,7 @@ shoe-print.png                     | 36 22   | shoe_print  |
 boy-run-{1..2}.png                 | 240 290 | boy_sprite  | pose=run outfit=muddy
 mom-run-{1..2}.png                 | 280 550 | mom_sprite  | pose=run scale=0.79 feet=5
 table.png                          | 200 140 | table       | kind=low
-flower-vase.png                    | 60 110  | vase        | state=up
+flower-vase.png                    | 60 110  | vase        | state=up shift=8,-6
 flower-vase-2.png                  | 120 100 | vase        | state=down
 
 # level 1: bath room

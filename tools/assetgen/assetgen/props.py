@@ -173,8 +173,9 @@ def lamp_shade(w, h, o):
     p = Pic(w, h)
     broken = flag(o, "broken")
     sx, sy = LAMP_TOP_SOCKET
-    # the rim from y 14 (design 663 when fitted) to the shade's foot at y 137, then the socket
-    shade = [(sx - LAMP_TOP_RIM, 14), (sx + LAMP_TOP_RIM, 14), (w - 8, 137), (8, 137)]
+    # the rim from y 28 (design 649 when fitted, clear of the close-up's frame) to the shade's foot
+    # at y 137, then the socket
+    shade = [(sx - LAMP_TOP_RIM, 28), (sx + LAMP_TOP_RIM, 28), (w - 8, 137), (8, 137)]
     socket = [(sx - 26, 130), (sx + 26, 130), (sx + 26, sy), (sx - 26, sy)]
     crack = [(sx - 13, 20), (sx + 5, 60), (sx - 26, 95), (sx, 130)]
     tassels = [[(x, 137), (x, 157)] for x in range(12, w - 8, 16)]
@@ -311,12 +312,14 @@ def vase(w, h, o):
         im.alpha_composite(up.rotate(-90, expand=True).resize((w, band)), (0, top))
         return im
     p = Pic(w, h)
+    # `shift=dx,dy` moves the figure within the picture (the standing vase onto the table's top)
+    sx, sy = (float(v) for v in o.get("shift", "0,0").split(","))
     for i, (dx, c) in enumerate(((-0.2, P.PINK), (0.0, P.YELLOW), (0.22, P.RED))):
-        x = w * (0.5 + dx)
-        p.line([(w / 2, h * 0.45), (x, h * 0.16)], P.GRASS_DARK, 3)
-        p.circle(x, h * 0.14, w * 0.13, c)
-    p.poly([(w * 0.35, h * 0.42), (w * 0.65, h * 0.42), (w * 0.82, h * 0.7), (w * 0.66, h - 4), (w * 0.34, h - 4),
-            (w * 0.18, h * 0.7)], P.BLUE)
+        x = w * (0.5 + dx) + sx
+        p.line([(w / 2 + sx, h * 0.45 + sy), (x, h * 0.16 + sy)], P.GRASS_DARK, 3)
+        p.circle(x, h * 0.14 + sy, w * 0.13, c)
+    p.poly([(w * 0.35 + sx, h * 0.42 + sy), (w * 0.65 + sx, h * 0.42 + sy), (w * 0.82 + sx, h * 0.7 + sy),
+            (w * 0.66 + sx, h - 4 + sy), (w * 0.34 + sx, h - 4 + sy), (w * 0.18 + sx, h * 0.7 + sy)], P.BLUE)
     return p.image()
 
 
@@ -600,11 +603,21 @@ def hanger_clothes(w, h, o):
 
 
 # -- shoe polish -------------------------------------------------------------------------------
+# The polish close-up's shoe (420 x 260, centred at (494, 394)) and its coat of polish (400 x 240,
+# centred at (495, 414)): the coat is drawn on the shoe's own outline, wherever it is placed.
+SHOE_AT, SHOE_SIZE = (494, 394), (420, 260)
+SHINE_AT = (495, 414)
+
+
+def shoe_outline(w, h):
+    return [(w * 0.06, h * 0.82), (w * 0.08, h * 0.2), (w * 0.38, h * 0.08), (w * 0.5, h * 0.35), (w * 0.8, h * 0.5),
+            (w * 0.96, h * 0.68), (w * 0.96, h * 0.82)]
+
+
 @painter("big_shoe")
 def big_shoe(w, h, o):
     p = Pic(w, h)
-    p.poly([(w * 0.06, h * 0.82), (w * 0.08, h * 0.2), (w * 0.38, h * 0.08), (w * 0.5, h * 0.35), (w * 0.8, h * 0.5),
-            (w * 0.96, h * 0.68), (w * 0.96, h * 0.82)], P.RED)
+    p.poly(shoe_outline(w, h), P.RED)
     p.rect(w * 0.03, h * 0.78, w * 0.98, h * 0.94, P.SHOE_SOLE, radius=10)
     p.rect(w * 0.1, h * 0.12, w * 0.36, h * 0.22, P.WHITE, radius=6)
     for i in range(3):
@@ -654,13 +667,18 @@ def brush(w, h, o):
 
 @painter("shine")
 def shine(w, h, o):
-    """The polish coat: glossy highlights in the shape of the shoe, faded in by the brush."""
+    """The polish coat: glossy highlights on the shoe's upper, faded in by the brush."""
     p = Pic(w, h)
-    p.poly([(w * 0.08, h * 0.82), (w * 0.1, h * 0.22), (w * 0.38, h * 0.1), (w * 0.5, h * 0.36), (w * 0.8, h * 0.5),
-            (w * 0.95, h * 0.7), (w * 0.95, h * 0.82)], (120, 20, 20), line=False, shade=0, light=0, alpha=120)
+    sw, sh = SHOE_SIZE
+    dx = (SHOE_AT[0] - sw / 2.0) - (SHINE_AT[0] - w / 2.0)
+    dy = (SHINE_AT[1] + h / 2.0) - (SHOE_AT[1] + sh / 2.0)
+    on_shoe = lambda pts: [(x + dx, y + dy) for x, y in pts]
+    upper = [(x, min(y, sh * 0.78)) for x, y in shoe_outline(sw, sh)]
+    p.poly(on_shoe(upper), (120, 20, 20), line=False, shade=0, light=0, alpha=130)
     for x, y, s in ((0.25, 0.3, 1), (0.6, 0.55, 0.8), (0.85, 0.68, 0.6)):
-        p.poly(star_points(w * x, h * y, 18 * s, 6 * s, 4), P.WHITE, line=False, shade=0, light=0)
-        p.ellipse(w * x - 20, h * y + 12, 26 * s, 6 * s, P.WHITE, line=False, shade=0, light=0, alpha=150)
+        cx, cy = on_shoe([(sw * x, sh * y)])[0]
+        p.poly(star_points(cx, cy, 18 * s, 6 * s, 4), P.WHITE, line=False, shade=0, light=0)
+        p.ellipse(cx - 20, cy + 12, 26 * s, 6 * s, P.WHITE, line=False, shade=0, light=0, alpha=150)
     return p.image()
 
 

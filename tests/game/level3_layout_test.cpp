@@ -84,7 +84,7 @@ TEST_F(DoctorLayout, EveryRowInDrawingOrderWithItsPlaceScaleAndStartState) {
       {"thought bubble", d->thought_bubble, "popup.png", {540, 517}, 0, 0, true, 255, {0, 0}},
       {"bubble juice", d->bubble_juice, "popup-juice.png", {551, 534}, 0},
       {"table straw", d->table_straw, "straw.png", {535, 379}, 0.4f * u, 0, hidden},
-      {"table juice", d->table_juice, "juice.png", {553, 309}, 0.4f * u, 0, hidden, 255, {0.5f, 0}},
+      {"table juice", d->table_juice, "juice.png", {553, 316}, 0.4f * u, 0, hidden, 255, {0.5f, 0}},
       {"table glass", d->table_glass, "glass.png", {555, 348}, 0.4f * u, 0, hidden},
       {"table orange", d->table_orange, "orange-use.png", {520, 384}, 0.4f * u, 0, hidden},
       {"juice popup", d->juice_popup, "juice-popup.png", {512, 384}, 0},

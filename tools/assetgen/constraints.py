@@ -317,6 +317,24 @@ RULES = [
      [(400, 377), (574, 496), (682, 377), (552, 247), (542, 385)], "doctor: the five germs sit in the lens"),
     ("covers_all", at("magnifying-glass.png", 528, 327), [(394, 382), (511, 519), (675, 398), (526, 229)],
      "doctor: the four skin spots sit in the lens"),
+] + [
+    ("contact", "powder-1.png", "bottom", [dab], at("tinea-%d.png" % k, *spot), 3,
+     "doctor step 12: the puff dabbed at %s powders skin spot %d at %s" % (dab, k, spot))
+    for k, spot, dab in ((1, (394, 382), (455, 441)), (2, (511, 519), (585, 585)), (3, (675, 398), (738, 470)),
+                         (4, (526, 229), (583, 295)))
+] + [
+    ("pours_into", at("syrup-bottle-Ani-%d.png" % k, 410, 301), at("syrup.png", 466, 273),
+     "doctor step 17: the bottle tipped at (410, 301) pours into the spoon's bowl at (466, 273) "
+     "(the spoon at (510, 271), its syrup 21 and 22 points in from its lower left corner)")
+    for k in (4, 5)
+] + [
+    ("pours_into", at("juice-jug-Ani-%d.png" % k, 485, 396), at("glass.png", 285, 244),
+     "doctor step 25: the jug pouring at (485, 396) pours into the glass at (285, 244)")
+    for k in range(4, 11)
+] + [
+    # the drink by the boy's mouth: the glass (0.4 at (555, 348)) has its inside's bottom at y 316
+    ("clear_of", at("juice.png", 553, 316, 0.4, (0.5, 0)), [area(500, 250, 610, 316)], 0.0,
+     "doctor step 30: the juice, anchored by its bottom at (553, 316), fills the glass from its bottom"),
     ("same_size", ["powder-1.png", "powder-2.png"] + ["powder-Ani-%d.png" % i for i in range(1, 9)],
      "doctor: puff frames"),
     ("same_size", ["syrup-bottle-Ani-%d.png" % i for i in range(1, 6)], "doctor: syrup frames"),

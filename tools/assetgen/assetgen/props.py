@@ -407,7 +407,8 @@ def bottle(w, h, o):
     kind = o.get("kind", "gel")
     p = Pic(w, h)
     if kind == "syrup":
-        p.rect(w * 0.32, 4, w * 0.68, h * 0.2, P.WHITE, radius=4)
+        if o.get("cap") != "off":
+            p.rect(w * 0.32, 4, w * 0.68, h * 0.2, P.WHITE, radius=4)
         p.rect(w * 0.38, h * 0.18, w * 0.62, h * 0.3, draw.darker(c, 0.3), radius=3)
         p.rect(w * 0.08, h * 0.28, w * 0.92, h - 4, draw.darker(c, 0.25), radius=w * 0.2)
         p.rect(w * 0.16, h * 0.45, w * 0.84, h * 0.78, P.WHITE, radius=4)
@@ -724,22 +725,29 @@ def magnifier(w, h, o):
     return p.image()
 
 
+# The doctor's scene dabs the puff with its centre 57 to 74 points right of and 59 to 72 above
+# each skin spot's centre: the puff is drawn left of its picture's middle, so that its pad's
+# lowest point, 30 points left of and 64 below the centre, lands on the spot.
+PUFF_SHIFT = 0.19
+
+
 @painter("powder_puff")
 def powder_puff(w, h, o):
     """The powder box and puff; the frames `cloud=1` puff out a white cloud."""
     p = Pic(w, h)
-    p.ellipse(w * 0.5, h * 0.72, w * 0.42, h * 0.2, P.PINK)
-    p.ellipse(w * 0.5, h * 0.66, w * 0.34, h * 0.12, P.WHITE, line=False, shade=0)
-    p.ellipse(w * 0.5, h * 0.48, w * 0.3, h * 0.18, (255, 236, 245))
-    p.rect(w * 0.42, h * 0.22, w * 0.58, h * 0.38, P.PINK, radius=6)
+    cx = w * (0.5 - PUFF_SHIFT)
+    p.ellipse(cx, h * 0.74, w * 0.3, h * 0.2, P.PINK)
+    p.ellipse(cx, h * 0.68, w * 0.24, h * 0.12, P.WHITE, line=False, shade=0)
+    p.ellipse(cx, h * 0.5, w * 0.22, h * 0.18, (255, 236, 245))
+    p.rect(cx - w * 0.08, h * 0.24, cx + w * 0.08, h * 0.4, P.PINK, radius=6)
     if flag(o, "cloud"):
         t = (idx(o) + 1) / 8.0
         for i in range(5):
             a = i * 1.3
-            p.circle(w * (0.5 + math.cos(a) * 0.3 * t), h * (0.3 - math.sin(a) * 0.15 * t), w * 0.1 * (1.2 - t * 0.5),
+            p.circle(cx + w * math.cos(a) * 0.3 * t, h * (0.3 - math.sin(a) * 0.15 * t), w * 0.1 * (1.2 - t * 0.5),
                      P.WHITE, line=False, shade=0, alpha=int(230 * (1.1 - t * 0.6)))
     elif o.get("n") == "2":
-        p.ellipse(w * 0.5, h * 0.3, w * 0.2, h * 0.08, P.WHITE, line=False, shade=0, alpha=200)
+        p.ellipse(cx, h * 0.32, w * 0.2, h * 0.08, P.WHITE, line=False, shade=0, alpha=200)
     return p.image()
 
 
@@ -802,12 +810,39 @@ def tipped(upright, angle, w, h, stream=None, box=None):
     return out
 
 
+# The syrup bottle pours at (410, 301) into the spoon lying at (510, 271), whose bowl (where the
+# syrup shows, 21 and 22 points into the spoon from its lower left corner) is at (466, 273): in
+# the 150 x 150 pouring picture, the stream's end is at (131, 103), below and right of the spout.
+SYRUP_SPOUT, SYRUP_STREAM_END = (0.7, 0.42), (0.873, 0.687)
+
+
 @painter("pour_bottle")
 def pour_bottle(w, h, o):
-    """The syrup bottle tipping over the spoon (frames 1 to 5)."""
+    """The syrup bottle, its cap off, tipping over the spoon about its spout (frames 1 to 5);
+    from frame 4 the syrup runs from the spout into the spoon's bowl."""
+    from PIL import Image
+
     t = (idx(o) + 1) / float(o.get("count", 5))
-    upright = bottle(int(w * 0.6), h, {"colour": o.get("colour", "red"), "kind": "syrup"})
-    return tipped(upright, 70 * t, w, h, (P.RED, 6, (0.15, 0.6), (0.12, 0.96)))
+    uw, uh = int(w * 0.5), int(h * 0.8)
+    upright = bottle(uw, uh, {"colour": o.get("colour", "red"), "kind": "syrup", "cap": "off"})
+    angle = -(25 + 95 * t)  # clockwise: the neck leans over to the spoon on the right
+    turned = upright.rotate(angle, expand=True, resample=3)
+    # where the mouth of the neck (the upright's top middle, below the cap) goes in `turned`
+    a = math.radians(-angle)
+    vx, vy = 0.0, uh * 0.18 - uh / 2.0
+    tx = turned.width / 2.0 + vx * math.cos(a) - vy * math.sin(a)
+    ty = turned.height / 2.0 + vx * math.sin(a) + vy * math.cos(a)
+    sx, sy = w * SYRUP_SPOUT[0], h * SYRUP_SPOUT[1]
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    big = Image.new("RGBA", (w * 3, h * 3), (0, 0, 0, 0))
+    big.alpha_composite(turned, (int(round(w + sx - tx)), int(round(h + sy - ty))))
+    out.alpha_composite(big.crop((w, h, 2 * w, 2 * h)))
+    if angle < -90:
+        p = Pic(w, h)
+        ex, ey = w * SYRUP_STREAM_END[0], h * SYRUP_STREAM_END[1]
+        p.line([(sx + (ex - sx) * u, sy + (ey - sy) * u * u) for u in (i / 12.0 for i in range(13))], P.RED, 6)
+        out.alpha_composite(p.image())
+    return out
 
 
 @painter("glass")

@@ -84,6 +84,9 @@ def shelf_board(k):
     top = 700 - props.SHELF_TOPS[k - 1]
     return area(311, top - 2 * props.BOARD, 713, top)
 
+# The pump's hose ends 50 points left of and 3 below its middle (the tyre's valve, props.VALVE_ANGLE).
+PUMP_HOSE_END = (-50, -3)
+
 # Where the playground's pieces are placed (the scene's piece rows); the tent's parts grow to full
 # size there.
 SWING_AT = {1: (364, 356), 2: (867, 356), 3: (839, 388), 4: (392, 387), 5: (617, 625), 6: (531, 436),
@@ -367,6 +370,35 @@ RULES = [
     ("distinct", ["color-%d.png" % i for i in range(1, 6)], "cycle: each colour press paints the frame anew"),
     ("distinct", ["pattern-%d.png" % i for i in range(1, 6)], "cycle: each pattern press shows a new pattern"),
     ("distinct", ["trolly-item-%d.png" % i for i in range(1, 6)], "cycle: each carrier press shows a new toy"),
+] + [
+    # the chain close-up (520 x 260 at (514, 448)): its gaps in the top run, at x 488 and 576, y 547
+    ("contact", None, None, [(488, 547)], at("popup-chain-1.png", 514, 448), 20,
+     "cycle chain close-up: the first link's sparkle on the first gap"),
+    ("contact", None, None, [(576, 547)], at("popup-chain-2.png", 514, 448), 20,
+     "cycle chain close-up: the second link's sparkle on the gap that is left"),
+    ("clear_of", at("next-btn.png", 980, 583, 0.6), [at("faucet-1.png", 930, 444), at("water-hose-pipe-1.png", 934, 326)],
+     0.0, "cycle: the next button at (980, 583) at 0.6 lies off the faucet and its hose"),
+    ("in_view", at("puncture-tyre-2.png", 639, 202), [at("trolly-.png", 795, 258)], 0.99,
+     "cycle: the carrier at (795, 258), hitched behind the rear wheel (moved left to (639, 202)), leaves it in view"),
+] + [
+    # the carrier's box is open above its rim (its top edge at y 303, its right end at x 925)
+    rule
+    for k in range(1, 6)
+    for rule in (("rests_on", at("trolly-item-%d.png" % k, 877, 275), at("trolly-.png", 795, 258), 3,
+                  "cycle: toy %d at (877, 275) stands in the carrier" % k),
+                 ("clear_of", at("trolly-item-%d.png" % k, 877, 275), [area(926, 0, 1024, 768)], 0.005,
+                  "cycle: toy %d at (877, 275) does not hang over the carrier's right end" % k))
+] + [
+    # the tilted oil can is held 67 right of and 78 above where each drop starts
+    ("contact", "oil-bottle-use.png", "bottom", [can], at("oil-drop.png", *drop), 6,
+     "cycle: the oil can tilted at %s has its spout at the drop starting at %s" % (can, drop))
+    for can, drop in (((707, 321), (640, 243)), ((365, 316), (297, 243)))
+] + [
+    # the pump at each tyre: the end of its hose (32 right of and 3 below its middle) on the valve
+    ("contact", "pump-use-%d.png" % n, PUMP_HOSE_END, [pump], at("tyre.png", *wheel), 2,
+     "cycle: the pump at %s, stroke frame %d, has its hose on the valve of the wheel at %s" % (pump, n, wheel))
+    for n in (1, 2) for pump, wheel in (((758, 231), (639, 202)), ((411, 230), (292, 202)))
+] + [
     # -- level 5: homework ----------------------------------------------------------------------
     ("apart", at("CloseNormal.png", 37, 579), at("CloseNormal.png", 37, 507), "homework: swatches 1 and 2 apart"),
     ("apart", at("CloseNormal.png", 37, 356), at("CloseNormal.png", 137, 356), "homework: swatches 4 and 10 apart"),
@@ -639,6 +671,7 @@ RULES = [
     hint(471, 216, 0, (0.6, 0.8), at("cycle_water-hose.png", 569, 38), "cycle state 2: the nozzle"),
     hint(408, 318, 0, (0.6, 0.8), at("water.png", 559, 286), "cycle state 6: the wet bicycle"),
     hint(505, 228, 0, (0.6, 0.8), at("cycle-chain-1.png", 552, 316), "cycle state 8: the chain"),
+    hint(407, 531, 0, (0.6, 0.8), at("popup-chain-1.png", 514, 448), "cycle chain close-up: the chain's gaps"),
     hint(349, 112, 0, (0.6, 0.8), at("chain-part.png", 416, 122),
          "cycle chain close-up: the second link (and after it is let go)"),
     hint(442, 380, 0, (0.6, 0.8), at("seat-crack.png", 530, 382), "cycle state 11: the cracked seat"),
@@ -652,9 +685,9 @@ RULES = [
     hint(220, 202, 0, (0.6, 0.8), at("puncture-tyre-1.png", 292, 202), "cycle: oil on the left wheel"),
     hint(741, 175, 0, (0.6, 0.8), at("pump.png", 808, 214), "cycle: the pump"),
     hint(347, 138, 0, (0.6, 0.8), at("pump.png", 419, 168), "cycle: the pump again"),
-    hint(821, 432, 100, (0.6, 0.8), at("pump-use-1.png", 758, 231),
+    hint(776, 432, 100, (0.6, 0.8), at("pump-use-1.png", 758, 231),
          "cycle: the pump at the right tyre, both strokes"),
-    hint(471, 424, 100, (0.6, 0.8), at("pump-use-1.png", 411, 230), "cycle: the pump at the left tyre, both strokes"),
+    hint(426, 424, 100, (0.6, 0.8), at("pump-use-1.png", 411, 230), "cycle: the pump at the left tyre, both strokes"),
     hint(112, 558, 100, (0.6, 0.8), at("tree.png", 105, 433, 0.2),
          "homework family tree: the small tree (and after it is let go)"),
     hint(584, 441, 100, (0.6, 0.8), drop("tree.png", [(550, 428), (607, 423), (566, 369)], 0.2),
@@ -783,10 +816,9 @@ KNOWN_MISSES = [
     # the tips are 33 to 60 points left of the jug's lip: only a spout half as long as the jug is
     # wide would reach, and the pouring frames, drawn from the same jug and its lip, would lose it
     hint(543, 378, 0, (0.6, 0.8), at("juice-jug.png", 761, 332), "doctor step 24: the jug (and after it is let go)"),
-    # the game's hint points are not where the towel and the chain are
+    # the game's hint point is not where the towel is
     hint(831, 256, 0, (0.6, 0.8), at("cycle_towel.png", 923, 202),
          "cycle state 5: the towel (and after it is let go)"),
-    hint(441, 277, 0, (0.6, 0.8), at("popup-chain-1.png", 514, 448), "cycle chain close-up: the chain"),
     # the tips are 20 to 38 points below the horn's outline, on the robot's head: the outline is
     # the horn's own at its place
     hint(393, 460, 50, (0.6, 0.8), at("left-horn-shadow.png", 427, 458), "robot workbench: the horn's place"),

@@ -135,7 +135,7 @@ def cycle(s):
     s.sprite("faucet-1.png", 930, 444)
     s.sprite("water-hose-pipe-1.png", 934, 326)
     s.sprite("cycle_water-hose.png", 569, 38)
-    s.sprite("trolly-item-1.png", 919, 261)
+    s.sprite("trolly-item-1.png", 877, 275)
     s.sprite("pump.png", 808, 214)
     for y, n in ((524, "pattern-btn.png"), (366, "color-btn.png"), (208, "trolly-btn.png")):
         s.sprite(n, 66, y)

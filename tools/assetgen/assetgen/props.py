@@ -946,6 +946,13 @@ def rope(w, h, o):
     return p.image()
 
 
+# A tyre's valve sits on its rim 20 degrees up from the right: with the wheels' middles at (292,
+# 202) and (639, 202) (the bicycle moved left) and the pump put at (411, 230) and (758, 231), 50
+# left of and 3 below the pump's middle, where its hose ends.
+VALVE_ANGLE = 20
+PUMP_HOSE_END = (-50, -3)
+
+
 @painter("tyre")
 def tyre(w, h, o):
     p = Pic(w, h)
@@ -958,6 +965,10 @@ def tyre(w, h, o):
     bottom = cy + r
     p.ellipse(cx, (top + bottom) / 2, r * (1 + sag * 0.5), (bottom - top) / 2, (60, 60, 66))
     p.ring(cx, (top + bottom) / 2, r * 0.78 * (1 + sag * 0.4), (bottom - top) / 2 * 0.78, (90, 90, 98), 3)
+    # the valve on the rim, VALVE_ANGLE up from the right
+    a = math.radians(VALVE_ANGLE)
+    vx, vy = cx + r * 0.78 * (1 + sag * 0.4) * math.cos(a), (top + bottom) / 2 - (bottom - top) / 2 * 0.78 * math.sin(a)
+    p.rect(vx - 5, vy - 5, vx + 5, vy + 5, P.METAL, radius=2)
     if sag:
         p.ellipse(cx, bottom - 4, r * 0.6, 6, (40, 40, 44), line=False, shade=0, light=0)
     return p.image()
@@ -1117,6 +1128,12 @@ def spray(w, h, o):
     return p.image()
 
 
+# The carrier (300 x 150 at (795, 258)) comes once the bicycle has moved left, hitched behind its
+# rear wheel (200 x 200 at (639, 202), 95 across from its middle): the wheel's disc is cut out of
+# it, so that the wheel, drawn before it, stays in front.
+TROLLEY_AT, REAR_WHEEL, WHEEL_R = (795, 258), (639, 202), 96
+
+
 @painter("trolley")
 def trolley(w, h, o):
     p = Pic(w, h)
@@ -1125,6 +1142,9 @@ def trolley(w, h, o):
         p.circle(x, h * 0.8, h * 0.16, (60, 60, 66))
         p.circle(x, h * 0.8, h * 0.06, P.METAL)
     p.stroke([(6, h * 0.4), (-2 + 8, h * 0.5)], P.METAL_DARK, 5)
+    cx = REAR_WHEEL[0] - (TROLLEY_AT[0] - w / 2.0)
+    cy = (TROLLEY_AT[1] + h / 2.0) - REAR_WHEEL[1]
+    p.cut(draw.ellipse_points(cx, cy, WHEEL_R, WHEEL_R, 64))
     return p.image()
 
 
@@ -1274,10 +1294,24 @@ def oil_can(w, h, o):
     base.poly([(30, 62), (50, 62), (44, 8), (36, 8)], P.METAL_DARK)
     base.rect(16, 84, 64, 112, P.RED, radius=4)
     im = base.image()
-    if flag(o, "tilted"):
-        im = im.rotate(50, expand=True, resample=3)
-    im.thumbnail((w, h))
     out = p.image()
+    if flag(o, "tilted"):
+        # pouring: turned 140 degrees, the spout down and to the left, its tip (the lowest point)
+        # in the picture's lower left corner: the scene holds the can 67 right of and 78 above
+        # where the drop starts
+        from PIL import Image
+
+        im = im.rotate(140, expand=True, resample=3)
+        im.thumbnail((w, h))
+        a = im.getchannel("A").point(lambda v: 255 if v >= 128 else 0)
+        bottom = a.getbbox()[3] - 1
+        cols = [x for x in range(im.width) if a.getpixel((x, bottom))]
+        tip = sum(cols) / len(cols)
+        big = Image.new("RGBA", (3 * w, 3 * h), (0, 0, 0, 0))
+        big.alpha_composite(im, (int(round(w + 4 - tip)), 2 * h - 3 - bottom))
+        out.alpha_composite(big.crop((w, h, 2 * w, 2 * h)))
+        return out
+    im.thumbnail((w, h))
     out.alpha_composite(im, ((w - im.width) // 2, (h - im.height) // 2))
     return out
 
@@ -1293,9 +1327,10 @@ def floor_pump(w, h, o):
     top = h * (0.32 if down else 0.1)
     p.rect(cx - 4, top, cx + 4, h * 0.4, P.METAL, radius=3)
     p.rect(cx - 36, top - 8, cx + 36, top + 8, P.DARK, radius=6)
-    if o.get("hose") == "up":  # the hose hooked up the right side, its nozzle at the top corner
-        p.stroke([(cx + 16, h * 0.8), (w - 9, h * 0.7), (w - 15, h * 0.25), (w - 17, 10)], P.DARK, 5)
-        p.rect(w - 23, 2, w - 11, 14, P.METAL_DARK, radius=3)
+    if o.get("hose") == "up":  # the hose runs from the foot round to the tyre's valve
+        ex, ey = cx + PUMP_HOSE_END[0], h / 2 - PUMP_HOSE_END[1]
+        p.stroke([(cx - 16, h * 0.8), (9, h * 0.74), (7, ey + 26), (ex - 12, ey + 4)], P.DARK, 5)
+        p.rect(ex - 12, ey - 6, ex + 2, ey + 6, P.METAL_DARK, radius=3)
     else:
         p.stroke([(cx + 16, h * 0.8), (w - 8, h * 0.7), (w - 12, h * 0.5)], P.DARK, 5)
     return p.image()

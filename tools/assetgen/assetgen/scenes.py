@@ -298,7 +298,6 @@ def _garage(p):
     p.rect(40, 60, 260, 250, (140, 110, 80), radius=6)  # tool board
     for i, x in enumerate(range(70, 240, 44)):
         p.rect(x, 100, x + 12, 170 + (i % 2) * 30, P.METAL_DARK, radius=3)
-    p.ellipse(840, Y(60), 140, 20, (160, 150, 140), line=False, shade=0, light=0)
 
 
 @scene("living")

@@ -472,6 +472,15 @@ RULES = [
      "robot: the robot standing up is as tall as the workbench robot (its horns at 486)"),
     ("skel_clear", "robot", (362, 517), 1.0, [(490, 100), (490, 492), (376, 300), (604, 300)],
      "robot: the robot standing up is no bigger than the workbench robot (382..598 x 106..486)"),
+] + [
+    ("clear_of", at("robot-hand.png", 625, 235), [area(618, 0, 1024, 768)], 0.0,
+     "robot workbench: the hand put at (625, 235) hangs down from the arm's end at x 565..590, not out sideways"),
+] + [
+    ("contact", None, None, [sparks], at(wire, *place), 12,
+     "robot circuit: the sparks of the %s at %s are at the break of the wire at %s" % (wire, sparks, place))
+    for wire, place, sparks in (("blue-wire-1.png", (314, 386), (316, 385)), ("blue-wire-1.png", (314, 386), (317, 385)),
+                                ("red-wire-1.png", (489, 333), (490, 333)), ("red-wire-1.png", (489, 333), (491, 333)))
+] + [
     # -- level 7: playground --------------------------------------------------------------------
 ] + [
     ("apart", at("swing-part-%d.png" % k, *home), at("swing-part-%d-shadow.png" % k, *target),

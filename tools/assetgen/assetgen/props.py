@@ -1647,11 +1647,11 @@ def horn(w, h, o):
 @painter("robot_hand")
 @shadowed
 def robot_hand(w, h, o):
-    """The right hand: a wrist from the left edge, where the arm ends when the hand sits on its
-    shadow at (625, 235), and a gripper opening to the right."""
+    """The right hand: a wrist hanging down from the top left corner, where the arm ends when the
+    hand sits on its shadow at (625, 235), and a gripper opening downwards, as the left hand's."""
     p = Pic(w, h)
-    p.rect(2, h * 0.2, w * 0.6, h * 0.6, P.METAL, radius=8)
-    p.poly([(w * 0.6, h * 0.1), (w - 6, h * 0.05), (w * 0.8, h * 0.4), (w - 6, h * 0.75), (w * 0.6, h * 0.7)],
+    p.rect(2, 2, w * 0.3, h * 0.5, P.METAL, radius=6)
+    p.poly([(0, h * 0.45), (w * 0.36, h * 0.45), (w * 0.34, h - 4), (w * 0.18, h * 0.72), (w * 0.02, h - 4)],
            P.METAL_DARK)
     im = p.image()
     return im.rotate(-30, expand=False) if flag(o, "dropped") else im

@@ -25,7 +25,7 @@ box is the picture's size times its scale around its anchor point (the centre un
   opaque pixels) have the same height and stand on the same foot line, within `tol` points;
 - hangs: a picture's figure hangs from another's: its top within `tol` points of the other's
   bottom (the clothes from their hanger, with no hanger of their own);
-- uncut: no atlas region of a skeleton has opaque pixels on its edge (a bun cut flat, a heap of
+- uncut: no atlas region of a skeleton (or a picture) has opaque pixels on its edge (a bun cut flat, a heap of
   foam ending in a straight line);
 - tip_on: a hint's fingertip (at both ends of the pulse) lies within `near` points of the
   target's drawn pixels, not only inside its box;
@@ -74,6 +74,12 @@ def area(x0, y0, x1, y1):
     """A box of the design space (y up) that counts as drawn: the top of a shelf board, the floor,
     the words on the story panel."""
     return ("area", (x0, y0, x1, y1))
+
+
+def spray(plist, origin, rotation, scale, life):
+    """A particle effect placed as a scene places it: at a design point, turned (degrees
+    clockwise, as the engine turns nodes), scaled, with the lifespan the scene gives it."""
+    return ("spray", plist, origin, rotation, scale, life)
 
 
 def shelf_board(k):
@@ -191,8 +197,8 @@ RULES = [
                                                skel("boy", (578, 498), 0.32)],
      0.9, "muddy room run_action 11: the second pillow lands at (800, 314)"),
 ] + [
-    ("in_view", at("shower-btn.png", 579, 409), [boy], 1.0,
-     "bath room: the shower button at (579, 409) is not on the ear of %s" % who)
+    ("in_view", at("shower-btn.png", 611, 409), [boy], 1.0,
+     "bath room: the shower button at (611, 409) is not on the ear of %s" % who)
     for boy, who in ((at("boy-without-cloth.png", 441, 278), "the boy undressed at (441, 278)"),
                      (at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), "the boy drying at (475, 259)"),
                      (at("boy-without-cloth.png", 483, 266), "the dried boy at (483, 266)"),
@@ -203,6 +209,10 @@ RULES = [
     for gel, x, y, least in (("gel-applied.png", 447, 490, 0.85), ("gel-bubble.png", 424, 476, 0.5),
                              ("gel-bubble.png", 458, 492, 0.5), ("gel-bubble.png", 507, 481, 0.5))
 ] + [
+    # the shower's spray at (475, 567), turned by -30 and scaled about 1.1 (1.2 across, 1 up), its
+    # drops living 0.6 s: they fall on the boy dancing under it
+    ("pours_into", spray("shower_particle_final.plist", (475, 567), -30, 1.1, 0.6),
+     at("boy-bathing-bathview-boy-dancing_0.png", 435, 282), "bath room step 5: the shower's water falls on the boy"),
     ("tip_clear", (209, 380), 0, (0.4, 0.6), [at("chair.png", 198, 341)],
      "muddy room: the first hint points at the bookshelf, not at the chair (198, 341) in front of it"),
     ("opaque", "bathview-home-outside-bg.png", "walk home: the street picture has no hole to draw black"),
@@ -210,6 +220,11 @@ RULES = [
     ("uncut", sk, "the %s skeleton's parts are whole: no shape is cut straight at a region's edge" % sk)
     for sk in ("boy", "boy-walk-2", "bathtub", "mother-talking", "mother-sitting", "doctor-view-mother",
                "main-screen-mother")
+] + [
+    ("uncut", btn, "%s is whole: its disc and shadow end inside the picture" % btn)
+    for btn in ("level-btn.png", "more-games-btn.png", "next-btn.png", "done-btn.png", "reset-btn.png", "yes.png",
+                "no.png", "play-btn.png", "CloseNormal.png", "Loading_Screen_More_Games_Button.png",
+                "Loading_Screen_play_button.png")
 ] + [
     ("opaque", "bathview-room-bg.png", "muddy room: the room picture has no hole"),
     ("opaque", "bathview-bathroom-bg.png", "bath room: the bathroom picture has no hole"),
@@ -589,7 +604,7 @@ RULES = [
     hint(161, 456, 0, (0.6, 0.8), at("gel-bottle-1.png", 273, 475),
          "bath room step 2: the gel bottle (and after it is let go before the hair)"),
     hint(454, 555, 100, (0.6, 0.8), at("gel-applied.png", 447, 490), "bath room step 3: the hair"),
-    hint(585, 488, 100, (0.6, 0.8), at("shower-btn.png", 579, 409), "bath room step 5: the shower button"),
+    hint(617, 488, 100, (0.6, 0.8), at("shower-btn.png", 611, 409), "bath room step 5: the shower button"),
     hint(960, 366, 100, (0.6, 0.8), at("air-pump-1.png", 896, 154), "bath room step 7: the air pump, each stroke"),
     hint(274, 277, 100, (0.6, 0.8), at("water-hose.png", 47, 123), "bath room step 9: the water hose"),
     hint(330, 292, 0, (0.6, 0.8), at("bath-foam-1.png", 442, 319), "bath room step 12: the foam bottle"),
@@ -929,6 +944,27 @@ GAP_SEARCH = 200  # how far below a foot a support is looked for
 CONTACT_SEARCH = 400  # how far from a working point the target's pixels are looked for
 
 
+def spray_path(pack, placed):
+    """Where a spray's drops go on average: the path from its emitter along its emission
+    direction under its gravity, through the drops' lifespan, in design points."""
+    import plistlib
+
+    _, plist, (ox, oy), rotation, scale, life = placed
+    with open(os.path.join(pack.folder, plist), "rb") as f:
+        d = plistlib.load(f)
+    a = math.radians(d["angle"])
+    vx, vy = d["speed"] * math.cos(a), d["speed"] * math.sin(a)
+    gx, gy = d.get("gravityx", 0.0), d.get("gravityy", 0.0)
+    turn = math.radians(-rotation)  # clockwise rotation turns the effect's space the other way
+    c, s = math.cos(turn), math.sin(turn)
+    path = []
+    for i in range(21):
+        t = life * i / 20.0
+        x, y = vx * t + gx * t * t / 2, vy * t + gy * t * t / 2
+        path.append((ox + scale * (x * c - y * s), oy + scale * (x * s + y * c)))
+    return path
+
+
 def label(placed):
     if isinstance(placed, list):
         return " + ".join(label(p) for p in placed)
@@ -1198,8 +1234,15 @@ class Pack:
         return canvas.point(lambda v: 255 if v >= 128 else 0, "1")
 
     def cut_regions(self, name):
-        """The atlas regions of a skeleton with opaque pixels in their outermost rows or columns."""
+        """The atlas regions of a skeleton with opaque pixels in their outermost rows or columns
+        (for a picture, its own name when it has)."""
         from PIL import Image
+
+        if name.endswith(".png"):
+            b = self.alpha(name).point(lambda v: 255 if v >= 128 else 0)
+            w, h = b.size
+            edges = ((0, 0, w, 1), (0, h - 1, w, h), (0, 0, 1, h), (w - 1, 0, w, h))
+            return [name] if any(b.crop(e).getbbox() for e in edges) else []
 
         with open(os.path.join(self.folder, name + ".atlas")) as f:
             page, regions = read_atlas(f.read())
@@ -1438,6 +1481,16 @@ def check_rule(pack, rule):
             label(item), 100.0 * resting / max(len(feet), 1), label(support),
             "over nothing" if not hanging or hanging[len(hanging) // 2] >= GAP_SEARCH
             else "%d points above it" % hanging[len(hanging) // 2], why)
+    if kind == "pours_into" and rule[1][0] == "spray":
+        _, pourer, target, _ = rule
+        drawn = pack.mask(target)
+        path = spray_path(pack, pourer)
+        hits = [p for p in path if 0 <= p[0] < 1024 and 0 < p[1] <= 768 and drawn.getpixel((int(p[0]), int(768 - p[1])))]
+        if len(hits) >= 0.3 * len(path):
+            return None
+        return "%s: its drops go from (%.0f, %.0f) to (%.0f, %.0f), %d%% of the way on %s (%s)" % (
+            pourer[1], path[0][0], path[0][1], path[-1][0], path[-1][1], 100 * len(hits) // len(path), label(target),
+            why)
     if kind == "pours_into":
         _, pourer, target, _ = rule
         end = stream_end(pack, pourer)

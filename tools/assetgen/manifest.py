@@ -82,7 +82,7 @@ flower-vase-2.png                  | 120 100 | vase        | state=down
 # level 1: bath room
 bathview-bathroom-bg.png           | 1024 768 | scene      | kind=bathroom
 shower.png                         | 200 170 | shower_head |
-shower-btn.png                     | 70 70   | wall_button | icon=drop colour=blue r=16 below=15
+shower-btn.png                     | 70 70   | wall_button | icon=drop colour=blue r=32
 clothtub.png                       | 180 150 | basket      |
 cloth.png                          | 140 90  | clothes     |
 boy-in-cloth.png                   | 240 480 | boy_sprite  | pose=stand outfit=muddy scale=1.047 feet=23

@@ -70,7 +70,7 @@ def bath_room(s):
     s.sprite("bathview-bathroom-bg.png", 512, 384)
     s.hud(0.6, (984, 573), (984, 484))
     s.sprite("shower.png", 491, 601)
-    s.sprite("shower-btn.png", 579, 409)
+    s.sprite("shower-btn.png", 611, 409)
     s.sprite("clothtub.png", 730, 158)
     s.sprite("boy-in-cloth.png", 441, 278)
     s.skeleton("boy", 337, 507, 0.6, "boy-walking", 0.1)

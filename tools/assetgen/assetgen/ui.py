@@ -98,7 +98,8 @@ def round_button(p, cx, cy, r, colour):
 @painter("button")
 def button(w, h, o):
     p = Pic(w, h)
-    r = min(w, h) / 2 - 4
+    # the disc's shadow lies 0.06 r lower and is as big: it ends 3 points above the bottom edge
+    r = (min(w, h) / 2 - 3) / 1.06
     cx, cy = w / 2, h / 2
     round_button(p, cx, cy, r, o.get("colour", "orange"))
     if o.get("word"):
@@ -242,11 +243,10 @@ def caption(w, h, o):
 
 @painter("logo")
 def logo(w, h, o):
-    """The title: the game's name on a ribbon, with a little sun."""
+    """The title: the game's name on a ribbon (the title screen's sky has the sun)."""
     p = Pic(w, h)
     p.poly([(10, h * 0.35), (w - 10, h * 0.35), (w - 40, h * 0.55), (w - 10, h * 0.75), (10, h * 0.75),
             (40, h * 0.55)], P.RED)
-    p.circle(w * 0.86, h * 0.2, 30, P.YELLOW)
     p.text(w / 2, h * 0.55, "Pebblewick", h * 0.24, fill=P.YELLOW, width=4)
     p.text(w / 2, h * 0.88, "A Day with Mom", h * 0.12, fill=P.WHITE, width=3)
     return p.image()

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kScene = "play_area_view";
 constexpr int kHandZ = 10, kRideZ = 10, kOverlayZ = 10;
-constexpr pw::Vec2 kPopupAway{336, 439}, kPopupShown{447, 505};
+constexpr pw::Vec2 kPopupAway{336, 439}, kPopupShown{760, 600};
 constexpr pw::Vec2 kSwingRideHand{556, 555}, kSlideRideHand{769, 306};
 // A ride's sounds stop after 5 s, the ride fades out after 6 s.
 constexpr float kRideSeconds = 6, kRideSoundsSeconds = 5;
@@ -132,7 +132,7 @@ bool play_area_view::init() {
   const kit::SkeletonRow rides[] = {
       {&swing_ride, "swing", {616, 96}, 1, kRideZ, 0.2f, "animation"},
       {&slide_ride, "slider", {621, 4}, 1, kRideZ, 0.2f, "animation"},
-      {&walking_boy, "boy-walk-2", {-237, 459}, 1.3f, 0, 0.5f, "cleaning-view-boy-walk"},
+      {&walking_boy, "boy-walk-2", {-237, 490}, 1.3f, 0, 0.5f, "cleaning-view-boy-walk"},
   };
   kit::buildSkeletons(this, m, rides);
   swing_ride->setOpacity(0);

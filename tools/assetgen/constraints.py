@@ -34,6 +34,16 @@ box is the picture's size times its scale around its anchor point (the centre un
 - in_view: at least that share of a picture's opaque pixels is not covered by the opaque
   pixels of the pictures or skeletons (setup pose) drawn over it; on: at least that share lies
   on the opaque pixels of the pictures under it (the gel on the hair).
+- spans: every row of a picture lies between the outermost drawn pixels of the pictures beside
+  it (a rung between the ladder's rails), give or take `overhang` points;
+- rests_on: a thing's foot (its lowest drawn pixels) lies on what holds it or within `tol`
+  points above it; pours_into: a pouring picture's stream ends (its lowest drawn rows), or a
+  spray's drops pass, in the target's drawn box or pixels; contact: a tool's working part (an
+  edge of its drawn pixels or an offset), held where the scene works it, lies within `near`
+  points of its target's drawn pixels; hand_over: a picture that replaces others (or another)
+  draws the same box; drawn_above: what a scene draws over a piece (by z, then as added) leaves
+  that share of it in view; clear_of: at most that share of a picture lies on others (an
+  `area` of the design space counts as drawn; what lies off the screen counts as out of view);
 - voice: the longest a spoken clip may last before the scene's next line or music change.
 """
 
@@ -525,6 +535,10 @@ RULES = [
     ("covers_any", at("slider-part-11.png", 539, 330), [(623, 418)], "playground slide: nail hole 1 on the chute"),
     ("covers_any", at("slider-part-12.png", 431, 174), [(572, 207)], "playground slide: nail hole 2 on the chute"),
 ] + [
+    ("spans", at("slider-part-%d.png" % k, *SLIDE_AT[k]), [at("slider-part-%d.png" % r, *SLIDE_AT[r]) for r in (1, 2)],
+     10, "playground slide: rung %d at %s reaches from rail to rail, no further" % (k, SLIDE_AT[k]))
+    for k in range(4, 10)
+] + [
     ("clear", at("slider-part-%d.png" % k, 263, 369), pts, "playground slide: piece %d waiting at (263, 369)" % k)
     for k, pts in ((1, [(806, 484), (851, 328)]), (2, [(756, 472), (796, 291)]), (10, [(676, 536), (620, 475)]),
                    (11, [(612, 415), (579, 271)]), (12, [(559, 190), (515, 128), (445, 87)]))
@@ -549,7 +563,19 @@ RULES = [
     ("clear", at("nail-1.png", 813, 54), [(622, 415), (627, 410), (577, 201), (568, 205)],
      "playground slide: a nail waiting at (813, 54)"),
     ("same_size", ["nail-1.png", "nail-2.png", "nail-3.png"], "playground slide: nail frames"),
+    # the boy who walks in stands at (237, 490) at 1.3 in full view, the ride popup (shown at
+    # (760, 600)) off him
+    ("in_view", skel("boy-walk-2", (237, 490), 1.3), [], 0.99, "playground: the boy who walks in stands in view"),
+    ("clear_of", at("swing-popup.png", 760, 600), [skel("boy-walk-2", (237, 490), 1.3)], 0.0,
+     "playground: the ride popup at (760, 600) leaves the boy's head in view"),
     ("same_size", ["hammer-1.png", "hammer-2.png"], "playground slide: hammer frames"),
+] + [
+    # each stroke brings the head's face (the striking frame's leftmost pixels) down on the nail's
+    # head as it stands before the blow (nail 1 at (624, 417), nail 2 at (575, 204))
+    ("contact", "hammer-2.png", "left", [stroke], at(nail, *at_), 3,
+     "playground slide: the hammer at %s strikes %s at %s" % (stroke, nail, at_))
+    for stroke, nail, at_ in (((684, 436), "nail-1.png", (624, 417)), ((684, 417), "nail-2.png", (624, 417)),
+                              ((635, 223), "nail-1.png", (575, 204)), ((635, 204), "nail-2.png", (575, 204)))
 ] + [
     # The finished swing, slide and tent fade in over their pieces as the pieces fade out: each
     # shows the pieces at the same place and size.
@@ -791,10 +817,10 @@ RULES = [
     hint(455, 398, 30, (0.6, 0.6), at("slider-part-11-shadow.png", 539, 330), "playground slide: piece 11's place"),
     hint(116, 404, 30, (0.6, 0.6), at("slider-part-12.png", 263, 369), "playground slide: piece 12 waiting"),
     hint(400, 184, 30, (0.6, 0.6), at("slider-part-12-shadow.png", 431, 174), "playground slide: piece 12's place"),
-    hint(666, 336, 30, (0.6, 0.6), at("hammer-2.png", 733, 340), "playground slide: the hammer, first stroke"),
-    hint(643, 320, 30, (0.6, 0.6), at("hammer-2.png", 717, 338), "playground slide: the hammer, second stroke"),
-    hint(621, 129, 30, (0.6, 0.6), at("hammer-2.png", 687, 132), "playground slide: the hammer, third stroke"),
-    hint(591, 126, 30, (0.6, 0.6), at("hammer-2.png", 667, 133), "playground slide: the hammer, fourth stroke"),
+    hint(617, 432, 30, (0.6, 0.6), at("hammer-2.png", 684, 436), "playground slide: the hammer, first stroke"),
+    hint(610, 399, 30, (0.6, 0.6), at("hammer-2.png", 684, 417), "playground slide: the hammer, second stroke"),
+    hint(569, 220, 30, (0.6, 0.6), at("hammer-2.png", 635, 223), "playground slide: the hammer, third stroke"),
+    hint(559, 197, 30, (0.6, 0.6), at("hammer-2.png", 635, 204), "playground slide: the hammer, fourth stroke"),
     hint(441, 193, 30, (0.6, 0.6), at("tent-part-1-shadow.png", 513, 186), "playground tent: piece 1's place"),
     hint(48, 414, 30, (0.6, 0.6), at("tent-part-2.png", 158, 385, 0.5), "playground tent: piece 2 waiting"),
     hint(482, 369, 30, (0.6, 0.6), at("tent-part-2-shadow.png", 513, 411), "playground tent: piece 2's place"),
@@ -1513,6 +1539,24 @@ def check_rule(pack, rule):
                     "%s's %s" % (tool, part if isinstance(part, str) else "working part") if tool else "the point",
                     px, py, "%d points" % d if d < CONTACT_SEARCH else "far", label(target), near, why)
         return None
+    if kind == "spans":
+        _, item, rails, overhang, _ = rule
+        own, between = pack.mask(item), pack.mask(rails)
+        b = own.getbbox()
+        if b is None:
+            return "%s draws nothing (%s)" % (label(item), why)
+        worst = 0
+        for v in range(b[1], b[3]):
+            row = own.crop((0, v, 1024, v + 1)).getbbox()
+            span = between.crop((0, v, 1024, v + 1)).getbbox()
+            if row is None:
+                continue
+            if span is None:
+                return "%s: its row at y %d has no %s beside it (%s)" % (label(item), 768 - v, label(rails), why)
+            worst = max(worst, span[0] - row[0], row[2] - span[2])
+        if worst <= overhang:
+            return None
+        return "%s sticks %d points out of %s, wanted at most %d (%s)" % (label(item), worst, label(rails), overhang, why)
     if kind == "hand_over":
         _, a, b, tol, _ = rule
         ba, bb = drawn_box(pack, a), drawn_box(pack, b)

@@ -161,7 +161,7 @@ def playground(s):
     s.sprite("bg-tent.png", 513, 382)
     s.sprite("bg-swing.png", 616, 383)
     s.sprite("bg-slider.png", 571, 348)
-    s.skeleton("boy-walk-2", 237, 459, 1.3)
+    s.skeleton("boy-walk-2", 237, 490, 1.3)
     s.skeleton("dog_walk_ani", 571, 60, 0.2, flip=True)
     s.skeleton("tree_ani", 351, 70, 0.2, flip=True)
     s.hud()

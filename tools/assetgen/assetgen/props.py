@@ -1893,8 +1893,23 @@ def _platform(p, w, h):
     p.rect(6, h * 0.2, w - 6, h * 0.8, P.GREEN, radius=10)
 
 
-def _rung(p, w, h):
-    p.rect(6, 3, w - 6, h - 3, P.WOOD, radius=8)
+def _rail_x(k, y):
+    """Where slide rail k (1 or 2) crosses the design height y: its line runs from 15% across and
+    10 points down its picture to 85% across and 10 points up from its bottom."""
+    (x, cy), (w, h), _ = SLIDE_PARTS[k]
+    top, bottom = (x - w / 2 + w * 0.15, cy + h / 2 - 10), (x - w / 2 + w * 0.85, cy - h / 2 + 10)
+    return top[0] + (top[1] - y) / (top[1] - bottom[1]) * (bottom[0] - top[0])
+
+
+def _rung(target):
+    """A rung from the left rail to the right one at its height, reaching 8 points past each."""
+
+    def paint(p, w, h):
+        x0 = target[0] - w / 2
+        left, right = _rail_x(2, target[1]) - 8 - x0, _rail_x(1, target[1]) + 8 - x0
+        p.rect(max(3, left), 3, min(w - 3, right), h - 3, P.WOOD, radius=8)
+
+    return paint
 
 
 # The chute is one band from the platform down to the ground, in design points; each of its three
@@ -1954,12 +1969,12 @@ SLIDE_PARTS = {
     1: ((778, 400), (180, 400), _rail),
     2: ((717, 412), (180, 400), _rail),
     3: ((691, 573), (200, 60), _platform),
-    4: ((740, 544), (110, 36), _rung),
-    5: ((770, 489), (110, 36), _rung),
-    6: ((798, 430), (110, 36), _rung),
-    7: ((813, 368), (110, 36), _rung),
-    8: ((822, 301), (110, 36), _rung),
-    9: ((825, 235), (110, 36), _rung),
+    4: ((740, 544), (110, 36), _rung((740, 544))),
+    5: ((770, 489), (110, 36), _rung((770, 489))),
+    6: ((798, 430), (110, 36), _rung((798, 430))),
+    7: ((813, 368), (110, 36), _rung((813, 368))),
+    8: ((822, 301), (110, 36), _rung((822, 301))),
+    9: ((825, 235), (110, 36), _rung((825, 235))),
     10: ((612, 496), (200, 140), _chute((612, 496))),
     11: ((539, 330), (220, 200), _chute((539, 330))),
     12: ((431, 174), (340, 180), _chute((431, 174))),

@@ -209,9 +209,9 @@ color-book.png                     | 300 380 | activity    | kind=colour
 family-tree.png                    | 300 380 | activity    | kind=tree
 white-part.png                     | 630 560 | page        |
 outline.png                        | 630 560 | colouring   |
-color-book-popup.png               | 960 720 | colouring_board | colour=cream window=199,95,821,647
+color-book-popup.png               | 960 720 | colouring_board | colour=cream window=199,95,821,647 hud=1
 color-panel.png                    | 200 500 | palette_panel |
-family-tree-popup.png              | 960 720 | popup       | colour=green
+family-tree-popup.png              | 960 720 | popup       | colour=green hud=1
 frame-panel.png                    | 200 620 | panel       | kind=side
 tree.png                           | 600 560 | family_tree |
 frame-{1..7}.png                   | 100 110 | photo       |

@@ -1519,8 +1519,9 @@ def colouring_board(w, h, o):
 def palette_panel(w, h, o):
     """The panel behind the twelve colour swatches (two columns, in the swatches' places)."""
     p = Pic(w, h)
-    p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=24)
-    p.rect(14, 14, w - 14, h - 14, P.CREAM, radius=16)
+    # centred at x 90, the picture starts 10 points left of the screen: the panel starts at x 2
+    p.rect(12, 4, w - 4, h - 4, P.WOOD, radius=24)
+    p.rect(20, 14, w - 14, h - 14, P.CREAM, radius=16)
     colours = [(0, 0, 0), (185, 40, 248), (0, 83, 248), (0, 163, 250), (0, 131, 53), (39, 232, 65),
                (255, 0, 152), (195, 0, 14), (255, 0, 11), (255, 104, 30), (255, 213, 61), (255, 255, 255)]
     ys = (579, 507, 430, 356, 282, 206)
@@ -1528,7 +1529,7 @@ def palette_panel(w, h, o):
     for i, c in enumerate(colours):
         x = (37 if i < 6 else 137) - 90 + w / 2
         y = h / 2 - (ys[i % 6] - 396)
-        p.circle(x, y, 28, c)
+        p.circle(x, y, 26, c)
     return p.image()
 
 

@@ -169,13 +169,23 @@ def panel(w, h, o):
 
 @painter("popup")
 def popup(w, h, o):
-    """A close-up's frame: a rounded board with a bright border and corner studs."""
+    """A close-up's frame: a rounded board with a bright border and corner studs. `hud=1` leaves
+    the HUD buttons of a level scene in view: placed centred on the design space, the board has a
+    round notch around each bottom corner button ((51, 43) and (980, 43), 60 to 72 across)."""
     c = COLOURS.get(o.get("colour", "cream"), P.CREAM)
     p = Pic(w, h)
     p.rect(6, 6, w - 6, h - 6, draw.darker(c, 0.2), radius=40, shade=0.2)
     p.rect(26, 26, w - 26, h - 26, draw.lighter(c, 0.45), radius=28, shade=0.08)
-    for x, y in ((44, 44), (w - 44, 44), (44, h - 44), (w - 44, h - 44)):
+    studs = ((44, 44), (w - 44, 44), (44, h - 44), (w - 44, h - 44))
+    notches = []
+    if o.get("hud") == "1":
+        notches = [(x - (512 - w / 2.0), (384 + h / 2.0) - 43) for x in (51, 980)]
+        studs = studs[:2] + ((120, h - 44), (w - 120, h - 44))
+    for x, y in studs:
         p.circle(x, y, 9, P.YELLOW)
+    for x, y in notches:
+        p.ring(x, y, 46, 46, draw.darker(c, 0.2), 6)
+        p.cut(draw.ellipse_points(x, y, 44, 44, 48))
     return p.image()
 
 

@@ -46,7 +46,7 @@ def readme_pictures():
 def play(script, runner, folder):
     """Plays one script in `folder` (where its screenshots land) with a settings file of its own."""
     cmd = runner + ["--script", os.path.join(SCRIPTS, script), "--trace", os.devnull,
-                    "--settings", os.path.join(folder, "settings.json")]
+                    "--settings", os.path.join(folder, "settings.json"), "--shots", folder]
     done = subprocess.run(cmd, cwd=folder, capture_output=True, text=True)
     if done.returncode != 0:
         raise SystemExit("%s ended with status %d: %s" % (script, done.returncode, done.stderr.strip()[-400:]))

@@ -39,8 +39,8 @@ bool doctor_view::init() {
   const kit::LayoutRow backRow[] = {{&background, "doctor-view-bg.png", {512, 384}}};
   kit::buildLayout(this, m, backRow);
   const kit::SkeletonRow people[] = {
-      {&boy_skeleton, "boy-walk-2", {204, 400}, 1.04f, 0, 0.2f, "cleaning-view-boy-brething"},
-      {&itching_boy_skeleton, "boy-itching", {191, 404}, 0.8f, 0, 0.2f, "boy-itching", false},
+      {&boy_skeleton, "boy-walk-2", {204, 490}, 1.3f, 0, 0.2f, "cleaning-view-boy-brething"},
+      {&itching_boy_skeleton, "boy-itching", {191, 494}, 1, 0, 0.2f, "boy-itching", false},
       {&mother_skeleton,
        "doctor-view-mother",
        {819, 678},

@@ -53,8 +53,8 @@ TEST_F(DoctorLayout, EveryRowInDrawingOrderWithItsPlaceScaleAndStartState) {
   const pw::Vec2 lens{528, 327};
   const std::vector<Row> rows = {
       {"background", d->background, "doctor-view-bg.png", {512, 384}, u},
-      {"boy", d->boy_skeleton, "boy-walk-2.json", {204, 400}, 1},
-      {"itching boy", d->itching_boy_skeleton, "boy-itching.json", {191, 404}, 1, 0, hidden},
+      {"boy", d->boy_skeleton, "boy-walk-2.json", {204, 490}, 1},
+      {"itching boy", d->itching_boy_skeleton, "boy-itching.json", {191, 494}, 1, 0, hidden},
       {"mother", d->mother_skeleton, "doctor-view-mother.json", {819, 678}, 1},
       {"boy treated", d->doctor_boy_skeleton, "doctor-view-boy.json", {357, 584}, 1, 0, hidden},
       {"drawer 2 back", d->drawer_2_back, "drawer-open-2-back.png", {237, 216}, u, 0, hidden},

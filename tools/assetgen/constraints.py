@@ -318,15 +318,15 @@ RULES = [
     for dx in (-30, 30) for dy in (-30, 30)
 ] + [
 ] + [
-    ("skel_covers_any", "boy-itching", (191, 404), 0.8, [point],
-     "doctor step 0: a tap on the itching boy's %s at %s lands on his pose box at (191, 404), 0.8" % (part, point))
+    ("skel_covers_any", "boy-itching", (191, 494), 1.0, [point],
+     "doctor step 0: a tap on the itching boy's %s at %s lands on his pose box at (191, 494)" % (part, point))
     for part, point in (("head", (280, 370)), ("t-shirt", (280, 250)), ("shorts", (280, 150)))
 ] + [
-    # the boy standing at (204, 400) at 1.04 and itching at (191, 404) at 0.8: feet on the screen,
-    # one the same size as the other
-    ("in_view", skel("boy-walk-2", (204, 400), 1.04), [], 0.99, "doctor at 0 s: the standing boy is in view"),
-    ("in_view", skel("boy-itching", (191, 404), 0.8), [], 0.99, "doctor step 0: the itching boy's legs are in view"),
-    ("swap", skel("boy-walk-2", (204, 400), 1.04), skel("boy-itching", (191, 404), 0.8), 12,
+    # the boy standing at (204, 490) at 1.3 and itching at (191, 494): feet on the screen, one the
+    # same size as the other (and as the boy sitting down next)
+    ("in_view", skel("boy-walk-2", (204, 490), 1.3), [], 0.99, "doctor at 0 s: the standing boy is in view"),
+    ("in_view", skel("boy-itching", (191, 494)), [], 0.99, "doctor step 0: the itching boy's legs are in view"),
+    ("swap", skel("boy-walk-2", (204, 490), 1.3), skel("boy-itching", (191, 494)), 12,
      "doctor at 1.1 s: the standing boy gives way to the itching one"),
     ("size", "drawer-magnifying-glass.png", (150, 170, 270, 290),
      "doctor step 4: the lens 100 above and 40 left of the finger fits in the picture"),
@@ -702,7 +702,7 @@ RULES = [
     hint(807, 405, 100, (0.6, 0.8), at("pillow-2.png", 800, 314),
          "room cleaning step 21: pillow 2 (and after it is let go)"),
     hint(704, 472, 100, (0.6, 0.8), at("pillow-2-shadow.png", 698, 386), "room cleaning step 22: pillow 2's place"),
-    hint(173, 183, 0, (0.6, 0.8), skel("boy-itching", (191, 404), 0.8), "doctor step 0: the itching boy"),
+    hint(173, 183, 0, (0.6, 0.8), skel("boy-itching", (191, 494)), "doctor step 0: the itching boy"),
     hint(161, 213, 0, (0.6, 0.8), at("drawer-open-2-back.png", 237, 216), "doctor step 2: drawer 2"),
     hint(227, 285, 100, (0.6, 0.8), at("drawer-magnifying-glass.png", 224, 226),
          "doctor step 3: the magnifying glass (and after it is let go)"),

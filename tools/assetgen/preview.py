@@ -109,7 +109,7 @@ def level_screen(s):
 
 def doctor(s):
     s.sprite("doctor-view-bg.png", 512, 384)
-    s.skeleton("boy-itching", 191, 404, 0.8, "boy-itching", 0.1)
+    s.skeleton("boy-itching", 191, 494, 1.0, "boy-itching", 0.1)
     s.skeleton("doctor-view-mother", 819, 678, 1.0)
     s.skeleton("doctor-view-boy", 357, 584, 1.0)
     s.sprite("doctor-view-character.png", 516, 403, alpha=0.4)

@@ -73,7 +73,7 @@ def louder(wav, tmp):
     quiet = tmp + ".quiet.wav"
     os.replace(wav, quiet)
     for gain in (3, 4, 5, 6, 7, 8, 9, 10):
-        sox(wav, *SQUEEZE, "gain", "-l", str(gain), "norm", "-0.5", inputs=(quiet,))
+        sox(wav, *SQUEEZE, "gain", "-l", str(gain), "norm", "-1", inputs=(quiet,))
         if wav_level(wav) >= STORY_LEVEL_DB:
             break
     os.remove(quiet)

@@ -32,7 +32,7 @@ box is the picture's size times its scale around its anchor point (the centre un
 - tip_clear: a hint's fingertip (at both ends of the pulse) is on none of the pictures drawn
   over its target (the hint does not seem to point at them);
 - in_view: at least that share of a picture's opaque pixels is not covered by the opaque
-  pixels of the pictures or skeletons (setup pose) drawn over it; on: at least that share lies
+  pixels of the pictures or skeletons (setup pose) drawn over it, nor off the screen; on: at least that share lies
   on the opaque pixels of the pictures under it (the gel on the hair).
 - spans: every row of a picture lies between the outermost drawn pixels of the pictures beside
   it (a rung between the ladder's rails), give or take `overhang` points;

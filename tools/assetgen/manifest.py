@@ -212,6 +212,7 @@ white-part.png                     | 630 560 | page        |
 outline.png                        | 630 560 | colouring   |
 color-book-popup.png               | 960 720 | colouring_board | colour=cream window=199,95,821,647 hud=1
 color-panel.png                    | 200 500 | palette_panel |
+swatch-ring.png                    | 76 76   | swatch_ring |
 family-tree-popup.png              | 960 720 | popup       | colour=green hud=1
 frame-panel.png                    | 200 620 | panel       | kind=side
 tree.png                           | 600 560 | family_tree |

@@ -1533,6 +1533,15 @@ def palette_panel(w, h, o):
     return p.image()
 
 
+@painter("swatch_ring")
+def swatch_ring(w, h, o):
+    """The ring round the chosen colour on the colour panel: clear of the swatch (26 across the
+    middle) and inside the 74 points between two rows."""
+    p = Pic(w, h)
+    p.ring(w / 2, h / 2, w / 2 - 5, h / 2 - 5, P.YELLOW, width=5)
+    return p.image()
+
+
 @painter("family_tree")
 def family_tree(w, h, o):
     """The big tree of the family page: a round canopy that stays inside the picture, a trunk and

@@ -179,12 +179,19 @@ RULES = [
      "bath room step 21: the towel at home (164, 158) is off the drops at (484, 256)"),
     ("meets", at("towel.png", 484, 256), at("shower-water.png", 484, 256),
      "bath room step 21: the towel over the boy meets the drops"),
-    ("same_size", ["boy-in-cloth.png", "boy-without-cloth.png"], "bath room step 0: the boy's picture swaps"),
+    ("same_size", ["boy-in-cloth.png", "boy-without-cloth-muddy.png", "boy-without-cloth.png"],
+     "bath room steps 0 and 21: the boy's picture swaps (undressed, then dried) on one sprite"),
+    ("swap", at("boy-in-cloth.png", 441, 278), at("boy-without-cloth-muddy.png", 441, 278), 3,
+     "bath room step 0: the muddy boy undresses at (441, 278)"),
+    ("swap", at("boy-without-cloth-muddy.png", 441, 278), at("boy-without-cloth.png", 441, 278), 3,
+     "bath room: the undressed muddy boy and the dried boy are one figure, but for the mud"),
+    ("distinct", ["boy-without-cloth-muddy.png", "boy-without-cloth.png"],
+     "bath room: the undressed boy keeps his mud until the shower; the dried boy has none"),
     ("covers_all", at("boy_hanger-cloth.png", 491, 171), [(365, 28), (601, 504)],
      "bath room step 24: the dressed boy at (491, 171) shows where the dried boy stood, 240 x 480 at (483, 266)"),
     ("swap", skel("boy", (337, 507), 0.6), at("boy-in-cloth.png", 441, 278), 3,
      "bath room at 3 s: the walking boy, stopped at (337, 507) at 0.6, becomes the boy in clothes at (441, 278)"),
-    ("swap", at("boy-without-cloth.png", 441, 278), at("bath-view-character-1.png", 447, 278), 8,
+    ("swap", at("boy-without-cloth-muddy.png", 441, 278), at("bath-view-character-1.png", 447, 278), 8,
      "bath room step 3: the undressed boy at (441, 278) becomes the shampoo boy at (447, 278)"),
     ("swap", at("bath-view-character-1.png", 447, 278), at("boy-bathing-bathview-boy-dancing_0.png", 435, 282), 8,
      "bath room step 5: the shampoo boy at (447, 278) dances at (435, 282) under the shower"),
@@ -209,7 +216,7 @@ RULES = [
 ] + [
     ("in_view", at("shower-btn.png", 611, 409), [boy], 1.0,
      "bath room: the shower button at (611, 409) is not on the ear of %s" % who)
-    for boy, who in ((at("boy-without-cloth.png", 441, 278), "the boy undressed at (441, 278)"),
+    for boy, who in ((at("boy-without-cloth-muddy.png", 441, 278), "the boy undressed at (441, 278)"),
                      (at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), "the boy drying at (475, 259)"),
                      (at("boy-without-cloth.png", 483, 266), "the dried boy at (483, 266)"),
                      (at("boy_hanger-cloth.png", 491, 171), "the dressed boy at (491, 171)"))
@@ -662,7 +669,7 @@ RULES = [
     # the gel is on it, and the drops are the boy's); the dressing hint at (324, 190) ends beside the
     # boy's legs, in his box but in the air, and is left to its box
     ("tip_on",) + h[1:4] + (over.get(h[-1], h[4]), 8, h[-1])
-    for over in [{"bath room step 3: the hair": at("boy-without-cloth.png", 441, 278),
+    for over in [{"bath room step 3: the hair": at("boy-without-cloth-muddy.png", 441, 278),
                   "bath room step 21: the drops on the boy": at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259)}]
     for h in LEVEL1_HINTS if h[1] != (324, 190)
 ] + [

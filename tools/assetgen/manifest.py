@@ -88,8 +88,9 @@ clothtub.png                       | 180 150 | basket      |
 cloth.png                          | 140 90  | clothes     |
 boy-in-cloth.png                   | 240 480 | boy_sprite  | pose=stand outfit=muddy scale=1.047 feet=23
 boy-without-cloth.png              | 240 480 | boy_sprite  | pose=stand outfit=bare scale=1.047 feet=23
+boy-without-cloth-muddy.png        | 240 480 | boy_sprite  | pose=stand outfit=muddy_bare scale=1.047 feet=23
 boy_hanger-cloth.png               | 256 670 | boy_sprite  | pose=stand outfit=clothes figure=240,480 shift=-8,95 scale=1.047 feet=23
-bath-view-character-{1..2}.png     | 240 480 | boy_sprite  | pose=shampoo outfit=bare scale=1.047 feet=23
+bath-view-character-{1..2}.png     | 240 480 | boy_sprite  | pose=shampoo outfit=muddy_bare scale=1.047 feet=23
 boy-bathing-bathview-boy-dancing_{0,3,6,10,11,12,13,15,17,20}.png | 240 480 | boy_sprite | pose=dance outfit=bare scale=1.047 feet=23
 boy-bathing-bathview-boy-brethimg_{0..30}.png | 240 494 | boy_sprite | pose=breathe outfit=bare scale=1.047 feet=37 nudge=8
 bathtub-0{1..5}.png                | 480 230 | bathtub     |

@@ -92,6 +92,12 @@ def spray(plist, origin, rotation, scale, life):
     return ("spray", plist, origin, rotation, scale, life)
 
 
+# The three books that fell, as the bookshelf close-up shows them: on their sides on the bottom
+# board (turned clockwise, as the scene turns them), until a finger takes one up.
+FALLEN_BOOKS = [turned(at("bookself-obb-2.png", 620, 125), 90), turned(at("bookself-obb-4.png", 516, 125), 90),
+                turned(at("bookself-obb-3.png", 400, 125), -90)]
+
+
 def shelf_board(k):
     """The top of the close-up bookshelf's board k (1 at the top), as the room cleaning scene
     places the shelf: centred at (512, 384), 422 x 632."""
@@ -264,9 +270,9 @@ RULES = [
     ("covers_any", at("bookself-obb-2.png", 551, 594), [(511, 598), (561, 624)], "room cleaning: book 2 in its slot"),
     ("covers_any", at("bookself-obb-4.png", 411, 351), [(381, 382), (416, 327)], "room cleaning: book 4 in its slot"),
     ("covers_any", at("bookself-obb-3.png", 388, 478), [(359, 500), (398, 459)], "room cleaning: book 3 in its slot"),
-    ("clear", at("bookself-obb-2.png", 614, 151), [(511, 598), (561, 624)], "room cleaning: book 2 at home"),
-    ("clear", at("bookself-obb-4.png", 516, 169), [(381, 382), (416, 327)], "room cleaning: book 4 at home"),
-    ("clear", at("bookself-obb-3.png", 403, 160), [(359, 500), (398, 459)], "room cleaning: book 3 at home"),
+    ("clear", FALLEN_BOOKS[0], [(511, 598), (561, 624)], "room cleaning: book 2 at home"),
+    ("clear", FALLEN_BOOKS[1], [(381, 382), (416, 327)], "room cleaning: book 4 at home"),
+    ("clear", FALLEN_BOOKS[2], [(359, 500), (398, 459)], "room cleaning: book 3 at home"),
     ("same_size", ["bookself-obb-2.png", "bookself-obb-2-shadow.png"], "room cleaning: book 2 fills shadow 2"),
     ("same_size", ["bookself-obb-3.png", "bookself-obb-1-shadow.png"], "room cleaning: book 3 fills shadow 1"),
     ("same_size", ["bookself-obb-4.png", "bookself-obb-3-shadow.png"], "room cleaning: book 4 fills shadow 3"),
@@ -313,7 +319,15 @@ RULES = [
                                 ("bookself-obb-1.png", (409, 594), 1),
                                 ("bookself-obb-3.png", (388, 478), 2),
                                 ("bookself-obb-4.png", (411, 351), 3),
-                                ("bookself-obb-5.png", (537, 351), 3), ("bookself-obb-2.png", (614, 151), 4))
+                                ("bookself-obb-5.png", (537, 351), 3))
+] + [
+    # the three fallen books lie on their sides on the bottom board, apart
+    ("rests_on", book, shelf_board(4), 3, "room cleaning: fallen %s lies on the bottom board" % book[1][0])
+    for book in FALLEN_BOOKS
+] + [
+    ("clear_of", FALLEN_BOOKS[k], [FALLEN_BOOKS[j] for j in range(3) if j != k], 0.0,
+     "room cleaning: fallen %s lies beside the other fallen books" % FALLEN_BOOKS[k][1][0])
+    for k in range(3)
 ] + [
     # -- level 3: doctor ------------------------------------------------------------------------
 ] + [
@@ -681,7 +695,7 @@ RULES = [
          "room cleaning step 1: the shoe prints"),
     hint(182, 416, 0, (0.6, 0.8), at("room-cleaning-book-self.png", 283, 407, 0.5),
          "room cleaning step 3: the bookshelf"),
-    hint(316, 148, 0, (0.6, 0.8), at("bookself-obb-3.png", 403, 160),
+    hint(316, 110, 0, (0.6, 0.8), FALLEN_BOOKS[2],
          "room cleaning step 4: book 3 (and after it is let go)"),
     hint(289, 472, 0, (0.6, 0.8), at("bookself-obb-1-shadow.png", 388, 478), "room cleaning step 4: book 3's slot"),
     hint(72, 390, 100, (0.6, 0.8), at("room-cleaning-shoe-rack.png", 54, 285, 0.2),
@@ -1019,6 +1033,8 @@ def label(placed):
         return placed[1]
     if placed[0] == "area":
         return "the area %s" % fmt(placed[1])
+    if placed[0] == "turned":
+        return "%s turned %g" % (label(placed[1]), placed[2])
     return placed[0]
 
 
@@ -1118,6 +1134,8 @@ def distance_to(drawn, x, y, near):
 
 # -- checking ----------------------------------------------------------------------------------
 def box(pack, placed):
+    if placed[0] == "turned":
+        return target_boxes(pack, placed)[0]
     name, (x, y), scale, (ax, ay) = placed
     w, h = pack.size(name)
     w, h = w * scale, h * scale
@@ -1242,6 +1260,17 @@ class Pack:
             x0, y0, x1, y1 = placed[1]
             canvas.paste(255, (int(round(x0)) + m, int(round(768 - y1)) + m, int(round(x1)) + m, int(round(768 - y0)) + m))
             return canvas.point(lambda v: 255 if v else 0, "1")
+        if placed[0] == "turned":
+            # turned clockwise about its anchor, which must be its middle
+            _, (name, (x, y), s, anchor), deg = placed
+            assert anchor == (0.5, 0.5), "a turned picture turns about its middle"
+            w, h = self.size(name)
+            a = self.alpha(name)
+            if s != 1.0:
+                a = a.resize((max(1, int(round(w * s))), max(1, int(round(h * s)))))
+            a = a.rotate(-deg, resample=Image.BILINEAR, expand=True).point(lambda v: 255 if v >= 128 else 0)
+            canvas.paste(a, (int(round(x - a.width / 2.0)) + m, int(round(768 - y - a.height / 2.0)) + m))
+            return canvas.point(lambda v: 255 if v >= 128 else 0, "1")
         if placed[0] == "skeleton":
             _, name, (ox, oy), s, mirrored = placed
             ox, oy = ox + m, oy - m  # the canvas's (u, v) is the design space's (u - m, v - m)

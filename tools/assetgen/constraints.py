@@ -387,6 +387,13 @@ RULES = [
      "doctor step 25: the jug pouring at (485, 396) pours into the glass at (285, 244)")
     for k in range(4, 11)
 ] + [
+    # the drink stands on the small table in front of the boy, the orange slice on the glass's rim
+    ("rests_on", at("glass.png", 555, 348, 0.4), at("drink-table.png", 555, 209), 3,
+     "doctor step 30: the glass at (555, 348) stands on the drink table at (555, 209)"),
+    ("rests_on", at("drink-table.png", 555, 209), area(0, 90, 1024, 102), 3,
+     "doctor step 30: the drink table stands on the floor where the boy's chair stands"),
+    ("on", at("orange-use.png", 568, 376, 0.4), [at("glass.png", 555, 348, 0.4)], 0.4,
+     "doctor step 30: the orange slice at (568, 376) sits on the glass's rim"),
     # the drink by the boy's mouth: the glass (0.4 at (555, 348)) has its inside's bottom at y 316
     ("clear_of", at("juice.png", 553, 316, 0.4, (0.5, 0)), [area(500, 250, 610, 316)], 0.0,
      "doctor step 30: the juice, anchored by its bottom at (553, 316), fills the glass from its bottom"),

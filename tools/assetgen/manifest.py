@@ -154,6 +154,7 @@ popup-juice.png                    | 120 120 | glass       | juice=1
 juice-popup.png                    | 820 620 | popup       | colour=orange
 juice-jug.png                      | 160 200 | jug         |
 juice-jug-Ani-{1..10}.png          | 420 200 | pour_jug    |
+drink-table.png                    | 120 222 | table       | kind=stand
 glass.png                          | 150 170 | glass       | rim=6 foot=26
 juice.png                          | 130 130 | juice_fill  |
 straw.png                          | 60 200  | straw       |

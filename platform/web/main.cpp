@@ -3,9 +3,10 @@
 // fixed-step clock (frame_clock.h). The page (shell.html, pre.js) sizes the canvas to the
 // browser window, offers full screen and keeps the settings in IndexedDB.
 //
-// For the browser test the page can hold the clock (pebblewick_hold_clock): the animation frames
-// then only show what is drawn, and the test runs frames one at a time with pebblewick_step, so
+// For the browser test the page's address can hold the clock (?hold=1): the animation frames then
+// only handle the page's events, and the test runs frames one at a time with pebblewick_step, so
 // that a script's taps land in the frames it names, as on the headless runner's fixed clock.
+// ?banner-height= and ?interstitial-seconds= set the ad stand-in as the desktop's flags do.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -57,6 +58,7 @@ void frame() {
 
 int start() {
   pw::Random::seed(1);
+  g_game.held = queryNumber("hold", 0) != 0;
   pw::Settings::instance().open(web::kSettingsPath);
   // There is no ad network on the web: the desktop's stand-in answers and draws the ads.
   desktop::AdStandinConfig ads;
@@ -98,10 +100,6 @@ int start() {
 }  // namespace
 
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void pebblewick_hold_clock() {
-  g_game.held = true;
-}
 
 // Runs `frames` frames, each after the events that came before it; the director's frame count.
 EMSCRIPTEN_KEEPALIVE double pebblewick_step(int frames) {

@@ -41,7 +41,7 @@ double queryNumber(const char* name, double fallback) {
   return EM_ASM_DOUBLE(
       {
         const v = new URLSearchParams(location.search).get(UTF8ToString($0));
-        return v === null || v === "" || isNaN(Number(v)) ? $1 : Number(v);
+        return v == = null || v == = "" || isNaN(Number(v)) ? $1 : Number(v);
       },
       name, fallback);
 }

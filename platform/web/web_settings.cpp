@@ -13,8 +13,8 @@ void syncSettingsIfChanged() {
   static Stamp last{};
   struct stat st {};
   const bool exists = stat(kSettingsPath, &st) == 0;
-  Stamp now = exists ? Stamp{true, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size}
-                     : Stamp{};
+  Stamp now =
+      exists ? Stamp{true, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size} : Stamp{};
   if (now == last) return;
   last = now;
   EM_ASM({ Module.pebblewickSyncSettings(); });

@@ -38,12 +38,8 @@ WebGame g_game;
 
 // A number from the page's address (?banner-height=0), or `fallback` when absent.
 double queryNumber(const char* name, double fallback) {
-  return EM_ASM_DOUBLE(
-      {
-        const v = new URLSearchParams(location.search).get(UTF8ToString($0));
-        return v == = null || v == = "" || isNaN(Number(v)) ? $1 : Number(v);
-      },
-      name, fallback);
+  return EM_ASM_DOUBLE({ return Module.pebblewickQueryNumber(UTF8ToString($0), $1); }, name,
+                       fallback);
 }
 
 void frame() {

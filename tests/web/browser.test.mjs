@@ -44,14 +44,16 @@ function serve(folder) {
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
-let server, context, profile, base;
+let server, base;
 const problems = [];
+const profiles = [];
+const browsers = [];
 
-before(async () => {
-  server = await serve(out);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  profile = mkdtempSync(join(tmpdir(), 'pebblewick-web-'));
-  context = await chromium.launchPersistentContext(profile, {
+// A browser with a new profile (its own IndexedDB) in a temporary folder of the test's.
+async function browser() {
+  const profile = mkdtempSync(join(tmpdir(), 'pebblewick-web-'));
+  profiles.push(profile);
+  const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
     viewport: design,
@@ -60,12 +62,21 @@ before(async () => {
       '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
   });
+  browsers.push(context);
+  return context;
+}
+
+before(async () => {
+  assert.ok(statSync(join(out, 'index.html'), { throwIfNoEntry: false }),
+    `no web build in ${out} (scripts/web-build ${out})`);
+  server = await serve(out);
+  base = `http://127.0.0.1:${server.address().port}/`;
 });
 
 after(async () => {
-  await context?.close();
+  for (const b of browsers) await b.close();
   server?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
+  for (const p of profiles) rmSync(p, { recursive: true, force: true });
 });
 
 // Every error the page reports, in the console or uncaught.
@@ -128,6 +139,7 @@ until level_screen 2
 
 test('the title screen, level 1 played to level 2, and level 2 still open after a reload',
   { timeout: 15 * 60_000 }, async () => {
+    const context = await browser();
     const page = await context.newPage();
     watch(page);
     const game = await openGame(page);
@@ -155,5 +167,60 @@ test('the title screen, level 1 played to level 2, and level 2 still open after 
     // Level 2's icon: open, it sparkles and leads into the level.
     await replay(page, again, parseScript('wait 1\ntap 525 480\nuntil room_cleaning_view 5'),
       design);
+    assert.deepEqual(problems, []);
+  });
+
+const stored = (page) => page.evaluate(() => {
+  const file = '/settings/settings.json';
+  return FS.analyzePath(file).exists ? JSON.parse(FS.readFile(file, { encoding: 'utf8' })) : {};
+});
+
+// From the level selection into level 1, to the room where level 2 opens.
+const intoLevel1 = parseScript(`
+wait 1
+tap 160 507
+until home_outside_view 2
+until room_view 6
+`);
+
+test('two tabs that unlock levels keep each other\'s unlocks', { timeout: 10 * 60_000 },
+  async () => {
+    const context = await browser();
+    // Level 2 is open.
+    const first = await context.newPage();
+    watch(first);
+    const game = await openGame(first);
+    await game.step(540);
+    await replay(first, game, [...toLevelSelection, ...intoLevel1], design);
+    await game.saved();
+    await first.close();
+
+    // Two tabs read that. The first enters level 2, which opens level 3; then the second, which
+    // has not heard of level 3, enters level 1 (and writes level 2 again). A tab in the
+    // background is paused, as the game is on a phone: each is brought forward in turn.
+    const [a, b] = [await context.newPage(), await context.newPage()];
+    const tabs = [];
+    for (const page of [a, b]) {
+      watch(page);
+      await page.bringToFront();
+      const tab = await openGame(page);
+      await tab.step(540);
+      await replay(page, tab, toLevelSelection, design);
+      tabs.push(tab);
+    }
+    await a.bringToFront();
+    await replay(a, tabs[0], parseScript('wait 1\ntap 525 480\nuntil room_cleaning_view 5'),
+      design);
+    await tabs[0].saved();
+    await b.bringToFront();
+    await replay(b, tabs[1], intoLevel1, design);
+    await tabs[1].saved();
+
+    const later = await context.newPage();
+    watch(later);
+    await openGame(later);
+    assert.deepEqual(await stored(later), { level2: true, level3: true });
+    // The second tab has taken in the first one's unlock too.
+    assert.equal((await stored(b)).level3, true);
     assert.deepEqual(problems, []);
   });

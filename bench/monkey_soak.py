@@ -2,7 +2,7 @@
 """The long monkey soak: a million monkey events (by default) over every scene class, in runs of
 a few thousand events on fresh settings, seed after seed. Not part of the suite.
 
-    bench/monkey_soak.py --exe build/pebblewick [--events 1000000] [--per-run 20000] [--jobs 4]
+    bench/monkey_soak.py [--exe build/pebblewick] [--events 1000000] [--per-run 20000] [--jobs 4]
 
 A run plays all its events (the monkey relaunches a game that ended itself). Prints the events
 played, every failing run (its shrunk script is kept in the folder printed), the peak memory of
@@ -48,7 +48,9 @@ def one_run(exe, assets, scene, seed, events):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--exe", required=True)
+    # The checkout's own build by default, wherever the soak is started from.
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap.add_argument("--exe", default=os.path.join(here, "..", "build", "pebblewick"))
     ap.add_argument("--assets")
     ap.add_argument("--events", type=int, default=1_000_000)
     ap.add_argument("--per-run", type=int, default=20_000)

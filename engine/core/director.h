@@ -1,9 +1,10 @@
 // The director runs the frame loop: it owns the running scene, the action manager, the timers
 // and the input dispatcher, and maps the design resolution onto the window.
 //
-// One frame (tick): input for the frame has already been delivered; unless paused, actions and
-// then timers advance by dt; a scene change asked for during the frame takes effect (the old
-// scene and all its nodes are released); objects nobody kept are freed. Everything started during
+// One frame (tick): input for the frame has already been delivered; work other threads handed to
+// the main thread runs (MainQueue); unless paused, actions and then timers advance by dt; a scene
+// change asked for during the frame takes effect (the old scene and all its nodes are released);
+// objects nobody kept are freed. Everything started during
 // a frame first advances in the next one. Headless runs tick with exactly the frame interval, so
 // game time is frames x 1/60 s and nothing reads the wall clock.
 #pragma once

@@ -291,6 +291,7 @@ struct GlRenderer::Impl {
                  int& h);
   bool uploadChanged(const Image& img, GlTexture& slot);
   void deleteDeadTextures();
+  void forgetGlObjects();
   void start();
   void showWaiting();
   void flush();
@@ -305,6 +306,18 @@ void GlRenderer::Impl::deleteDeadTextures() {
   if (std::find(dead->ids.begin(), dead->ids.end(), boundTexture) != dead->ids.end())
     boundTexture = 0;
   dead->ids.clear();
+}
+
+void GlRenderer::Impl::forgetGlObjects() {
+  tinted = plain = SpriteProgram{};
+  program = vbo = ibo = currentProgram = boundTexture = 0;
+  vboCapacity = vboUsed = 0;
+  // The pictures' slots belong to the old owner now: each uploads afresh at its next draw, and
+  // no old name is queued for deletion in the new context.
+  dead = std::make_shared<DeadTextures>();
+  textures = 0;
+  batch.clear();
+  unshown = false;
 }
 
 // The picture's RGBA pixels, premultiplied: a copy for decoded files and straight-alpha pixel
@@ -603,6 +616,11 @@ bool GlRenderer::init(std::string* error) {
     return false;
   }
   return true;
+}
+
+bool GlRenderer::contextLost(std::string* error) {
+  impl_->forgetGlObjects();
+  return init(error);
 }
 
 void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {

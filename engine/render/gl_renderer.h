@@ -20,6 +20,12 @@ class GlRenderer : public RenderContext {
   ~GlRenderer() override;
   // Compiles the shaders; needs a current context. False (with *error) on failure.
   bool init(std::string* error);
+  // The context was lost and a new one is current (a phone that let its GL context go, SDL's
+  // SDL_RENDER_DEVICE_RESET). The renderer's GL names mean nothing in the new context, so none is
+  // deleted: the shaders and buffers are built again, and every picture uploads again at its
+  // next draw (a file from the cache or the file itself, a glyph atlas or paint layer from its
+  // own pixels). A frame still waiting to be shown is dropped. False (with *error) as init.
+  bool contextLost(std::string* error);
   // Starts a frame into the current framebuffer of pixel size `target`, design size `design`.
   // Nothing is drawn into the framebuffer before the frame's first draw call goes to GL (at
   // endFrame, or earlier when a picture changes that quads of this frame already show).
@@ -62,6 +68,10 @@ class HeadlessGl {
   ~HeadlessGl();
   void makeCurrent();
   void resize(int width, int height);
+  // Destroys the context with everything in it, as a phone does that lets its GL context go,
+  // makes a new one current and tells the renderer (contextLost). False with *error when the
+  // new context cannot be made.
+  bool remakeContext(std::string* error);
   int width() const;
   int height() const;
   GlRenderer& renderer();

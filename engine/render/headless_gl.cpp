@@ -62,6 +62,7 @@ bool loadGlDriver(std::string* error) {
 
 struct HeadlessGl::Impl {
   EGLDisplay dpy = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
   EGLContext ctx = EGL_NO_CONTEXT;
   GLuint fbo = 0, color = 0;
   int width = 0, height = 0;
@@ -77,6 +78,33 @@ struct HeadlessGl::Impl {
     height = h;
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
+
+  // Makes a context current with an offscreen framebuffer of w x h; empty, or what failed.
+  std::string makeContext(int w, int h) {
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttribs);
+    if (ctx == EGL_NO_CONTEXT)
+      return "no OpenGL ES 2 context (EGL error " + std::to_string(eglGetError()) + ")";
+    if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx))
+      return "the context cannot be made current (EGL error " + std::to_string(eglGetError()) + ")";
+    glGenFramebuffers(1, &fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (!allocate(w, h))
+      return "the offscreen framebuffer of " + std::to_string(w) + " x " + std::to_string(h) +
+             " is incomplete";
+    return {};
+  }
+
+  // Lets the context go with everything in it; nothing is deleted one by one.
+  void dropContext() {
+    eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(dpy, ctx);
+    ctx = EGL_NO_CONTEXT;
+    fbo = color = 0;
+  }
 };
 
 HeadlessGl::HeadlessGl() : impl_(std::make_unique<Impl>()) {}
@@ -88,8 +116,7 @@ HeadlessGl::~HeadlessGl() {
     m.renderer.reset();
     if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
     if (m.color) glDeleteTextures(1, &m.color);
-    eglMakeCurrent(m.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(m.dpy, m.ctx);
+    m.dropContext();
   }
 }
 
@@ -111,29 +138,28 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height, std::strin
   // No surface is ever made, and the default surface type (a window) would match nothing.
   const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                   EGL_NONE};
-  EGLConfig config = nullptr;
   EGLint count = 0;
-  if (!eglChooseConfig(m.dpy, configAttribs, &config, 1, &count) || count < 1)
+  if (!eglChooseConfig(m.dpy, configAttribs, &m.config, 1, &count) || count < 1)
     return fail("no EGL configuration renders OpenGL ES 2");
-  const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  m.ctx = eglCreateContext(m.dpy, config, EGL_NO_CONTEXT, contextAttribs);
-  if (m.ctx == EGL_NO_CONTEXT)
-    return fail("no OpenGL ES 2 context (EGL error " + std::to_string(eglGetError()) + ")");
-  if (!eglMakeCurrent(m.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, m.ctx))
-    return fail("the context cannot be made current (EGL error " + std::to_string(eglGetError()) +
-                ")");
-  glGenFramebuffers(1, &m.fbo);
-  glGenTextures(1, &m.color);
-  glBindTexture(GL_TEXTURE_2D, m.color);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  if (!m.allocate(width, height))
-    return fail("the offscreen framebuffer of " + std::to_string(width) + " x " +
-                std::to_string(height) + " is incomplete");
+  why = m.makeContext(width, height);
+  if (!why.empty()) return fail(why);
   m.renderer = std::make_unique<GlRenderer>();
   if (!m.renderer->init(&why)) return fail(why);
   gl->makeCurrent();
   return gl;
+}
+
+bool HeadlessGl::remakeContext(std::string* error) {
+  Impl& m = *impl_;
+  m.dropContext();
+  std::string why = m.makeContext(m.width, m.height);
+  if (why.empty()) m.renderer->contextLost(&why);
+  if (!why.empty()) {
+    if (error) *error = "headless GL: " + why;
+    return false;
+  }
+  makeCurrent();
+  return true;
 }
 
 void HeadlessGl::makeCurrent() {

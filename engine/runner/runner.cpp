@@ -1,7 +1,13 @@
 #include "engine/runner/runner.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -47,6 +53,40 @@ void callApplication(const std::function<void()>& hook, void (Application::*call
 }
 
 }  // namespace
+
+bool shotPath(const std::string& folder, const std::string& name, std::string* path,
+              std::string* error) {
+  if (std::string problem = shotNameProblem(name); !problem.empty()) {
+    *error = problem;
+    return false;
+  }
+  // Each step below the folder is looked at itself, never through a link.
+  std::string at = folder;
+  for (size_t b = 0; b < name.size();) {
+    const size_t e = std::min(name.find('/', b), name.size());
+    const std::string part = name.substr(b, e - b);
+    b = e + 1;
+    if (part.empty() || part == ".") continue;
+    at = at.empty() ? part : at + "/" + part;
+    const bool last = e == name.size();
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (last && errno == ENOENT) break;
+      *error = at + ": " + std::strerror(errno);
+      return false;
+    }
+    const char* wrong = S_ISLNK(st.st_mode)             ? "is a symbolic link"
+                        : !last && !S_ISDIR(st.st_mode) ? "is not a folder"
+                        : last && !S_ISREG(st.st_mode)  ? "is not a regular file"
+                                                        : nullptr;
+    if (wrong) {
+      *error = at + " " + wrong + "; left alone";
+      return false;
+    }
+  }
+  *path = at;
+  return true;
+}
 
 ScriptRunner::ScriptRunner(Script script, RunnerHooks hooks, SceneTracker& scenes,
                            TraceWriter* trace)
@@ -124,8 +164,12 @@ void ScriptRunner::startCommand(const Command& c) {
       callApplication(hooks_.foreground, &Application::applicationWillEnterForeground);
       break;
     case Op::Screenshot: {
-      std::string error = "no screenshot support in this run";
-      if (!hooks_.screenshot || !hooks_.screenshot(c.arg, &error))
+      std::string error = "no screenshot support in this run", file;
+      const std::string folder = hooks_.shots.empty()
+                                     ? std::filesystem::path(script_.file).parent_path().string()
+                                     : hooks_.shots;
+      if (!hooks_.screenshot || !shotPath(folder, c.arg, &file, &error) ||
+          !hooks_.screenshot(file, &error))
         logLine(where(c) + "screenshot " + c.arg + " not written: " + error);
       break;
     }

@@ -22,8 +22,11 @@ inline constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNoDispla
                      kExitLaunchFailed = 4, kExitTraceFailed = 5, kExitWatchFailed = 6;
 
 struct RunnerHooks {
-  // Writes the frame as drawn to a PNG; false with *error when it cannot.
+  // Writes the frame as drawn to a PNG; false with *error when it cannot. It gets the checked
+  // path below the screenshot folder (shotPath).
   std::function<bool(const std::string& file, std::string* error)> screenshot;
+  // The folder screenshots go below; empty: the script's own folder.
+  std::string shots;
   // Default: the application's background and foreground calls.
   std::function<void()> background, foreground;
   // Starts the game again as at launch, after it ended itself (the `relaunch` command).
@@ -70,6 +73,13 @@ class ScriptRunner {
   int status_ = kExitOk;
   std::string reason_;
 };
+
+// Where the script's `screenshot NAME` goes below folder (empty: the current folder): *path, or
+// false with *error when NAME is not a plain relative name (shotNameProblem), a folder on its way
+// is missing, is a symbolic link or is no folder, or the file itself exists and is not a regular
+// file (a link, a FIFO, a device). Nothing is created or opened.
+bool shotPath(const std::string& folder, const std::string& name, std::string* path,
+              std::string* error);
 
 // Sends the touches and keys that reach the InputRouter to the trace (null stops it).
 void traceInput(TraceWriter* trace);

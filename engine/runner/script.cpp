@@ -1,9 +1,11 @@
 #include "engine/runner/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/std_shims.h"
 #include "engine/storage/regular_file.h"
 
 namespace pw::runner {
@@ -57,8 +59,7 @@ std::string_view trim(std::string_view s) {
 // A whole word as a finite number; "1.5s" or "nan" is not one.
 std::optional<double> number(const std::string& w) {
   double v = 0;
-  auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v)) return {};
+  if (!parseWhole(w, v) || !std::isfinite(v)) return {};
   return v;
 }
 
@@ -113,13 +114,30 @@ std::string readArgs(const Syntax& syn, const std::vector<std::string>& w, Comma
       return w[1] == "back" ? std::string() : "unknown key \"" + w[1] + "\" (only back)";
     case Op::Screenshot:
       cmd.arg = w[1];
-      return {};
+      return shotNameProblem(w[1]);
     default:
       return {};
   }
 }
 
 }  // namespace
+
+std::string shotNameProblem(std::string_view name) {
+  const std::string shown = "\"" + std::string(name.substr(0, 200)) + "\"";
+  if (name.empty() || name.back() == '/' || name == "." || name.ends_with("/."))
+    return "a screenshot needs a file name: " + shown;
+  if (name.front() == '/')
+    return "a screenshot goes below the screenshot folder, not at an absolute path: " + shown;
+  for (unsigned char ch : name)
+    if (ch < 0x20 || ch == 0x7f) return "a screenshot's name has a control character";
+  for (size_t b = 0; b < name.size();) {
+    size_t e = std::min(name.find('/', b), name.size());
+    if (name.substr(b, e - b) == "..")
+      return "a screenshot goes below the screenshot folder, \"..\" leaves it: " + shown;
+    b = e + 1;
+  }
+  return {};
+}
 
 std::string ParseError::message() const {
   return file + ":" + std::to_string(line) + ": " + what;

@@ -47,6 +47,11 @@ struct Script {
   std::vector<std::string> flags;
 };
 
+// Why `name` cannot be a screenshot's file (empty when it can): a screenshot names a file below
+// the run's screenshot folder, so the name is a relative path of plain names, with no ".." and no
+// control characters.
+std::string shotNameProblem(std::string_view name);
+
 struct ParseError {
   std::string file;
   int line = 0;

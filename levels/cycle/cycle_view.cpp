@@ -119,7 +119,7 @@ bool cycle_view::init() {
       {&oil_bottle, "oil-bottle.png", {1200, 228}, 1, 0, resting},
       {&oil_bottle_use, "oil-bottle-use.png", {707, 321}, 1, 0, hidden},
       {&oil_drop, "oil-drop.png", {640, 243}, 1, 0, clear},
-      {&pump, "pump.png", {1200, 214}},
+      {&pump, "pump.png", {1200, 214}, 1, 0, resting},
       {&pump_use, "pump-use-1.png", {758, 231}, 1, 0, {.opacity = kResting, .visible = false}},
   };
   kit::buildLayout(this, m, tools);
@@ -301,8 +301,10 @@ void cycle_view::cycle_tool_manage(int n) {
       break;
     }
     case 6:
-      pump->runAction(
-          pw::spawn(pw::moveTo(1, kit::design(m, 808, 214)), pw::fadeTo(1, kit::kReady)));
+      // Armed as the bottle was: taken on its way in, its move and fade would carry it on and
+      // arm it again.
+      pump->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 808, 214)),
+                                kit::fadeToMarker(1, kit::kReady, kOffMarkers)));
       kit::showPointerHandAfter(m, 1);
       break;
     case 7:

@@ -68,7 +68,9 @@ struct PickUp {
   bool waitsForFade = false;
 };
 const PickUp kPickUps[] = {
-    {Step::kTouchMagnifier, &doctor_view::drawer_magnifier, {454, 260}, 0},
+    // The fingertip on the rash at both ends of the pulse, where the glass's box then holds
+    // both of its test points.
+    {Step::kTouchMagnifier, &doctor_view::drawer_magnifier, {371, 376}, 0},
     {Step::kTouchPowder, &doctor_view::drawer_powder, {403, 400}, 0},
     {Step::kTouchPuff, &doctor_view::powder_puff, {591, 396}, std::nullopt},
     {Step::kTouchBottle, &doctor_view::syrup_bottle, {483, 314}, 100, true},

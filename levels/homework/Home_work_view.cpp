@@ -178,6 +178,10 @@ bool Home_work_view::init() {
   return true;
 }
 
+Home_work_view::~Home_work_view() {
+  stopPaintSound();
+}
+
 pw::ActionPtr Home_work_view::step(int n) {
   return pw::callback([this, n] { home_work_manage(n); });
 }

@@ -26,9 +26,10 @@ class Home_work_view : public pw::Layer {
     kBookClosed = 0,
     kBookOpen = 1,
     kActivityOpen = 2,
-    // A close-up shrinking away after its back button: nothing in it takes touches any more
-    // until the open book is back, 1.1 s later.
-    kActivityClosing = 3,
+    // The open book, or a close-up after its back button, shrinking away: nothing in either
+    // takes touches until the step that ends the close, 1.1 s later. A choice opened during the
+    // book's close would be left open under a closed book, every touch of the level then dead.
+    kClosing = 3,
     kStory = 100,
   };
   enum ColoringState : int { kColoringFree = 0, kColoringOpen = 1, kColoringTreeOpen = 10 };
@@ -58,6 +59,9 @@ class Home_work_view : public pw::Layer {
   static pw::Scene* createScene();
   static Home_work_view* create();
   bool init() override;
+  // The paint loop goes with the scene: nothing else would stop it, and the exit popup's No in
+  // the next level would resume it.
+  ~Home_work_view() override;
 
   bool onTouchBegan(pw::Touch& touch);
   void onTouchMoved(pw::Touch& touch);
@@ -143,6 +147,11 @@ class Home_work_view : public pw::Layer {
   void paint(const pw::Touch& touch);
   void paintEnded();
   void pausePaintSound();
+  // The paint loop of the open page: started paused at each colour pick, resumed while the
+  // finger paints; stopped and forgotten when the page closes.
+  void startPaintSound();
+  void resumePaintSound();
+  void stopPaintSound();
   // The family tree (homework_tree.cpp).
   void openTree();
   void treeBack();

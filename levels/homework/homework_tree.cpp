@@ -60,7 +60,7 @@ void Home_work_view::treeBack() {
   kit::movePointerHand(m, kHandAtBook);
   runAction(pw::sequence(pw::delay(kThenStep), step(8), step(6)));
   tree_back_button->setOpacity(kBackIdle);
-  book_state = kActivityClosing;
+  book_state = kClosing;
 }
 
 void Home_work_view::takeTree() {

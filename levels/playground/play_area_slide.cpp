@@ -37,7 +37,7 @@ void play_area_view::slidePlaced(int part) {
   pw::Node* piece = slide_parts[part - 1];
   if (part == kSlideParts) {
     nail_hole_2->runAction(pw::fadeIn(0.5f));
-    kit::movePointerHand(m, {762, 75});
+    kit::movePointerHand(m, kNailHint);
     nail_1->runAction(pw::sequence(
         pw::spawn(pw::moveTo(0.5f, kit::design(m, kNailWaiting)), kit::fadeToReady(0.5f)),
         slideStep(13)));
@@ -88,7 +88,7 @@ void play_area_view::hammerStrokes() {
   }
   if (hammer_count == 2) {
     kit::effect("click_2.mp3");
-    handAt({{759, 72}}, false);
+    handAt({kNailHint}, false);
     hammer->runAction(pw::spawn(hammerBlow(), slideStep(22)));
     nail_1->runAction(pw::sequence(nailFrames("nail-2.png", "nail-3.png"), slideStep(19)));
     hammer->runAction(pw::sequence(

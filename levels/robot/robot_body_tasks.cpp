@@ -35,11 +35,25 @@ constexpr LoosePiece kLoose[] = {
 
 }  // namespace
 
+bool robot_view::chestOpen() const {
+  return bg2_robot_part->opacity() == kDone;
+}
+
+void robot_view::clearBench() {
+  for (pw::Sprite* piece :
+       {left_horn_dropped, left_horn_shadow, hand_dropped, hand_shadow, leg_bent, hammer}) {
+    piece->stopAllActions();
+    piece->setVisible(false);
+  }
+  // Markers that no check acts on, a held horn or hand included: it is not put back on release.
+  for (pw::Sprite* marker : {left_horn_dropped, hand_dropped, hammer}) marker->setOpacity(kDormant);
+}
+
 void robot_view::bodyBegan() {
   pw::Sprite* hint = m.pointer_hand;
   for (const LoosePiece& loose : kLoose) {
     pw::Sprite* dropped = this->*loose.dropped;
-    if (dropped->opacity() != kit::kReady || !touches(dropped)) continue;
+    if (chestOpen() || dropped->opacity() != kit::kReady || !touches(dropped)) continue;
     kit::effect("Button_Drop_Sound.mp3");
     kit::movePointerHand(m, loose.pickedHint);
     (this->*loose.piece)->setVisible(true);
@@ -47,7 +61,7 @@ void robot_view::bodyBegan() {
     dropped->setVisible(false);
     dropped->setOpacity(kit::kDragged);
   }
-  if (hammer->opacity() == kit::kReady && touches(hammer)) {
+  if (!chestOpen() && hammer->opacity() == kit::kReady && touches(hammer)) {
     kit::effect("hammer.mp3");
     kit::movePointerHand(m, kHintLeg);
     hint->setVisible(false);

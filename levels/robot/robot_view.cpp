@@ -206,6 +206,7 @@ void robot_view::circuit_manage(int n) {
       for (pw::Node* piece :
            std::initializer_list<pw::Node*>{bg2_robot, left_horn, robot_hand, leg_straight})
         piece->setVisible(false);
+      clearBench();
       robot_skeleton->setVisible(true);
       boy_skeleton->setVisible(true);
       break;

@@ -118,6 +118,10 @@ class robot_view : public pw::Layer {
   void bodyBegan();
   void bodyMoved();
   void bodyEnded();
+  // The chest's close-up lies over the bench from its opening on: the bench takes no touch.
+  bool chestOpen() const;
+  // The robot stands up repaired: whatever of the body is left on the bench goes for good.
+  void clearBench();
   // The chest's close-ups: cover, board, bulbs, wires, battery (robot_circuit_tasks.cpp).
   void circuitBegan();
   void circuitMoved();

@@ -92,6 +92,10 @@ pw::Application* startGame() {
 
 int runWindow(const desktop::Options& o, const Script* script, std::ostream* traceOut) {
   RunSession session(traceOut);
+  if (!pw::SdlWindow::displayNamed()) {
+    std::cerr << "pebblewick: " << pw::SdlWindow::kNoDisplay << "\n";
+    return session.close(kExitNoDisplay, "error");
+  }
   if (!startGame()) return session.close(kExitLaunchFailed, "launch");
   // Opening the window loads the GL driver, the longest step before the first frame; the first
   // screen's pictures decode meanwhile.
@@ -111,6 +115,7 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   hooks.screenshot = [&](const std::string& file, std::string* err) {
     return window->screenshot(file, err);
   };
+  hooks.shots = o.shots;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(*script, hooks, session.scenes(), session.trace());
   pw::Director& d = pw::Director::instance();
@@ -193,6 +198,14 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (!o.shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.shots, ec);
+    if (!std::filesystem::is_directory(o.shots)) {
+      std::cerr << "pebblewick: --shots " << o.shots << ": not a folder that can be made\n";
+      return kExitUsage;
+    }
+  }
   pw::Random::seed(o.seed);
   if (!o.assets.empty()) pw::Assets::setRoot(o.assets);
   g_settingsPath = o.settings.empty() ? pw::Settings::defaultPath() : o.settings;
@@ -233,6 +246,7 @@ int main(int argc, char** argv) {
   h.hooks.screenshot = [](const std::string& file, std::string* err) {
     return pw::renderSceneToPng(file, err);
   };
+  h.hooks.shots = o.shots;
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
   // As a new process would: a fresh engine, the globals at their start values, then the launch.

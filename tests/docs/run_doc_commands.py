@@ -11,8 +11,12 @@ blocks tagged `script` in docs/ are example scripts: each is played with
 `pebblewick --headless --script FILE`, so it must say the flags it needs on its `#!` line.
 
 Each command runs in a fresh folder of its own. The checkout's relative paths are made absolute,
-paths under /tmp go into that folder, and the default settings folder ($XDG_DATA_HOME) is inside
-it too, so nothing outside is written. A command that opens a window runs under xvfb-run and is
+a temporary folder the example makes (`dir=$(mktemp -d)` then `$dir/...`, or `$(mktemp -d)/...`
+in one word) is that folder, and the default settings folder ($XDG_DATA_HOME) is inside it too,
+so nothing outside is written. An example that a reader copies must not touch the player's own
+settings or a shared file either: every command that plays passes `--settings` in a temporary
+folder (the monkey plays on a fresh file of its own), and writes its trace to standard output,
+/dev/null or a temporary folder; one that does not is a failure. A command that opens a window runs under xvfb-run and is
 closed after a few frames (skipped when xvfb-run is not installed); the leak check of the
 sanitizer build is off for it, as the window system's libraries keep memory to the end. `./play` and `./run-tests`
 are the build itself and are not run here.
@@ -100,14 +104,36 @@ def doc_commands(source):
     return found, scripts
 
 
+TEMP_FOLDERS = ("$dir/", "$(mktemp -d)/")
+NOT_PLAYING = ("--help", "--list-scenes", "--check-assets", "--monkey")
+
+
+def in_temp_folder(path):
+    return path.startswith(TEMP_FOLDERS)
+
+
+def stays_private(words):
+    """Why a documented command would touch the player's settings or a shared file, or None."""
+    value = {w: words[i + 1] for i, w in enumerate(words[:-1]) if w.startswith("--")}
+    if not any(f in words for f in NOT_PLAYING):
+        if "--settings" not in value:
+            return "plays on the player's own settings (no --settings)"
+        if not in_temp_folder(value["--settings"]):
+            return "keeps its settings outside a temporary folder"
+    trace = value.get("--trace")
+    if trace is not None and trace not in ("-", "/dev/null") and not in_temp_folder(trace):
+        return "writes its trace outside a temporary folder"
+    return None
+
+
 def localise(words, source, exe, folder):
     out, seen_exe = [], False
     for w in words:
         if os.path.basename(w) == "pebblewick" and not seen_exe:
             out.append(exe)
             seen_exe = True
-        elif w.startswith("/tmp/"):
-            out.append(os.path.join(folder, w[len("/tmp/"):]))
+        elif in_temp_folder(w):
+            out.append(os.path.join(folder, w.split("/", 1)[1]))
         elif not w.startswith("-") and os.path.exists(os.path.join(source, w)):
             out.append(os.path.join(source, w))
         else:
@@ -116,6 +142,9 @@ def localise(words, source, exe, folder):
 
 
 def run(where, words, source, exe, script_text=None):
+    if script_text is None and (why := stays_private(words)):
+        print(f"FAILED ({why}): {where}: {shlex.join(words)}")
+        return False
     folder = tempfile.mkdtemp(prefix="pw-doc-")
     try:
         if script_text is not None:

@@ -94,6 +94,13 @@ TEST(RunnerScript, MalformedLinesNameFileLineAndProblem) {
       {"up now", 1, "usage: up"},
       {"key home", 1, "unknown key \"home\""},
       {"screenshot", 1, "usage: screenshot FILE"},
+      {"screenshot /etc/shot.png", 1, "not at an absolute path: \"/etc/shot.png\""},
+      {"screenshot ../shot.png", 1, "\"..\" leaves it"},
+      {"screenshot out/../../shot.png", 1, "\"..\" leaves it"},
+      {"screenshot out/..", 1, "\"..\" leaves it"},
+      {"screenshot out/", 1, "needs a file name"},
+      {"screenshot .", 1, "needs a file name"},
+      {"screenshot a\x01b.png", 1, "control character"},
       {"# ok\n\ndump 1", 3, "usage: dump"},
       {"Tap 1 2", 1, "unknown command \"Tap\""},
   };

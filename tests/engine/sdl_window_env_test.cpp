@@ -97,5 +97,38 @@ TEST(DesktopEnvironment, NoComposeTableAndNoLaunchedBusUnlessTheUserOrTheSession
   ::close(fd);
 }
 
+TEST(DesktopEnvironment, DisplayNamedByAnXOrWaylandDisplayOrAChosenDriver) {
+  ShortDir runtime;
+  ASSERT_FALSE(runtime.path.empty());
+  pwtest::TempDir dir;
+  const std::string fileOnly = (dir.path() / "file-only").string();
+  std::filesystem::create_directories(fileOnly);
+  std::ofstream(fileOnly + "/wayland-0") << "not a socket";
+  int fd = bindSocket(runtime.path + "/wayland-0");
+
+  using Opt = std::optional<std::string>;
+  struct Case {
+    const char* what;
+    Opt x, wayland, driver, runtimeDir;
+    bool want;
+  } cases[] = {
+      {"nothing", {}, {}, {}, {}, false},
+      {"empty values", "", "", "", "", false},
+      {"an X display", ":99", {}, {}, {}, true},
+      {"a Wayland display", {}, "wayland-1", {}, {}, true},
+      {"a driver chosen on purpose", {}, {}, "offscreen", {}, true},
+      {"the default Wayland socket", {}, {}, {}, runtime.path, true},
+      {"a file where the socket would be", {}, {}, {}, fileOnly, false},
+  };
+  for (const Case& c : cases) {
+    put("DISPLAY", c.x);
+    put("WAYLAND_DISPLAY", c.wayland);
+    put("SDL_VIDEODRIVER", c.driver);
+    put("XDG_RUNTIME_DIR", c.runtimeDir);
+    EXPECT_EQ(SdlWindow::displayNamed(), c.want) << c.what;
+  }
+  ::close(fd);
+}
+
 }  // namespace
 }  // namespace pw

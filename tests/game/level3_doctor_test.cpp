@@ -322,6 +322,28 @@ TEST_F(DoctorTasks, ADropBesideItsTargetReturnsHomeWithAWoosh) {
   }
 }
 
+// Once the glass is taken the hand points at the rash: its fingertip lies on the rash at both
+// ends of the hand's pulse, and the glass brought there by the finger lands.
+TEST_F(DoctorTasks, TheGlassFollowedToTheFingertipLandsOnTheRash) {
+  PW_REQUIRE_ASSETS();
+  for (float pulse : {0.6f, 0.8f}) {
+    SCOPED_TRACE(testing::Message() << "the hand at " << pulse);
+    doctor = restart<doctor_view>("doctor_view");
+    ASSERT_TRUE(doctor);
+    steps.clear();
+    playTo(Step::kTouchMagnifier);
+    ASSERT_TRUE(readyAfterFade(doctor->drawer_magnifier));
+    press(at(doctor->drawer_magnifier));
+    ASSERT_EQ(doctor->step, Step::kDragMagnifier);
+    const pw::Vec2 tip = fingertip(doctor->m.pointer_hand, pulse * kit::uniform(doctor->m));
+    EXPECT_TRUE(doctor->body_rash->boundingBox().containsPoint(tip))
+        << "the fingertip at (" << tip.x << ", " << tip.y << ") is off the rash";
+    drag(tip);
+    release(tip);
+    EXPECT_EQ(doctor->step, Step::kCloseUpOpening) << "the glass let go at the fingertip";
+  }
+}
+
 // A drag's test runs on every move: the drop lands at the first move whose test holds, here one
 // design unit at a time towards the two points the piece's box must hold.
 TEST_F(DoctorTasks, ADropLandsAtTheFirstMoveWhoseTestHolds) {

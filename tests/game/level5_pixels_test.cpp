@@ -114,5 +114,32 @@ TEST_F(PaintPixels, PaintLiesOverThePageAndUnderTheOutline) {
   }
 }
 
+// Across a lost GL context (a phone pausing the app) pictures from the pack, the typed line's
+// glyphs and the page's paint all come back: the frame after the loss is the frame before it.
+TEST_F(PaintPixels, EveryStageDrawsTheSameFrameAfterALostContext) {
+  PW_REQUIRE_ASSETS();
+  auto sameAfterALoss = [this](const char* moment) {
+    SCOPED_TRACE(moment);
+    draw();
+    const std::vector<uint8_t> before = pixels;
+    std::string error;
+    ASSERT_TRUE(gl->remakeContext(&error)) << error;
+    draw();
+    EXPECT_TRUE(pixels == before) << "the frame after the loss differs";
+  };
+  step(3);  // the mother's typed line and the characters
+  sameAfterALoss("the story's opening");
+  openColoring();
+  pick(8);
+  step(0.6);
+  for (float y = 150; y <= 600; y += 150) stroke({260, y}, {820, y + 40}, 40);
+  step(0.2);
+  sameAfterALoss("the painted page");
+  // Paint after the loss goes onto the tiles the new context uploaded.
+  stroke({300, 620}, {800, 130}, 40);
+  step(0.2);
+  sameAfterALoss("more paint after a loss");
+}
+
 }  // namespace
 }  // namespace level5test

@@ -13,6 +13,7 @@
 #include "app/Tavrix.h"
 #include "engine/core/log.h"
 #include "tests/game/scene_harness.h"
+#include "tests/jni/test_jvm.h"
 
 namespace pwtest {
 namespace {
@@ -23,13 +24,7 @@ constexpr const char* kQuirks = "org/pebblewick/test/Quirks";
 JavaVM* theVm(JNIEnv** env) {
   static JavaVM* vm = nullptr;
   static JNIEnv* mainEnv = nullptr;
-  if (!vm) {
-    std::string classPath = std::string("-Djava.class.path=") + PEBBLEWICK_TEST_CLASSES;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xrs"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_8, 2, options, JNI_FALSE};
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&mainEnv), &args) != JNI_OK) vm = nullptr;
-  }
+  if (!vm) vm = makeTestJvm(PEBBLEWICK_TEST_CLASSES, &mainEnv);
   *env = mainEnv;
   return vm;
 }
@@ -115,6 +110,63 @@ TEST_F(JniBridgeTest, AnswersAreReadExactlyAsTheyArrive) {
     EXPECT_EQ(Tavrix::parseInt(*got), c.height) << c.answer;
   }
   expectNoPendingException();
+}
+
+TEST_F(JniBridgeTest, StringsCrossAsUtf16BothWays) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string sent;       // UTF-8 (or not) from the game
+    const char* units;      // what Java holds
+    std::string comesBack;  // what the game reads back
+  };
+  const std::string kReplacement = "\xef\xbf\xbd";
+  const Case cases[] = {
+      {"a NUL inside", "ab\0cd"s, "0061 0062 0000 0063 0064", "ab\0cd"s},
+      {"an emoji (outside the BMP)", "\xf0\x9f\x90\xb8!", "d83d dc38 0021", "\xf0\x9f\x90\xb8!"},
+      {"accents", "h\xc3\xa9", "0068 00e9", "h\xc3\xa9"},
+      {"a byte that is not UTF-8", "a\xff b", "0061 fffd 0020 0062", "a" + kReplacement + " b"},
+      {"a sequence cut short at the end", "z\xe2\x82", "007a fffd fffd",
+       "z" + kReplacement + kReplacement},
+      {"a surrogate written as UTF-8", "\xed\xa0\xbd", "fffd fffd fffd",
+       kReplacement + kReplacement + kReplacement},
+      {"nothing", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(call(kQuirks, "setAnswer", "(Ljava/lang/String;)V", {c.sent}));
+    EXPECT_EQ(ask(kQuirks, "answerUnits"), std::string(c.units));
+    EXPECT_EQ(ask(kQuirks, "answer"), c.comesBack);
+    expectNoPendingException();
+  }
+  // Strings only Java can make: halves of surrogate pairs on their own.
+  struct Back {
+    const char* units;
+    std::string arrives;
+  };
+  const Back backs[] = {
+      {"d83d 0041", kReplacement + "A"},
+      {"0041 dc38", "A" + kReplacement},
+      {"dc38 d83d", kReplacement + kReplacement},
+      {"d83d dc38", "\xf0\x9f\x90\xb8"},
+  };
+  for (const Back& b : backs) {
+    ASSERT_TRUE(call(kQuirks, "setAnswerUnits", "(Ljava/lang/String;)V", {std::string(b.units)}));
+    EXPECT_EQ(ask(kQuirks, "answer"), b.arrives) << b.units;
+  }
+}
+
+TEST_F(JniBridgeTest, AnAnswerLongerThanTheCapIsNotRead) {
+  pw::setLogQuiet(true);
+  const int cap = static_cast<int>(pw::JniBridge::kMaxAnswerLength);
+  ASSERT_TRUE(call(kQuirks, "setAnswerOfLength", "(I)V", {cap}));
+  EXPECT_EQ(ask(kQuirks, "answer"), std::string(pw::JniBridge::kMaxAnswerLength, 'x'));
+  ASSERT_TRUE(call(kQuirks, "setAnswerOfLength", "(I)V", {cap + 1}));
+  EXPECT_EQ(ask(kQuirks, "answer"), std::string());
+  ASSERT_TRUE(call(kQuirks, "setAnswerOfLength", "(I)V", {1'000'000}));
+  EXPECT_EQ(ask(kQuirks, "answer"), std::string());
+  expectNoPendingException();
+  pw::setLogQuiet(false);
 }
 
 TEST_F(JniBridgeTest, FailedLookupsAndThrowingMethodsLeaveNoExceptionBehind) {

@@ -1,9 +1,12 @@
 #include "engine/bridge/jni/jni_bridge.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/text/utf8.h"
 
 namespace pw {
 
@@ -18,6 +21,61 @@ struct AttachedThread {
   }
 };
 thread_local AttachedThread t_attached;
+
+// UTF-8 text as a Java string (null, with an exception pending, when the JVM has no memory).
+jstring toJava(JNIEnv* e, std::string_view text) {
+  std::vector<jchar> units;
+  units.reserve(text.size());
+  for (char32_t c : decodeUtf8(text)) {
+    if (c < 0x10000) {
+      units.push_back(static_cast<jchar>(c));
+    } else {
+      c -= 0x10000;
+      units.push_back(static_cast<jchar>(0xD800 + (c >> 10)));
+      units.push_back(static_cast<jchar>(0xDC00 + (c & 0x3FF)));
+    }
+  }
+  return e->NewString(units.data(), static_cast<jsize>(units.size()));
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A Java string as UTF-8; nothing when it is longer than `cap` UTF-16 units (it is not read).
+std::optional<std::string> fromJava(JNIEnv* e, jstring str, size_t cap) {
+  const jsize n = e->GetStringLength(str);
+  if (n < 0 || static_cast<size_t>(n) > cap) return std::nullopt;
+  std::vector<jchar> units(static_cast<size_t>(n));
+  e->GetStringRegion(str, 0, n, units.data());
+  std::string out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a surrogate without its other half
+    }
+    appendUtf8(out, c);
+  }
+  return out;
+}
 
 std::string dotted(std::string cls) {
   for (char& c : cls)
@@ -90,11 +148,7 @@ bool JniBridge::clearException(JNIEnv* e, const std::string& where) {
     if (e->ExceptionCheck()) {
       e->ExceptionClear();
     } else if (str) {
-      const char* chars = e->GetStringUTFChars(str, nullptr);
-      if (chars) {
-        text = chars;
-        e->ReleaseStringUTFChars(str, chars);
-      }
+      text = fromJava(e, str, kMaxAnswerLength).value_or("(a description too long to read)");
     }
     if (str) e->DeleteLocalRef(str);
     if (throwable) e->DeleteLocalRef(throwable);
@@ -109,9 +163,9 @@ jclass JniBridge::findClass(JNIEnv* e, const std::string& cls) {
   if (c && !e->ExceptionCheck()) return c;
   e->ExceptionClear();
   if (loader_) {
-    jstring name = e->NewStringUTF(dotted(cls).c_str());
-    c = static_cast<jclass>(e->CallObjectMethod(loader_, loadClass_, name));
-    e->DeleteLocalRef(name);
+    jstring name = toJava(e, dotted(cls));
+    c = name ? static_cast<jclass>(e->CallObjectMethod(loader_, loadClass_, name)) : nullptr;
+    if (name) e->DeleteLocalRef(name);
     if (c && !e->ExceptionCheck()) return c;
   }
   clearException(e, "class " + cls);
@@ -132,21 +186,27 @@ bool JniBridge::callStaticVoid(const std::string& cls, const std::string& method
   }
   std::vector<jvalue> values(args.size());
   std::vector<jstring> strings;
-  for (size_t i = 0; i < args.size(); ++i) {
+  bool made = true;
+  for (size_t i = 0; i < args.size() && made; ++i) {
     if (auto* n = std::get_if<int>(&args[i])) {
       values[i].i = *n;
     } else if (auto* f = std::get_if<float>(&args[i])) {
       values[i].f = *f;
     } else {
-      strings.push_back(e->NewStringUTF(std::get<std::string>(args[i]).c_str()));
-      values[i].l = strings.back();
+      values[i].l = toJava(e, std::get<std::string>(args[i]));
+      made = values[i].l != nullptr;
+      if (made) strings.push_back(static_cast<jstring>(values[i].l));
     }
   }
-  e->CallStaticVoidMethodA(c, m, values.data());
-  clearException(e, cls + "." + method);
+  if (made) {
+    e->CallStaticVoidMethodA(c, m, values.data());
+    clearException(e, cls + "." + method);
+  } else {
+    clearException(e, "a string argument of " + cls + "." + method);
+  }
   for (jstring s : strings) e->DeleteLocalRef(s);
   e->DeleteLocalRef(c);
-  return true;
+  return made;
 }
 
 std::optional<std::string> JniBridge::callStaticString(const std::string& cls,
@@ -172,10 +232,13 @@ std::optional<std::string> JniBridge::callStaticString(const std::string& cls,
   auto str = static_cast<jstring>(e->CallStaticObjectMethod(c, m));
   std::string out;
   if (!clearException(e, cls + "." + method) && str) {
-    const char* chars = e->GetStringUTFChars(str, nullptr);
-    if (chars) {
-      out = chars;
-      e->ReleaseStringUTFChars(str, chars);
+    std::optional<std::string> answer = fromJava(e, str, kMaxAnswerLength);
+    if (answer) {
+      out = std::move(*answer);
+    } else {
+      logLine("JNI bridge: " + cls + "." + method + " answered " +
+              std::to_string(e->GetStringLength(str)) + " characters, more than the " +
+              std::to_string(kMaxAnswerLength) + " an answer may have; it is not read");
     }
   }
   if (str) e->DeleteLocalRef(str);

@@ -7,6 +7,11 @@
 // call report "not found", a method that throws counts as called with an empty answer. A thread
 // the JVM does not know is attached on its first call and detached when it ends.
 //
+// Strings cross as UTF-16 (NewString, GetStringRegion) both ways, never as JNI's modified UTF-8:
+// a NUL or an emoji arrives whole, a byte that is not UTF-8 arrives as U+FFFD, and so does a
+// lone surrogate on the way back. An answer longer than kMaxAnswerLength UTF-16 units is not
+// read (it is logged and counts as empty).
+//
 // Built only where a JNI header exists (Android, or a desktop JDK for the tests).
 #pragma once
 
@@ -22,6 +27,7 @@ class JniBridge : public NativeBridge {
   // class loader of `anchorClass` is kept, so that threads attached from native code (whose
   // FindClass sees only the system classes) still find the application's classes.
   explicit JniBridge(JavaVM* vm, JNIEnv* env = nullptr, const char* anchorClass = nullptr);
+  static constexpr size_t kMaxAnswerLength = 4096;
   ~JniBridge() override;
 
   bool callStaticVoid(const std::string& cls, const std::string& method, const std::string& sig,

@@ -5,12 +5,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_clock.h"
+#include "engine/core/std_shims.h"
 #include "engine/platform/input_router.h"
 #include "engine/render/gl_renderer.h"
 
@@ -78,6 +78,22 @@ void SdlWindow::prepareDesktopEnvironment() {
 #endif
 }
 
+bool SdlWindow::displayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto named = [](const char* var) {
+    const char* v = SDL_getenv(var);
+    return v && *v;
+  };
+  if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) return true;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return runtime && *runtime && stat((std::string(runtime) + "/wayland-0").c_str(), &st) == 0 &&
+         S_ISSOCK(st.st_mode);
+#else
+  return true;
+#endif
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
   startupStamp("window");
@@ -86,9 +102,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   // Loading the GL driver (Mesa and LLVM, tens of milliseconds) is most of a window's start: it
   // loads on a thread of its own while SDL connects to the display, and is done before the
   // window asks GLX for it, so the two never start the driver at once.
-  std::jthread driverLoader([] { loadGlDriver(nullptr); });
+  JoiningThread driverLoader([] { loadGlDriver(nullptr); });
 #else
-  std::jthread driverLoader;
+  JoiningThread driverLoader;
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = kNoDisplay;
@@ -196,6 +212,14 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
       setBackground(false);
       break;
+    // The phone let the GL context go while the app was away; SDL has made a new one current.
+    case SDL_RENDER_DEVICE_RESET: {
+      if (SDL_GLContext now = SDL_GL_GetCurrentContext()) context_ = now;
+      std::string error;
+      if (!renderer_->contextLost(&error))
+        logLine("window: the renderer cannot be rebuilt in the new GL context: " + error);
+      break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -34,6 +34,11 @@ class SdlWindow {
   // table for the X input method (the game reads no typed text) and no D-Bus bus launched when
   // the session has none. Variables the user set are kept.
   static void prepareDesktopEnvironment();
+  // Whether the environment names a display SDL's video could open on a Linux desktop: an X
+  // display, a Wayland display or its default socket, or a video driver chosen on purpose.
+  // Without one, asking SDL would only print the display libraries' own complaints before the
+  // game could say what to do. Elsewhere always true.
+  static bool displayNamed();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

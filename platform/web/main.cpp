@@ -42,12 +42,22 @@ double queryNumber(const char* name, double fallback) {
                        fallback);
 }
 
+// The first frame drawn, for the page's own timing (performance.getEntriesByName).
+void markFirstFrame() {
+  static bool marked = false;
+  if (marked) return;
+  marked = true;
+  EM_ASM({ performance.mark('pebblewick-first-frame'); });
+}
+
 void frame() {
   if (!g_game.window) return;
   const int steps = g_game.held ? 0 : g_game.clock->advance(emscripten_get_now() / 1000);
   if (!g_game.window->turn(steps)) {
     emscripten_cancel_main_loop();
     g_game.window.reset();
+  } else if (steps > 0) {
+    markFirstFrame();
   }
   web::syncSettingsIfChanged();
 }
@@ -101,6 +111,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double pebblewick_step(int frames) {
   for (int i = 0; i < frames && g_game.window; ++i) {
     if (!g_game.window->turn(1)) break;
+    markFirstFrame();
     web::syncSettingsIfChanged();
   }
   return static_cast<double>(pw::Director::instance().frame());

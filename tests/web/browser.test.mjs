@@ -167,6 +167,12 @@ test('the title screen, level 1 played to level 2, and level 2 still open after 
     // Level 2's icon: open, it sparkles and leads into the level.
     await replay(page, again, parseScript('wait 1\ntap 525 480\nuntil room_cleaning_view 5'),
       design);
+
+    // A window of another shape: the canvas follows it, pixel for pixel.
+    await page.setViewportSize({ width: 800, height: 450 });
+    await again.step(2);
+    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]),
+      [800, 450]);
     assert.deepEqual(problems, []);
   });
 

@@ -1,5 +1,7 @@
 #include "app/kit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "app/Tavrix.h"
@@ -172,22 +174,33 @@ void openExitPopup(pw::Layer* layer) {
     layer->addChild(popup, kExitPopupZ);
 }
 
+int bannerHeightOnScreen() {
+  const int screen = std::max(0, static_cast<int>(Device_Resosultion_Height));
+  return std::clamp(Tavrix::getBannerHeight(), 0, screen);
+}
+
 void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass) {
   const IconAdRow* row = iconAdRow(sceneClass);
   if (!row) return;
+  bool shown = false;
   if (Tavrix::isIconADLoaded()) {
-    int h = Tavrix::getBannerHeight();
+    int h = bannerHeightOnScreen();
     if (row->skipHeightTest || h >= kMinBannerForIcon) {
       m.icon_ad_frame = addSprite(layer, m, "Frame_.png", row->frame, uniform(m), kEffectsZ);
-      // h x Y is an integer product: the icon goes where (X, Y) is drawn after the banner fit.
+      // h x Y is an integer product (in 64 bits: h is at most the screen's height, Y a design
+      // point): the icon goes where (X, Y) is drawn after the banner fit.
       float x = row->icon.x;
-      int hy = h * static_cast<int>(row->icon.y);
+      int64_t hy = int64_t{h} * static_cast<int64_t>(row->icon.y);
       float lift =
           Device_Resosultion_Height > 0 ? static_cast<float>(hy) / Device_Resosultion_Height : 0;
       float y = m.scaleY * (row->icon.y - lift);
       Tavrix::showIconAd(x, y, kIconAdSize, kIconAdSize);
+      shown = true;
     }
   }
+  // The icon ad stays where the scene before put it until it is told otherwise: over whatever
+  // this scene has there.
+  if (!shown) Tavrix::hideIconAd();
   StoreiconadX = row->icon.x;
   StoreiconadY = row->icon.y;
 }

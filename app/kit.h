@@ -150,6 +150,9 @@ void openExitPopup(pw::Layer* layer);
 // loaded and the banner is at least 21 pixels (Loading_AD skips that test); StoreiconadX/Y set
 // in every case.
 void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
+// The ad SDK's banner height for placing the icon ad, clamped to 0 to the screen's height in
+// pixels (the SDK's text can say anything up to INT_MAX).
+int bannerHeightOnScreen();
 
 // ---- hint hand, story panel and dialogue
 

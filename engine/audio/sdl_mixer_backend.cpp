@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/assets/assets.h"
 #include "engine/audio/mp3_frames.h"
 #include "engine/core/log.h"
@@ -27,6 +31,26 @@ std::string packName(const std::string& path) {
 void reportSound(const std::string& path, const std::string& what) {
   Assets::reportProblem(packName(path), what + ": " + Mix_GetError());
 }
+#if defined(__linux__) && !defined(__ANDROID__)
+void quietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without a sound card the ALSA library SDL loads prints its own lines for every
+// device it tries, before SDL gives up; the game's one line says what it means. The library is
+// loaded here under the name SDL loads it by, so SDL's copy is this one with the handler set.
+void silenceSoundLibrary() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&quietAlsaLine);
+    return true;
+  }();
+  (void)done;
+#endif
+}
 }  // namespace
 
 int SdlMixerBackend::mixerVolume(float v) {
@@ -41,14 +65,16 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* whyNot) {
       logLine(line);
     }
   };
+  silenceSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    fail(std::string("audio: no audio device (") + SDL_GetError() + "), playing silent");
+    fail(std::string("audio: no sound device (") + SDL_GetError() +
+         "): the game plays without sound");
     return nullptr;
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
-    fail(std::string("audio: the mixer cannot open a device (") + Mix_GetError() +
-         "), playing silent");
+    fail(std::string("audio: no sound device (") + Mix_GetError() +
+         "): the game plays without sound");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

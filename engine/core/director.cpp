@@ -45,6 +45,7 @@ void Director::tick(double dt) {
   MainQueue::drain();
   actions_.setFrame(frame_);
   scheduler_.setFrame(frame_);
+  if (frameHook_) frameHook_();
   if (!paused_) {
     actions_.update(dt);
     scheduler_.update(dt);

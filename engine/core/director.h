@@ -78,6 +78,9 @@ class Director {
   // Drawn over the running scene, in design space, wherever the scene is drawn (window frames
   // and screenshots alike): the desktop ad stand-in shows its ads through it.
   void setOverlay(std::function<void(RenderContext&)> overlay) { overlay_ = std::move(overlay); }
+  // Called at the start of every tick, before actions and timers: the platform's own work of a
+  // frame (the desktop ad stand-in holds the game while its interstitial is up).
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   uint64_t frame() const { return frame_; }
   // Game seconds since start: the sum of every tick's dt.
   double time() const { return time_; }
@@ -129,6 +132,7 @@ class Director {
   uint64_t frame_ = 0;
   bool paused_ = false, animating_ = true, ended_ = false, displayStats_ = false;
   std::function<void(RenderContext&)> overlay_;
+  std::function<void()> frameHook_;
 };
 
 }  // namespace pw

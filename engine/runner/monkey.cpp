@@ -77,6 +77,12 @@ bool Watch::tick(double dt) {
             " s of processor time";
     return false;
   }
+  if (o_.check) {
+    if (std::string fault = o_.check(); !fault.empty()) {
+      what_ = "frame " + std::to_string(d.frame() - 1) + ": " + fault;
+      return false;
+    }
+  }
   bool alone = d.isPaused() && !(o_.popupShown && o_.popupShown());
   pausedAlone_ = alone ? pausedAlone_ + 1 : 0;
   if (pausedAlone_ >= o_.stuckFrames) {

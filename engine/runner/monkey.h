@@ -31,6 +31,8 @@ struct WatchOptions {
   std::function<bool()> popupShown;
   double slowFrameSeconds = 1.0;
   int stuckFrames = 60;  // paused with no popup for this many frames in a row
+  // A fault of the platform's own, looked for after every frame: what is wrong, or "".
+  std::function<std::string()> check;
 };
 
 class Watch {

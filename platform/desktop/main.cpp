@@ -26,6 +26,7 @@
 #include "engine/runner/runner.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
+#include "platform/desktop/ad_overlap.h"
 #include "platform/desktop/ad_standin.h"
 #include "platform/desktop/check_assets.h"
 #include "platform/desktop/dump_fields.h"
@@ -148,6 +149,12 @@ bool exitPopupShown() {
   return s && find(*s);
 }
 
+// The first ad rectangle over a control, described ("" when there is none).
+std::string firstAdOverlap(desktop::AdOverlapWatch& watch, const desktop::AdStandin& ads) {
+  auto found = watch.check(ads);
+  return found.empty() ? "" : desktop::describe(found.front());
+}
+
 // Frees what the run made: the scenes with their nodes and whatever the last frame left in the
 // release pool (the objects of a script's last command), then the audio device.
 int shutDown(int status) {
@@ -209,8 +216,10 @@ int main(int argc, char** argv) {
   pw::Random::seed(o.seed);
   if (!o.assets.empty()) pw::Assets::setRoot(o.assets);
   g_settingsPath = o.settings.empty() ? pw::Settings::defaultPath() : o.settings;
+  desktop::AdStandin* ads = nullptr;
   if (o.adsSim) {
     auto standin = std::make_unique<desktop::AdStandin>(o.ads);
+    ads = standin.get();
     standin->attach();
     pw::NativeBridge::install(std::move(standin));
   } else {
@@ -262,7 +271,10 @@ int main(int argc, char** argv) {
     if (startGame()) launch(o);
   };
   pw::runner::WatchOptions watch;
-  watch.popupShown = &exitPopupShown;
+  // The interstitial holds the game paused while it is up, as the exit popup does.
+  watch.popupShown = [ads] { return exitPopupShown() || (ads && ads->interstitialUp()); };
+  desktop::AdOverlapWatch adWatch;
+  if (o.watchAds && ads) watch.check = [&adWatch, ads] { return firstAdOverlap(adWatch, *ads); };
   if (o.monkey > 0) {
     desktop::MonkeyPlan plan{argv[0], o.monkeyScript, o.settings, o.assets};
     if (std::filesystem::exists("/proc/self/exe"))

@@ -158,6 +158,7 @@ std::string monkeyFlagsLine(const Options& o) {
        << " --banner-height " << o.ads.bannerHeight << " --banner-delay " << o.ads.bannerDelay
        << " --icon-ad " << (o.ads.iconAdLoaded ? "yes" : "no") << " --interstitial-seconds "
        << o.ads.interstitialSeconds;
+  if (o.watchAds) line << " --watch-ads";
   return line.str();
 }
 

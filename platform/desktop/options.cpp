@@ -42,8 +42,9 @@ bool yesNo(std::string_view s, bool& out) {
 }
 
 // Flags that take no value.
-const char* const kSwitches[] = {"--headless",    "--check-assets", "--help",         "-h",
-                                 "--list-scenes", "--watch",        "--parental-gate"};
+const char* const kSwitches[] = {
+    "--headless",    "--check-assets", "--help",          "-h",
+    "--list-scenes", "--watch",        "--parental-gate", "--watch-ads"};
 // Flags followed by a value.
 const char* const kValued[] = {
     "--script",
@@ -102,6 +103,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (flag == "--watch") {
       o.watch = true;
+      continue;
+    }
+    if (flag == "--watch-ads") {
+      o.watch = o.watchAds = true;
       continue;
     }
     if (flag == "--help" || flag == "-h") {
@@ -197,6 +202,7 @@ std::string usage() {
   --interstitial-seconds S   how long the stand-in's interstitial stays up (default 3; 0: none)
   --frames N                 end the run after N frames at the latest
   --parental-gate            ask a grown-up's question before the more-apps page
+  --watch-ads                --watch, and a fault when an ad covers a control or meter
   --check-assets             load every scene's files headless, list each problem, exit 1 if any
   --monkey N                 send N seeded random events (with --seed, --scene), stop on a fault
   --monkey-script FILE       write the monkey's events as a script that replays the run

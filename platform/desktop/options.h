@@ -22,7 +22,8 @@ struct Options {
   AdStandinConfig ads;
   uint64_t frames = 0;  // 0: no limit
   bool listScenes = false, watch = false;
-  uint64_t monkey = 0;  // events to send; 0: no monkey
+  bool watchAds = false;  // the watch also fails a frame where an ad covers a control
+  uint64_t monkey = 0;    // events to send; 0: no monkey
   std::string monkeyScript;
   std::string shots;  // the folder screenshots go below; empty: the script's own folder
 };

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,6 +51,34 @@ TEST(SdlMixerOpen, NoDeviceGivesNoBackend) {
   EXPECT_EQ(SdlMixerBackend::open(), nullptr);
   SDL_setenv("SDL_AUDIODRIVER", "", 1);
   setLogQuiet(false);
+}
+
+// A device that cannot open is the game's one line, not the sound library's own complaints
+// (ALSA prints a few lines for every device name it tries when nothing is there).
+TEST(SdlMixerOpen, NoSoundDeviceIsOneLineOfTheGames) {
+  pwtest::TempDir scratch;
+  const std::string captured = scratch.file("stderr.txt");
+  SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+  SDL_setenv("AUDIODEV", "pw_no_such_pcm", 1);
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  FILE* to = std::fopen(captured.c_str(), "w");
+  ASSERT_NE(to, nullptr);
+  ::dup2(::fileno(to), 2);
+  std::string why;
+  auto mixer = SdlMixerBackend::open(&why);
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(to);
+  SDL_setenv("AUDIODEV", "", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "", 1);
+  ASSERT_EQ(mixer, nullptr) << "an ALSA device named pw_no_such_pcm opened";
+  std::ifstream in(captured);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(why.rfind("audio: no sound device (", 0), 0u) << why;
+  EXPECT_NE(why.find("): the game plays without sound"), std::string::npos) << why;
 }
 
 class SdlMixerTest : public ::testing::Test {
@@ -308,7 +338,7 @@ TEST(SdlMixerOpen, BackgroundOpeningReportsOnTheMainThread) {
     const char* driver;
     const char* says;
   };
-  const Case cases[] = {{"no_such_driver", "audio: no audio device"}, {"dummy", "junk.mp3"}};
+  const Case cases[] = {{"no_such_driver", "audio: no sound device"}, {"dummy", "junk.mp3"}};
   setLogQuiet(true);
   Observers::add(&seen);
   for (const Case& c : cases) {

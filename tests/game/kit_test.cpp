@@ -172,15 +172,22 @@ TEST_F(KitTest, IconAdSlot) {
     const char* banner;
     const char* loaded;
     bool frame;
-    std::vector<int> icon;  // empty: no icon shown
+    std::vector<int> icon;  // what the one showIconAd call sends; empty: no call
     pw::Vec2 stored;
   };
+  // A slot that shows no icon hides the one the scene before left: {0, 768, 0, 0}.
+  const std::vector<int> hidden = {0, 768, 0, 0};
   const Case cases[] = {
-      {"bath_room_view", "50", "YES", true, {22, 135, 100, 100}, {72, 623}},
-      {"bath_room_view", "20", "YES", false, {}, {72, 623}},  // too thin a banner
-      {"bath_room_view", "21", "NO", false, {}, {72, 623}},
+      {"bath_room_view", "50", "YES", true, {22, 82, 100, 100}, {72, 680}},
+      {"bath_room_view", "20", "YES", false, hidden, {72, 680}},  // too thin a banner
+      {"bath_room_view", "21", "NO", false, hidden, {72, 680}},
       {"Loading_AD", "0", "YES", true, {27, 619, 100, 100}, {77, 99}},  // no height test
       {"level_screen", "50", "YES", false, {}, {0, 0}},                 // no slot
+      // A banner said to be taller than the screen counts as the screen's height (768): the
+      // icon's centre goes to the bottom edge, and h x Y does not overflow.
+      {"bath_room_view", "4000000", "YES", true, {22, 718, 100, 100}, {72, 680}},
+      {"bath_room_view", "2147483647", "YES", true, {22, 718, 100, 100}, {72, 680}},
+      {"bath_room_view", "-5", "YES", false, hidden, {72, 680}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scene << " " << c.banner << " " << c.loaded);

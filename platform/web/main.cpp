@@ -7,6 +7,7 @@
 // only handle the page's events, and the test runs frames one at a time with pebblewick_step, so
 // that a script's taps land in the frames it names, as on the headless runner's fixed clock.
 // ?banner-height= and ?interstitial-seconds= set the ad stand-in as the desktop's flags do.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -50,9 +51,20 @@ void markFirstFrame() {
   EM_ASM({ performance.mark('pebblewick-first-frame'); });
 }
 
+// Until the rest of the asset pack is in, the title screen plays on but takes no touches: what a
+// touch would open needs files that are still on their way.
+void holdTouchesWhileLoading() {
+  static bool loaded = false;
+  if (!loaded) loaded = EM_ASM_INT({ return Module.pebblewickRestLoaded ? 1 : 0; }) != 0;
+  if (loaded) return;
+  SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+  SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
+}
+
 void frame() {
   if (!g_game.window) return;
   const int steps = g_game.held ? 0 : g_game.clock->advance(emscripten_get_now() / 1000);
+  holdTouchesWhileLoading();
   if (!g_game.window->turn(steps)) {
     emscripten_cancel_main_loop();
     g_game.window.reset();
@@ -110,6 +122,7 @@ extern "C" {
 // Runs `frames` frames, each after the events that came before it; the director's frame count.
 EMSCRIPTEN_KEEPALIVE double pebblewick_step(int frames) {
   for (int i = 0; i < frames && g_game.window; ++i) {
+    holdTouchesWhileLoading();
     if (!g_game.window->turn(1)) break;
     markFirstFrame();
     web::syncSettingsIfChanged();

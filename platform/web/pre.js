@@ -15,6 +15,22 @@ function pebblewickMountSettings() {
 }
 Module['preRun'] = [pebblewickMountSettings].concat(Module['preRun'] || []);
 
+// The title screen's files are in title.data, loaded before main. The rest of the asset pack
+// loads once the game runs (rest.js, made by the same packager): the title plays meanwhile, and
+// the game takes no touches until it is in (pebblewickRestLoaded).
+Module.pebblewickRestLoaded = false;
+Module['postRun'] = (Module['postRun'] || []).concat([function pebblewickLoadRest() {
+  var requested = false;
+  Module['monitorRunDependencies'] = function (left) {
+    if (requested && left === 0) Module.pebblewickRestLoaded = true;
+  };
+  var script = document.createElement('script');
+  script.src = 'rest.js';
+  script.onerror = function () { console.error('pebblewick: rest.js did not load'); };
+  requested = true;
+  document.body.appendChild(script);
+}]);
+
 // A number from the page's address (?banner-height=0), or `fallback` when it has none.
 Module.pebblewickQueryNumber = function (name, fallback) {
   var v = new URLSearchParams(location.search).get(name);

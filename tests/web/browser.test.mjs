@@ -12,7 +12,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
-import { parseScript, replay } from './replay.mjs';
+import { pageQuery, parseScript, replay } from './replay.mjs';
 
 const checkout = resolve(import.meta.dirname, '../..');
 const out = resolve(process.env.PEBBLEWICK_WEB_OUT ?? join(checkout, 'build/web'));
@@ -87,13 +87,16 @@ function watch(page) {
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
 }
 
-// Opens the game (or loads it again) with its clock held at frame 0 and the banner 0 pixels
-// high, as the runner scripts have it, once main has run.
+const walkthroughText =
+  readFileSync(join(checkout, 'tests/scripts/level1_walkthrough.txt'), 'utf8');
+
+// Opens the game (or loads it again) with its clock held at frame 0 and the ad stand-in set as
+// the level 1 walkthrough's "#!" line has it, once main has run and the whole asset pack is in.
 async function openGame(page, { reload = false } = {}) {
   if (reload) await page.reload();
-  else await page.goto(`${base}index.html?hold=1&banner-height=0`);
+  else await page.goto(`${base}index.html?hold=1&${pageQuery(walkthroughText)}`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
-    Module._pebblewick_step(0) >= 0, null, { timeout: 60_000 });
+    Module.pebblewickRestLoaded && Module._pebblewick_step(0) >= 0, null, { timeout: 60_000 });
   return {
     step: (n) => page.evaluate((k) => Module._pebblewick_step(k), n),
     scene: () => page.evaluate(() => UTF8ToString(Module._pebblewick_scene())),
@@ -155,8 +158,7 @@ test('the title screen, level 1 played to level 2, and level 2 still open after 
       (share * 100).toFixed(2)} % of its pixels`);
 
     await replay(page, game, toLevelSelection, design);
-    const walkthrough = parseScript(
-      readFileSync(join(checkout, 'tests/scripts/level1_walkthrough.txt'), 'utf8'));
+    const walkthrough = parseScript(walkthroughText);
     await replay(page, game, walkthrough, design);
     await replay(page, game, parseScript('until room_cleaning_view 5'), design);
     await game.saved();

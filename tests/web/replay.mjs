@@ -13,6 +13,20 @@ export function parseScript(text) {
   return commands;
 }
 
+// The page address's settings for a script's "#!" flags that the page knows (the ad stand-in's);
+// the rest (--scene) the replay does itself.
+export function pageQuery(text) {
+  const known = ['banner-height', 'interstitial-seconds'];
+  const query = new URLSearchParams();
+  for (const line of text.split('\n').filter((l) => l.startsWith('#!'))) {
+    const words = line.slice(2).trim().split(/\s+/);
+    words.forEach((w, i) => {
+      if (w.startsWith('--') && known.includes(w.slice(2))) query.set(w.slice(2), words[i + 1]);
+    });
+  }
+  return query.toString();
+}
+
 const frames = (seconds) => Math.round(Number(seconds) * 60);
 
 export async function replay(page, game, commands, design) {

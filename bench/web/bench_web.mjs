@@ -1,6 +1,7 @@
 // The web build's numbers in headless Chromium (software WebGL): the size of each file, raw and
-// after brotli; the time from navigation to the first frame on an unthrottled loopback and on an
-// emulated 20 Mbit/s link, with an empty cache (cold) and again from the browser's cache (warm);
+// after brotli; the time from navigation to the first frame, and until the whole asset pack is
+// in (the game takes touches from then on), on an unthrottled loopback and on an emulated
+// 20 Mbit/s link, with an empty cache (cold) and again from the browser's cache (warm);
 // and the main thread's time per frame over level 1, replayed from
 // tests/scripts/level1_walkthrough.txt on the held clock. Prints a table; sets no target.
 //   scripts/web-build build/web && tests/web/run build/web   (installs playwright-core)
@@ -11,7 +12,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
-import { parseScript, replay } from '../../tests/web/replay.mjs';
+import { pageQuery, parseScript, replay } from '../../tests/web/replay.mjs';
 
 const checkout = resolve(import.meta.dirname, '../..');
 const out = resolve(process.argv[2] ?? join(checkout, 'build/web'));
@@ -53,10 +54,14 @@ async function firstFrame(page, query) {
   await page.goto(`${base}${query}`);
   await page.waitForFunction(() => performance.getEntriesByName('pebblewick-first-frame').length,
     null, { timeout: 120_000, polling: 50 });
-  return page.evaluate(() => performance.getEntriesByName('pebblewick-first-frame')[0].startTime);
+  const first = await page.evaluate(
+    () => performance.getEntriesByName('pebblewick-first-frame')[0].startTime);
+  await page.waitForFunction(() => Module.pebblewickRestLoaded, null,
+    { timeout: 120_000, polling: 50 });
+  return [first, await page.evaluate(() => performance.now())];
 }
 
-console.log('\nfirst frame (ms from navigation)   cold     warm');
+console.log('\nms from navigation     first frame cold, warm   whole pack in cold, warm');
 for (const [name, mbit] of [['loopback', 0], ['20 Mbit/s', 20]]) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -68,14 +73,17 @@ for (const [name, mbit] of [['loopback', 0], ['20 Mbit/s', 20]]) {
   }
   const cold = await firstFrame(page, '');
   const warm = await firstFrame(page, '');
-  console.log(`${name.padEnd(34)} ${cold.toFixed(0).padStart(6)} ${warm.toFixed(0).padStart(8)}`);
+  const ms = (v) => v.toFixed(0).padStart(8);
+  console.log(`${name.padEnd(22)} ${ms(cold[0])} ${ms(warm[0])}      ${ms(cold[1])} ${ms(warm[1])}`);
   await page.close();
 }
 
 // Level 1 on the held clock: the time each frame's turn takes on the page's main thread.
+const walkthrough = readFileSync(join(checkout, 'tests/scripts/level1_walkthrough.txt'), 'utf8');
 const page = await context.newPage();
-await page.goto(`${base}?hold=1&banner-height=0`);
-await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
+await page.goto(`${base}?hold=1&${pageQuery(walkthrough)}`);
+await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
+  Module.pebblewickRestLoaded);
 await page.evaluate(() => {
   window.frameTimes = [];
   Module._pebblewick_step(0);  // the first call puts the compiled function in the stub's place
@@ -98,8 +106,7 @@ await game.step(540);
 await replay(page, game, parseScript(`tap 674 136\nuntil main_screen 1\ntap 512 384\nwait 5.5
 tap 813 101\nuntil level_screen 2`), design);
 await page.evaluate(() => { window.frameTimes = []; });
-await replay(page, game,
-  parseScript(readFileSync(join(checkout, 'tests/scripts/level1_walkthrough.txt'), 'utf8')), design);
+await replay(page, game, parseScript(walkthrough), design);
 const times = (await page.evaluate(() => window.frameTimes)).sort((a, b) => a - b);
 const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2);
 console.log(`\nlevel 1, ${times.length} frames: main-thread ms a frame median ${at(0.5)}, ` +

@@ -92,11 +92,12 @@ const walkthroughText =
 
 // Opens the game (or loads it again) with its clock held at frame 0 and the ad stand-in set as
 // the level 1 walkthrough's "#!" line has it, once main has run and the whole asset pack is in.
-async function openGame(page, { reload = false } = {}) {
+async function openGame(page, { reload = false, whole = true } = {}) {
   if (reload) await page.reload();
   else await page.goto(`${base}index.html?hold=1&${pageQuery(walkthroughText)}`);
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
-    Module.pebblewickRestLoaded && Module._pebblewick_step(0) >= 0, null, { timeout: 60_000 });
+  await page.waitForFunction((w) => typeof Module !== 'undefined' && Module.calledRun &&
+    (Module.pebblewickRestLoaded || !w) && Module._pebblewick_step(0) >= 0, whole,
+  { timeout: 60_000 });
   return {
     step: (n) => page.evaluate((k) => Module._pebblewick_step(k), n),
     scene: () => page.evaluate(() => UTF8ToString(Module._pebblewick_scene())),
@@ -230,5 +231,28 @@ test('two tabs that unlock levels keep each other\'s unlocks', { timeout: 10 * 6
     assert.deepEqual(await stored(later), { level2: true, level3: true });
     // The second tab has taken in the first one's unlock too.
     assert.equal((await stored(b)).level3, true);
+    assert.deepEqual(problems, []);
+  });
+
+test('the title plays while the rest of the pack loads, and takes touches once it is in',
+  { timeout: 5 * 60_000 }, async () => {
+    const context = await browser();
+    const page = await context.newPage();
+    watch(page);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/rest.data', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const game = await openGame(page, { whole: false });
+    await game.step(540);
+    // The play button is up, but what it opens is still on its way: the tap is not taken.
+    await replay(page, game, parseScript('tap 674 136\nwait 1'), design);
+    assert.equal(await game.scene(), 'lodingscreen');
+    assert.equal(await page.evaluate(() => Module.pebblewickRestLoaded), false);
+    release();
+    await page.waitForFunction(() => Module.pebblewickRestLoaded, null, { timeout: 60_000 });
+    await replay(page, game, toLevelSelection, design);
     assert.deepEqual(problems, []);
   });

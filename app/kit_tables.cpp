@@ -7,15 +7,17 @@ namespace kit {
 
 namespace {
 
+// The bicycle level asks for the more-apps page before its sound; the homework's next button
+// stays visible at scale 0 until it rises.
 const HudRow kHud[] = {
-    {"room_view", {51, 43}, {980, 43}, 0.6f, false, {}, false},
-    {"bath_room_view", {984, 573}, {984, 484}, 0.6f, true, {984, 395}, false},
-    {"room_cleaning_view", {51, 43}, {980, 43}, 0.5f, true, {51, 138}, false},
-    {"doctor_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false},
-    {"cycle_view", {51, 43}, {980, 43}, 0.6f, true, {980, 479}, false},
-    {"Home_work_view", {51, 43}, {980, 43}, 0.5f, true, {512, 384}, true},
-    {"robot_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false},
-    {"play_area_view", {51, 43}, {980, 43}, 0.6f, false, {}, false},
+    {"room_view", {51, 43}, {980, 43}, 0.6f, false, {}, false, {}},
+    {"bath_room_view", {984, 573}, {984, 484}, 0.6f, true, {984, 395}, false, {}},
+    {"room_cleaning_view", {51, 43}, {980, 43}, 0.5f, true, {51, 138}, false, {}},
+    {"doctor_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false, {}},
+    {"cycle_view", {51, 43}, {980, 43}, 0.6f, true, {980, 479}, false, {.moreAppsFirst = true}},
+    {"Home_work_view", {51, 43}, {980, 43}, 0.5f, true, {512, 384}, true, {.nextNeedsSize = true}},
+    {"robot_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false, {}},
+    {"play_area_view", {51, 43}, {980, 43}, 0.6f, false, {}, false, {}},
 };
 
 // The frame sits 10 design units below the icon point. No icon covers a control or a meter of its

@@ -142,17 +142,18 @@ void ScriptRunner::startCommand(const Command& c) {
     case Op::Tap:
     case Op::Move:
       if (c.op == Op::Move && !c.seconds) {
-        InputRouter::touchMove(px);
+        InputRouter::touchMove(c.finger, px);
         break;
       }
-      if (c.op == Op::Tap) InputRouter::touchDown(px);
-      active_ = Active{&c, director().frame(), director().convertToGL(InputRouter::lastPoint()), 0};
+      if (c.op == Op::Tap) InputRouter::touchDown(c.finger, px);
+      active_ = Active{&c, director().frame(),
+                       director().convertToGL(InputRouter::lastPoint(c.finger)), 0};
       break;
     case Op::Down:
-      InputRouter::touchDown(px);
+      InputRouter::touchDown(c.finger, px);
       break;
     case Op::Up:
-      InputRouter::touchUp(InputRouter::lastPoint());
+      InputRouter::touchUp(c.finger, InputRouter::lastPoint(c.finger));
       break;
     case Op::KeyBack:
       InputRouter::keyReleased(KeyCode::Back);
@@ -183,6 +184,13 @@ void ScriptRunner::startCommand(const Command& c) {
         logLine(where(c) + "relaunch: not available in this run");
       }
       break;
+    case Op::GoToScene:
+      if (!hooks_.scene || !hooks_.scene(c.arg)) {
+        logLine(where(c) + "scene " + c.arg +
+                (hooks_.scene ? ": no such scene class" : ": not available in this run"));
+        finish(kExitFailed, "scene");
+      }
+      break;
     case Op::Quit:
       finish(kExitOk, "quit");
       break;
@@ -211,7 +219,7 @@ bool ScriptRunner::stepActive() {
     }
     case Op::Tap:
       if (animating && elapsed < 1) return true;
-      InputRouter::touchUp(director().convertToUI(c.point));
+      InputRouter::touchUp(c.finger, director().convertToUI(c.point));
       return false;
     case Op::Move: {
       uint64_t frames = framesIn(*c.seconds);
@@ -222,7 +230,7 @@ bool ScriptRunner::stepActive() {
         if (animating && due > elapsed) return true;
         float k = static_cast<float>(i) / n;
         Vec2 p = active_->from + (c.point - active_->from) * k;
-        InputRouter::touchMove(director().convertToUI(i == n ? c.point : p));
+        InputRouter::touchMove(c.finger, director().convertToUI(i == n ? c.point : p));
         active_->sent = i;
       }
       return false;
@@ -238,8 +246,8 @@ void traceInput(TraceWriter* trace) {
     return;
   }
   InputRouter::setMonitors(
-      [trace](TouchPhase phase, Vec2 p, bool toGame) {
-        trace->touch(phaseName(phase), director().convertToGL(p), toGame);
+      [trace](int id, TouchPhase phase, Vec2 p, bool toGame) {
+        trace->touch(id, phaseName(phase), director().convertToGL(p), toGame);
       },
       [trace](KeyCode, bool toGame) { trace->key("back", toGame); });
 }

@@ -31,6 +31,9 @@ struct RunnerHooks {
   std::function<void()> background, foreground;
   // Starts the game again as at launch, after it ended itself (the `relaunch` command).
   std::function<void()> relaunch;
+  // Replaces the running scene with a new one of that class; false when there is no such class
+  // (the `scene` command).
+  std::function<bool(const std::string& className)> scene;
 };
 
 class ScriptRunner {
@@ -46,7 +49,7 @@ class ScriptRunner {
   // After the game ended itself: drops what is left before the script's next `relaunch` (it would
   // act on a game that is gone) and says whether there is one to go on with.
   bool skipToRelaunch();
-  // "script", "quit" or "until".
+  // "script", "quit", "until" or "scene".
   const std::string& reason() const { return reason_; }
 
  private:

@@ -27,6 +27,7 @@ enum class Op {
   Screenshot,
   Dump,
   Relaunch,
+  GoToScene,
   Quit
 };
 
@@ -37,8 +38,12 @@ struct Command {
   Vec2 point;                     // down, move, tap: design points
   std::optional<double> seconds;  // wait, until, move
   std::optional<int> count;       // move: number of events
-  std::string arg;                // until: the scene class; screenshot: the file
+  std::string arg;                // until, scene: the scene class; screenshot: the file
+  int finger = 0;                 // down, move, up, tap: the touch id (`t1`; none given: 0)
 };
+
+// Touch ids a script can name: t0 to t31.
+inline constexpr int kMaxFinger = 31;
 
 struct Script {
   std::string file;

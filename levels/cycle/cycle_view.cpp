@@ -137,7 +137,7 @@ bool cycle_view::init() {
 // check puts the scene into the state a later one tests.
 bool cycle_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m, {.moreAppsFirst = true});
+  if (!kit::hudChecks(this, m)) return true;
   washBegan();
   chainBegan();
   seatBegan();
@@ -214,7 +214,7 @@ void cycle_view::lineDone(pw::Label* line) {
 void cycle_view::story_method_finish(float) {
   lineDone(m.story_label);
   kit::showPointerHandAfter(m, 1);
-  hose_pipe->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 934, 326)), pw::fadeIn(1)));
+  hose_pipe->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 934, 326)), kit::fadeToReady(1)));
 }
 
 void cycle_view::story_method_second(float) {
@@ -262,7 +262,7 @@ void cycle_view::cycle_tool_manage(int n) {
       break;
     case 2:
       kit::showPointerHandAfter(m, 1);
-      towel->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 923, 202)), pw::fadeIn(1)));
+      towel->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 923, 202)), kit::fadeToReady(1)));
       m.progress_back->runAction(pw::moveTo(1, kit::design(m, 40, 387)));
       m.progress_bar->runAction(pw::moveTo(1, kit::design(m, 20, 198)));
       cycle_state = kTowelReady;
@@ -275,7 +275,7 @@ void cycle_view::cycle_tool_manage(int n) {
       random_sound_cycle_view();
       kit::effect("star.mp3");
       starBurst(kStarAt);
-      seat_crack->runAction(pw::sequence(pw::delay(1), pw::fadeTo(0.5f, kit::kReady)));
+      seat_crack->runAction(pw::sequence(pw::delay(1), kit::fadeToReady(0.5f)));
       kit::showPointerHandAfter(m, 1);
       cycle_state = kSeatReady;
       break;

@@ -131,7 +131,7 @@ bool doctor_view::coversBoth(const pw::Node* node, pw::Vec2 a, pw::Vec2 b) const
 
 bool doctor_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   return true;
 }
@@ -218,7 +218,7 @@ void doctor_view::taskBegan() {
       hand->setRotation(0);
       kit::movePointerHand(m, {283, 289});
       syrup_bottle->runAction(pw::moveTo(1, kit::design(m, 369, 302)));
-      syrup_bottle->runAction(pw::fadeIn(1));
+      syrup_bottle->runAction(kit::fadeToReady(1));
       spoon->runAction(pw::moveTo(1, kit::design(m, 510, 271)));
       hand->runAction(pw::sequence(pw::delay(1), pw::show()));
       step = kTouchBottle;
@@ -315,7 +315,7 @@ void doctor_view::dropSucceeded() {
                        "syrup-bottle-Ani-4.png", "syrup-bottle-Ani-5.png", "syrup-bottle.png"},
                       0.2f),
           pw::moveTo(1, kit::design(m, -100, 302)), routine(7)));
-      spoon_syrup->runAction(pw::sequence(pw::delay(0.5f), pw::fadeIn(0.5f)));
+      spoon_syrup->runAction(pw::sequence(pw::delay(0.5f), kit::fadeToReady(0.5f)));
       runAction(pw::sequence(pw::delay(1), routine(16)));
       step = kPouringSyrup;
       break;
@@ -344,7 +344,7 @@ void doctor_view::dropSucceeded() {
                                         pw::moveTo(0.5f, kit::design(m, 761, 332)),
                                         pw::moveTo(0.5f, kit::design(m, 1200, 332)), routine(11)));
       runAction(pw::sequence(pw::delay(1), routine(16)));
-      glass_juice->runAction(pw::fadeIn(1));
+      glass_juice->runAction(kit::fadeToReady(1));
       step = kPouringJuice;
       break;
     }

@@ -47,6 +47,7 @@ class Home_work_view : public pw::Layer {
   static constexpr uint8_t kSelected = 254;   // the swatch painting now
   static constexpr uint8_t kPlaced = 253;     // tree and frames in place; the swatch used at done
   static constexpr uint8_t kGroupDone = 252;  // frames[0]: the first four are in; frames[4]: all
+  static constexpr uint8_t kOnItsWay = 251;   // tree and frames fading in or going home
   static constexpr uint8_t kSlotFaint = 100, kSlotShown = 150;
   static constexpr uint8_t kPopupClosed = 250;  // close-up boards until they first fade in
   static constexpr uint8_t kResetLocked = 250;  // the reset button for half a second after use
@@ -63,6 +64,9 @@ class Home_work_view : public pw::Layer {
   // the next level would resume it.
   ~Home_work_view() override;
 
+  // Whether the finger the scene follows holds the tree or a frame: a finger painting holds
+  // nothing, so a second finger may reset the page or pick a colour meanwhile.
+  bool holdsPiece() const;
   bool onTouchBegan(pw::Touch& touch);
   void onTouchMoved(pw::Touch& touch);
   void onTouchEnded(pw::Touch& touch);

@@ -29,7 +29,7 @@ void Home_work_view::openBook() {
                                     {family_tree, {733, 374}},
                                     {book_back_button, {106, 90}, 0.6f}};
   kit::openPopup(m, pieces);
-  book_popup->runAction(pw::fadeIn(kOpenSeconds));
+  book_popup->runAction(kit::fadeToReady(kOpenSeconds));
   book_state = kBookOpen;
 }
 
@@ -67,8 +67,8 @@ void Home_work_view::openColoring() {
       {coloring_back_button, {901, 518}, 0.6f},
   };
   kit::openPopup(m, pieces);
-  coloring_back_button->runAction(pw::fadeTo(kOpenSeconds, kit::kReady));
-  color_book_popup->runAction(pw::fadeIn(kOpenSeconds));
+  coloring_back_button->runAction(kit::fadeToReady(kOpenSeconds));
+  color_book_popup->runAction(kit::fadeToReady(kOpenSeconds));
   tree_state = kTreeColoringOpen;
   book_state = kActivityOpen;
   coloring_state = kColoringOpen;
@@ -96,7 +96,7 @@ void Home_work_view::resetPaint() {
   kit::effect("coloring_selected.mp3");
   draw_node->clear();
   reset_button->setOpacity(kResetLocked);
-  reset_button->runAction(pw::fadeTo(kResetLock, kit::kReady));
+  reset_button->runAction(kit::fadeToReady(kResetLock));
 }
 
 void Home_work_view::coloringDone() {

@@ -69,7 +69,7 @@ void robot_view::bodyBegan() {
     hammer->runAction(
         pw::repeat(pw::animate({"robot-hammer-2.png", "robot-hammer-1.png"}, 0.2f), 3));
     runAction(pw::sequence(pw::delay(1.3f), routine(8)));
-    leg_straight->runAction(pw::fadeTo(1, kit::kReady));
+    leg_straight->runAction(kit::fadeToReady(1, kOnItsWay));
     leg_bent->runAction(pw::fadeOut(1));
     hammer->setOpacity(kDone);
   }
@@ -81,10 +81,10 @@ void robot_view::bodyBegan() {
     kit::effect("category_change3.mp3");
     kit::showPointerHandAfter(m, kWorkbenchFade);
     for (pw::Node* piece : std::initializer_list<pw::Node*>{bg2, bg2_robot, bg2_robot_part})
-      piece->runAction(pw::fadeTo(kWorkbenchFade, kit::kReady));
+      piece->runAction(kit::fadeToReady(kWorkbenchFade, kOnItsWay));
     hand_dropped->runAction(pw::fadeTo(kWorkbenchFade, kDormant));
-    left_horn_dropped->runAction(pw::fadeTo(kWorkbenchFade, kit::kReady));
-    leg_bent->runAction(pw::fadeTo(kWorkbenchFade, kit::kReady));
+    left_horn_dropped->runAction(kit::fadeToReady(kWorkbenchFade, kOnItsWay));
+    leg_bent->runAction(kit::fadeToReady(kWorkbenchFade, kOnItsWay));
     bg1_robot->setOpacity(kDone);
   }
 }
@@ -117,7 +117,7 @@ void robot_view::bodyMoved() {
     robot_hand->setPosition(hand_shadow->position());
     hand_dropped->setOpacity(kPlaced);
     hammer->runAction(
-        pw::spawn(pw::moveTo(1, kit::design(m, 402, 122)), pw::fadeTo(1, kit::kReady)));
+        pw::spawn(pw::moveTo(1, kit::design(m, 402, 122)), kit::fadeToReady(1, kOnItsWay)));
     kit::showPointerHandAfter(m, 1);
   }
 }

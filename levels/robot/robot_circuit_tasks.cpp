@@ -154,7 +154,7 @@ void robot_view::circuitBegan() {
     slideIn(towel, kTowelHome);
     slideIn(m.progress_back, {40, 387});
     slideIn(m.progress_bar, {20, 198});
-    cell_circuit->runAction(pw::fadeTo(1.5f, kit::kReady));
+    cell_circuit->runAction(kit::fadeToReady(1.5f, kOnItsWay));
     red_wire->setOpacity(kCompartmentOpen);
   }
   if (cell_circuit->opacity() == kit::kReady && touches(towel)) {
@@ -173,7 +173,7 @@ void robot_view::circuitBegan() {
     empty_cell_1->runAction(
         pw::sequence(pw::jumpTo(0.5f, kit::design(m, kEmptyCellOneAt), 20, 1),
                      pw::moveTo(0.5f, kit::design(m, kEmptyCellOneAt.x, -200))));
-    empty_cell_2->runAction(pw::fadeTo(1, kit::kReady));
+    empty_cell_2->runAction(kit::fadeToReady(1, kOnItsWay));
     empty_cell_1->setOpacity(kPlaced);
   }
   if (empty_cell_2->opacity() == kit::kReady && touches(empty_cell_2)) {
@@ -225,7 +225,7 @@ void robot_view::circuitMoved() {
     kit::showPointerHandAfter(m, 1);
     cell1->setPosition(kit::design(m, kEmptyCellOneAt));
     cell2->runAction(pw::moveTo(1, kit::design(m, kCellHome)));
-    cell2->runAction(pw::fadeTo(1, kit::kReady));
+    cell2->runAction(kit::fadeToReady(1, kOnItsWay));
     cell1->setOpacity(kPlaced);
   }
   if (cell2->opacity() == kit::kDragged && dragOnto(cell2, kCellTwoPoints)) {
@@ -274,18 +274,21 @@ void robot_view::dustingDone() {
   towel->setPosition(kit::design(m, kTowelHome));
   towel->runAction(pw::moveTo(1, kit::design(m, kTowelAway)));
   cell_circuit->setOpacity(kPlaced);
-  empty_cell_1->runAction(pw::fadeTo(1, kit::kReady));
+  empty_cell_1->runAction(kit::fadeToReady(1, kOnItsWay));
 }
 
 // A bulb, the towel or a fresh cell let go unplaced eases home and is ready again.
 void robot_view::circuitEnded() {
   for (pw::Sprite* bulb : {bulb_1_new, bulb_2_new})
-    if (bulb->opacity() == kit::kDragged) kit::toolReturnEased(m, bulb, kBulbHome, kHintOldBulb);
+    if (bulb->opacity() == kit::kDragged)
+      kit::toolReturnEased(m, bulb, kBulbHome, kHintOldBulb, {.returning = kOnItsWay});
   if (cell_circuit->opacity() == kit::kDragged) {
     // The dust and the percentage keep what was rubbed.
     pw::Audio::stopEffect(towel_sound_id);
-    kit::toolReturnEased(m, towel, kTowelHome, kHintBattery, {.marker = cell_circuit});
+    kit::toolReturnEased(m, towel, kTowelHome, kHintBattery,
+                         {.marker = cell_circuit, .returning = kOnItsWay});
   }
   for (pw::Sprite* cell : {cell1, cell2})
-    if (cell->opacity() == kit::kDragged) kit::toolReturnEased(m, cell, kCellHome, kHintCell);
+    if (cell->opacity() == kit::kDragged)
+      kit::toolReturnEased(m, cell, kCellHome, kHintCell, {.returning = kOnItsWay});
 }

@@ -29,6 +29,7 @@ class robot_view : public pw::Layer {
   static constexpr uint8_t kDone = 254;
   static constexpr uint8_t kPlaced = 253;           // placed, opened, closed or taken out
   static constexpr uint8_t kCompartmentOpen = 252;  // the red wire once the battery is open
+  static constexpr uint8_t kOnItsWay = 251;         // fading in to be ready, or going home
   static constexpr uint8_t kWaiting = 250;          // made, not touchable yet; leaving; closing
   static constexpr uint8_t kDormant = 245;          // shown (or off screen) but not touchable
   static constexpr uint8_t kCoverMoving = 235;      // the cover while its fade runs

@@ -99,7 +99,7 @@ bool room_cleaning_view::holds(const pw::Node* node, pw::Vec2 point) const {
 
 bool room_cleaning_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   lampChecks();
   laterSteps();
@@ -215,7 +215,7 @@ void room_cleaning_view::openLampPopup() {
   scaleAll({m.popup_dimmer, chain_popup, lamp_popup, lamp_wire}, u);
   old_lamp_top->runAction(pw::spawn(pw::moveTo(kPopupSeconds, kit::design(m, 484, 546)),
                                     pw::scaleTo(kPopupSeconds, u),
-                                    pw::fadeTo(kPopupSeconds, kit::kReady)));
+                                    kit::fadeToReady(kPopupSeconds)));
   kit::showPointerHandAfter(m, 1);
 }
 
@@ -234,7 +234,7 @@ void room_cleaning_view::lampChecks() {
     old_lamp_top->runAction(pw::moveTo(1, kit::design(m, 1300, 546)));
     old_lamp_top->runAction(pw::fadeTo(1, kit::kDragged));
     lamp_wire->stopActionByTag(kWireFade);
-    pw::ActionPtr fade = pw::fadeTo(1, kit::kReady);
+    pw::ActionPtr fade = kit::fadeToReady(1);
     fade->setTag(kWireFade);
     lamp_wire->runAction(std::move(fade));
     kit::showPointerHandAfter(m, 1);
@@ -247,7 +247,7 @@ void room_cleaning_view::lampChecks() {
     kit::movePointerHand(m, {514, 218});
     lamp_wire->setImage("popup-lamp-wire-2.png");
     new_lamp_top->runAction(
-        pw::spawn(pw::moveTo(1, kit::design(m, kNewTopHome)), pw::fadeTo(1, kit::kReady)));
+        pw::spawn(pw::moveTo(1, kit::design(m, kNewTopHome)), kit::fadeToReady(1)));
     kit::showPointerHandAfter(m, 1);
     // A fade-in still running (the old top was taken off a second time) would arm it again.
     lamp_wire->stopActionByTag(kWireFade);

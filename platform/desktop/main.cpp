@@ -12,6 +12,7 @@
 #include "ads/Exit_PopUp_Ad_View.h"
 #include "app/entry.h"
 #include "app/globals.h"
+#include "app/kit.h"
 #include "app/parental_gate.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
@@ -57,6 +58,14 @@ int launch(const desktop::Options& o) {
   }
   pw::Director::instance().replaceScene(s);
   return kExitOk;
+}
+
+// The runner's `scene` command: the class's scene in place of the running one, as --scene's.
+bool goToScene(const std::string& className) {
+  pw::Scene* s = pebblewick_create_scene(className);
+  if (!s) return false;
+  pw::Director::instance().replaceScene(s);
+  return true;
 }
 
 // Where the trace goes: standard output for "-", else a file (nothing when not asked for).
@@ -116,6 +125,7 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   hooks.screenshot = [&](const std::string& file, std::string* err) {
     return window->screenshot(file, err);
   };
+  hooks.scene = goToScene;
   hooks.shots = o.shots;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(*script, hooks, session.scenes(), session.trace());
@@ -255,6 +265,7 @@ int main(int argc, char** argv) {
   h.hooks.screenshot = [](const std::string& file, std::string* err) {
     return pw::renderSceneToPng(file, err);
   };
+  h.hooks.scene = goToScene;
   h.hooks.shots = o.shots;
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
@@ -275,6 +286,7 @@ int main(int argc, char** argv) {
   watch.popupShown = [ads] { return exitPopupShown() || (ads && ads->interstitialUp()); };
   desktop::AdOverlapWatch adWatch;
   if (o.watchAds && ads) watch.check = [&adWatch, ads] { return firstAdOverlap(adWatch, *ads); };
+  watch.passing = {kit::kDragged, kit::kReady};
   if (o.monkey > 0) {
     desktop::MonkeyPlan plan{argv[0], o.monkeyScript, o.settings, o.assets};
     if (std::filesystem::exists("/proc/self/exe"))

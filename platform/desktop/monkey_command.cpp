@@ -55,7 +55,9 @@ MonkeyEvents readMonkeyScript(std::istream& in, std::vector<std::string>& header
     events.back().push_back(line);
     if (!open.empty()) {
       if (line == open) open.clear();
-    } else if (line.rfind("down ", 0) == 0) {
+    } else if (line.rfind("down ", 0) == 0 && line.rfind("down t", 0) != 0) {
+      // A plain down starts a tap or a drag (a second finger may join it) that its up ends; a
+      // finger of its own id going down alone is a resting finger, an event by itself.
       open = "up";
     } else if (line == "background") {
       open = "foreground";

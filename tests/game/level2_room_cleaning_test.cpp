@@ -363,7 +363,7 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
   EXPECT_EQ(playedBy([&] { tapAt(wire); }), Files{});  // mended once
 
   // The finger goes down on the new top's way home while it fades in and stays there, moving,
-  // while the fade passes 254 and ends.
+  // while the fade runs and ends: it comes in by way of 253 and never shows 254 on the way.
   mark();
   stepTo(0.5);
   press(newTopHome);
@@ -373,7 +373,7 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
     passed254 = passed254 || room->new_lamp_top->opacity() == kit::kDragged;
     drag(kLampTopDrop);
   }
-  EXPECT_TRUE(passed254);
+  EXPECT_FALSE(passed254);
   EXPECT_EQ(at(room->new_lamp_top), newTopHome);
   EXPECT_EQ(room->new_lamp_top->opacity(), kit::kReady);
   EXPECT_EQ(playedBy([&] { release(kLampTopDrop); }), Files{});

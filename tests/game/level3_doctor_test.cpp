@@ -462,9 +462,10 @@ TEST_F(DoctorTasks, GermsDieOnceAndTogetherAndTheTaskEndsAtTheNextCheck) {
 }
 
 // The syrup bottle, the straw and the slice come in at opacity 250 and can be taken only once
-// their fade-in has reached 255. A touch before that, even on the frame the fade passes 254,
-// takes nothing; a finger that came down early and stays down does not take the piece when the
-// fade ends: it follows no move and its release brings no woosh. A fresh touch takes it.
+// their fade-in has reached 255. A touch before that, even in the fade's last frames (it comes
+// in by way of 253, never 254), takes nothing; a finger that came down early and stays down does
+// not take the piece when the fade ends: it follows no move and its release brings no woosh. A
+// fresh touch takes it.
 TEST_F(DoctorTasks, PiecesTouchedBeforeTheirFadeEndsStayPut) {
   PW_REQUIRE_ASSETS();
   doctor_view* d = doctor;
@@ -481,7 +482,7 @@ TEST_F(DoctorTasks, PiecesTouchedBeforeTheirFadeEndsStayPut) {
     playTo(row.pickUp);
     SCOPED_TRACE(testing::Message() << "step " << row.pickUp);
     ASSERT_EQ(row.piece->opacity(), doctor_view::kFadingIn);
-    ASSERT_TRUE(until([&] { return row.piece->opacity() == kit::kDragged; }, 2));
+    ASSERT_TRUE(until([&] { return row.piece->opacity() == kit::kDragged - 2; }, 2));
     EXPECT_EQ(playedBy([&] { tapAt(at(row.piece)); }), Files{});
     EXPECT_EQ(d->step, row.pickUp);
     press(at(row.piece));

@@ -52,7 +52,8 @@ TEST_F(RobotTest, TheRobotToppleAndTheBoysWalkRunToTheFrame) {
   // Before its fade ends the robot is not touchable; at 5.1 s it is and the hand shows over it.
   stepTo(5.1 - 2 * kOneFrame);
   tapAt({447, 285});
-  EXPECT_EQ(opacity(robot->bg1_robot), 254) << "still fading: the touch did nothing";
+  EXPECT_LE(opacity(robot->bg1_robot), robot_view::kOnItsWay)
+      << "still fading (never by way of a marker): the touch did nothing";
   EXPECT_EQ(opacity(robot->bg2), 0);
   EXPECT_FALSE(robot->m.pointer_hand->isVisible());
   stepTo(5.1);

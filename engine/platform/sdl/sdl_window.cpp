@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -60,7 +61,24 @@ bool isBackKey(SDL_Keycode k) {
   return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 
+#if defined(__ANDROID__)
+constexpr bool kPhone = true;
+#else
+constexpr bool kPhone = false;
+#endif
+
 }  // namespace
+
+SdlWindow::Setup SdlWindow::windowSetup(bool phone) {
+  Setup s;
+  s.flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (phone) {
+    s.flags |= SDL_WINDOW_FULLSCREEN;
+    s.hints = {{SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight"},
+               {SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1"}};
+  }
+  return s;
+}
 
 void SdlWindow::prepareDesktopEnvironment() {
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -97,6 +115,8 @@ bool SdlWindow::displayNamed() {
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
   startupStamp("window");
+  const Setup setup = windowSetup(kPhone);
+  for (const auto& [name, value] : setup.hints) SDL_SetHint(name.c_str(), value.c_str());
 #if defined(__linux__) && !defined(__ANDROID__)
   prepareDesktopEnvironment();
   // Loading the GL driver (Mesa and LLVM, tens of milliseconds) is most of a window's start: it
@@ -123,7 +143,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const Uint32 flags = setup.flags;
   setContextAttributes(Application::glContextAttrs());
   startupStamp("video");
   if (driverLoader.joinable()) driverLoader.join();
@@ -262,15 +282,20 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_FINGERUP: {
       Size px = pixelSize();
       Vec2 p(e.tfinger.x * px.width, e.tfinger.y * px.height);
-      if (e.type == SDL_FINGERDOWN && finger_ < 0) {
-        finger_ = e.tfinger.fingerId;
-        InputRouter::touchDown(p);
-      } else if (e.tfinger.fingerId == finger_) {
+      // Each finger is a touch of its own id: the lowest one free when it goes down.
+      auto slot = std::find(fingers_.begin(), fingers_.end(), e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && slot == fingers_.end()) {
+        slot = std::find(fingers_.begin(), fingers_.end(), -1);
+        if (slot == fingers_.end()) slot = fingers_.insert(fingers_.end(), -1);
+        *slot = e.tfinger.fingerId;
+        InputRouter::touchDown(static_cast<int>(slot - fingers_.begin()), p);
+      } else if (slot != fingers_.end()) {
+        const int id = static_cast<int>(slot - fingers_.begin());
         if (e.type == SDL_FINGERMOTION) {
-          InputRouter::touchMove(p);
+          InputRouter::touchMove(id, p);
         } else if (e.type == SDL_FINGERUP) {
-          InputRouter::touchUp(p);
-          finger_ = -1;
+          InputRouter::touchUp(id, p);
+          *slot = -1;
         }
       }
       break;

@@ -173,9 +173,9 @@ test('the title screen, level 1 played to level 2, and level 2 still open after 
 
     // A window of another shape: the canvas follows it, pixel for pixel.
     await page.setViewportSize({ width: 800, height: 450 });
+    await page.waitForFunction(() => Module.canvas.width === 800 && Module.canvas.height === 450,
+      null, { timeout: 10_000 });
     await again.step(2);
-    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]),
-      [800, 450]);
     assert.deepEqual(problems, []);
   });
 

@@ -35,6 +35,7 @@ SOURCES = {
     "level5_painted.png": ("level5_storyboard.txt", "level5_03_painted.png"),
     "level6_board.png": ("level6_storyboard.txt", "level6_07_board.png"),
     "level7_swing.png": ("level7_storyboard.txt", "level7_41_ride_1_swing.png"),
+    "grown_ups_page.png": ("grownups_storyboard.txt", "grownups_03_choices.png"),
 }
 
 

@@ -193,6 +193,7 @@ void doctor_view::taskBegan() {
     if (piece == drawer_magnifier)
       drawer_magnifier->setLocalZOrder(drawer_2_front->localZOrder() + 1);
     if (piece == syrup_bottle) showDrawer(1, false);
+    if (piece == powder_puff) holdPuff(true);
     step = row.step + 1;
     return;
   }
@@ -404,5 +405,6 @@ void doctor_view::taskEnded() {
   if (!drag) return;
   if (drag->handRotation) m.pointer_hand->setRotation(*drag->handRotation);
   kit::toolReturnInstant(m, this->*drag->item, drag->home, drag->hint);
+  if (drag->item == &doctor_view::powder_puff) holdPuff(false);
   step = drag->step - 1;
 }

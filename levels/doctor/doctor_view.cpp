@@ -20,6 +20,10 @@ constexpr float kMotherTalks = 2.81f, kMotherTimeScale = 0.1f;
 
 constexpr pw::Vec2 kPuffWaits{891, 442};
 
+// The room (and the puff waiting in it) lies under the dimmer; the close-up and the popups over
+// it, the hand that holds a tool over them.
+constexpr int kRoomZ = -1;
+
 }  // namespace
 
 pw::Scene* doctor_view::createScene() {
@@ -36,40 +40,40 @@ bool doctor_view::init() {
 
   constexpr kit::Start hidden{.visible = false}, clear{.opacity = 0};
   constexpr kit::Start fading{.opacity = kFadingIn};
-  const kit::LayoutRow backRow[] = {{&background, "doctor-view-bg.png", {512, 384}}};
+  const kit::LayoutRow backRow[] = {{&background, "doctor-view-bg.png", {512, 384}, 1, kRoomZ}};
   kit::buildLayout(this, m, backRow);
   const kit::SkeletonRow people[] = {
-      {&boy_skeleton, "boy-walk-2", {204, 490}, 1.3f, 0, 0.2f, "cleaning-view-boy-brething"},
-      {&itching_boy_skeleton, "boy-itching", {191, 494}, 1, 0, 0.2f, "boy-itching", false},
+      {&boy_skeleton, "boy-walk-2", {204, 490}, 1.3f, kRoomZ, 0.2f, "cleaning-view-boy-brething"},
+      {&itching_boy_skeleton, "boy-itching", {191, 494}, 1, kRoomZ, 0.2f, "boy-itching", false},
       {&mother_skeleton,
        "doctor-view-mother",
        {819, 678},
        1,
-       0,
+       kRoomZ,
        0.2f,
        "doctor-view-mother-brething"},
       {&doctor_boy_skeleton,
        "doctor-view-boy",
        {357, 584},
        1,
-       0,
+       kRoomZ,
        0.2f,
        "doctor-view-boy-brething",
        false},
   };
   kit::buildSkeletons(this, m, people);
   const kit::LayoutRow drawerTwo[] = {
-      {&drawer_2_back, "drawer-open-2-back.png", {237, 216}, 1, 0, hidden},
-      {&drawer_magnifier, "drawer-magnifying-glass.png", {224, 226}, 1, 0, hidden},
-      {&drawer_2_front, "drawer-open-2-front.png", {238, 192}, 1, 0, hidden},
+      {&drawer_2_back, "drawer-open-2-back.png", {237, 216}, 1, kRoomZ, hidden},
+      {&drawer_magnifier, "drawer-magnifying-glass.png", {224, 226}, 1, kRoomZ, hidden},
+      {&drawer_2_front, "drawer-open-2-front.png", {238, 192}, 1, kRoomZ, hidden},
   };
   kit::buildLayout(this, m, drawerTwo);
-  kit::addStoryPanel(this, m, 0);
+  kit::addStoryPanel(this, m, kRoomZ);
   kit::addStoryLabel(this, m, kBoyLine);
   story_label_second = kit::addStoryLabel(this, m, kMotherLine);
   kit::storyPanelIn(m);
 
-  const kit::LayoutRow rash[] = {{&body_rash, "tinea-2.png", {455, 405}, 0.5f, 0, hidden}};
+  const kit::LayoutRow rash[] = {{&body_rash, "tinea-2.png", {455, 405}, 0.5f, kRoomZ, hidden}};
   kit::buildLayout(this, m, rash);
   kit::addPopupDimmer(this, m, 0);
   // The close-up pieces wait at the lens centre at scale 0 until it opens.
@@ -89,7 +93,7 @@ bool doctor_view::init() {
       {&skin_spots[1], "tinea-2.png", lens, 0},
       {&skin_spots[2], "tinea-3.png", lens, 0},
       {&skin_spots[3], "tinea-4.png", lens, 0},
-      {&powder_puff, "powder-1.png", {1200, 442}},
+      {&powder_puff, "powder-1.png", {1200, 442}, 1, kRoomZ},
       {&medicine_boy, "doctor-view-character.png", {516, 403}, 1, 0, hidden},
       {&spoon, "spoon.png", {1100, 271}},
   };
@@ -198,6 +202,10 @@ void doctor_view::random_sound_room_doctor() {
   kit::praiseVoice(kScene);
 }
 
+void doctor_view::holdPuff(bool held) {
+  powder_puff->setLocalZOrder(held ? kRoomZ + 2 : kRoomZ);
+}
+
 pw::ActionPtr doctor_view::routine(int n) {
   return pw::callback([this, n] { doctor_manage(n); });
 }
@@ -262,7 +270,7 @@ void doctor_view::doctor_manage(int n) {
                        "powder-Ani-4.png", "powder-Ani-5.png", "powder-Ani-6.png",
                        "powder-Ani-7.png", "powder-Ani-8.png", "powder-2.png", "powder-1.png"},
                       0.1f),
-          pw::moveTo(0.5f, kit::design(m, kPuffWaits))));
+          pw::moveTo(0.5f, kit::design(m, kPuffWaits)), pw::callback([this] { holdPuff(false); })));
       break;
     case 6:
       open(kTouchDrawerOneAgain);

@@ -150,6 +150,9 @@ class doctor_view : public pw::Layer {
   // A drawer's pieces (1: back, front, syrup and powder; 2: back, glass and front) shown or
   // hidden together.
   void showDrawer(int drawer, bool shown);
+  // The puff in the hand is drawn over the close-up; put down, it lies with the room under the
+  // dimmer.
+  void holdPuff(bool held);
   void doneParticle(pw::Vec2 at);
   void starBurst(pw::Vec2 at);
   pw::ActionPtr routine(int n);

@@ -323,6 +323,45 @@ TEST_F(DoctorTasks, ADropBesideItsTargetReturnsHomeWithAWoosh) {
   }
 }
 
+// The puff waiting on the mother lies under the dimmer with the room; in the hand it is drawn
+// over the close-up and its spots, and it goes back under the dimmer when it is put down, let go
+// beside the spots or home again after a dab.
+TEST_F(DoctorTasks, ThePuffWaitsUnderTheDimmerAndIsHeldOverTheCloseUp) {
+  PW_REQUIRE_ASSETS();
+  doctor_view* d = doctor;
+  auto drawnAt = [&](const pw::Node* node) {
+    const auto& order = d->children();
+    return std::find(order.begin(), order.end(), node) - order.begin();
+  };
+  auto waits = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_LT(drawnAt(d->powder_puff), drawnAt(d->m.popup_dimmer));
+    EXPECT_GT(drawnAt(d->powder_puff), drawnAt(d->mother_skeleton));
+  };
+  auto held = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_GT(drawnAt(d->powder_puff), drawnAt(d->magnifier_view));
+    for (const pw::Sprite* spot : d->skin_spots) EXPECT_GT(drawnAt(d->powder_puff), drawnAt(spot));
+    EXPECT_LT(drawnAt(d->powder_puff), drawnAt(d->m.pointer_hand));
+  };
+  playTo(Step::kTouchDrawerOne);
+  wait(1);  // the germs' close-up has closed
+  playTo(Step::kTouchPuff);
+  ASSERT_TRUE(d->m.popup_dimmer->isVisible());
+  waits("come in");
+  press(at(d->powder_puff));
+  held("taken");
+  const pw::Vec2 beside{891, 482};
+  drag(beside);
+  release(beside);
+  waits("let go beside the spots");
+  dab(2);
+  held("dabbing");
+  ASSERT_TRUE(reach(Step::kTouchPuff));
+  ASSERT_TRUE(until([&] { return at(d->powder_puff) == pw::Vec2{891, 442}; }, 5));
+  waits("home after a dab");
+}
+
 // Once the glass is taken the hand points at the rash: its fingertip lies on the rash at both
 // ends of the hand's pulse, and the glass brought there by the finger lands.
 TEST_F(DoctorTasks, TheGlassFollowedToTheFingertipLandsOnTheRash) {

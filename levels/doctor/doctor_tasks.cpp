@@ -89,7 +89,7 @@ struct Drag {
   std::optional<float> handRotation;
 };
 const Drag kDrags[] = {
-    {Step::kDragMagnifier, &doctor_view::drawer_magnifier, {224, 226}, {227, 285}, 100},
+    {Step::kDragMagnifier, &doctor_view::drawer_magnifier, {236, 222}, {227, 285}, 100},
     {Step::kDragPowder, &doctor_view::drawer_powder, {265, 277}, {269, 369}, 100},
     {Step::kDragPuff, &doctor_view::powder_puff, {891, 442}, {784, 434}, std::nullopt},
     {Step::kDragBottle, &doctor_view::syrup_bottle, {369, 302}, {283, 289}, 0},
@@ -190,10 +190,8 @@ void doctor_view::taskBegan() {
     kit::effect(kDropSound);
     if (row.handRotation) hand->setRotation(*row.handRotation);
     kit::movePointerHand(m, row.hint);
-    if (piece == drawer_magnifier)
-      drawer_magnifier->setLocalZOrder(drawer_2_front->localZOrder() + 1);
     if (piece == syrup_bottle) showDrawer(1, false);
-    if (piece == powder_puff) holdPuff(true);
+    hold(piece, true);
     step = row.step + 1;
     return;
   }
@@ -405,6 +403,6 @@ void doctor_view::taskEnded() {
   if (!drag) return;
   if (drag->handRotation) m.pointer_hand->setRotation(*drag->handRotation);
   kit::toolReturnInstant(m, this->*drag->item, drag->home, drag->hint);
-  if (drag->item == &doctor_view::powder_puff) holdPuff(false);
+  hold(this->*drag->item, false);
   step = drag->step - 1;
 }

@@ -21,8 +21,10 @@ constexpr float kMotherTalks = 2.81f, kMotherTimeScale = 0.1f;
 constexpr pw::Vec2 kPuffWaits{891, 442};
 
 // The room (and the puff waiting in it) lies under the dimmer; the close-up and the popups over
-// it, the hand that holds a tool over them.
-constexpr int kRoomZ = -1;
+// it, a tool in the hand over them. The glass lies in its drawer behind the drawer's front.
+constexpr int kRoomZ = -1, kDrawerFrontZ = 0, kHeldZ = 1;
+// The glass at home lies in its drawer at half its size, turned on its side.
+constexpr float kGlassLyingScale = 0.5f, kGlassLyingTurn = -80;
 
 }  // namespace
 
@@ -64,8 +66,13 @@ bool doctor_view::init() {
   kit::buildSkeletons(this, m, people);
   const kit::LayoutRow drawerTwo[] = {
       {&drawer_2_back, "drawer-open-2-back.png", {237, 216}, 1, kRoomZ, hidden},
-      {&drawer_magnifier, "drawer-magnifying-glass.png", {224, 226}, 1, kRoomZ, hidden},
-      {&drawer_2_front, "drawer-open-2-front.png", {238, 192}, 1, kRoomZ, hidden},
+      {&drawer_magnifier,
+       "drawer-magnifying-glass.png",
+       {236, 222},
+       kGlassLyingScale,
+       kRoomZ,
+       {.visible = false, .rotation = kGlassLyingTurn}},
+      {&drawer_2_front, "drawer-open-2-front.png", {238, 192}, 1, kDrawerFrontZ, hidden},
   };
   kit::buildLayout(this, m, drawerTwo);
   kit::addStoryPanel(this, m, kRoomZ);
@@ -202,8 +209,12 @@ void doctor_view::random_sound_room_doctor() {
   kit::praiseVoice(kScene);
 }
 
-void doctor_view::holdPuff(bool held) {
-  powder_puff->setLocalZOrder(held ? kRoomZ + 2 : kRoomZ);
+void doctor_view::hold(pw::Sprite* piece, bool held) {
+  if (piece == powder_puff) powder_puff->setLocalZOrder(held ? kHeldZ : kRoomZ);
+  if (piece != drawer_magnifier) return;
+  drawer_magnifier->setLocalZOrder(held ? kHeldZ : kRoomZ);
+  drawer_magnifier->setScale((held ? 1 : kGlassLyingScale) * kit::uniform(m));
+  drawer_magnifier->setRotation(held ? 0 : kGlassLyingTurn);
 }
 
 pw::ActionPtr doctor_view::routine(int n) {
@@ -270,7 +281,8 @@ void doctor_view::doctor_manage(int n) {
                        "powder-Ani-4.png", "powder-Ani-5.png", "powder-Ani-6.png",
                        "powder-Ani-7.png", "powder-Ani-8.png", "powder-2.png", "powder-1.png"},
                       0.1f),
-          pw::moveTo(0.5f, kit::design(m, kPuffWaits)), pw::callback([this] { holdPuff(false); })));
+          pw::moveTo(0.5f, kit::design(m, kPuffWaits)),
+          pw::callback([this] { hold(powder_puff, false); })));
       break;
     case 6:
       open(kTouchDrawerOneAgain);

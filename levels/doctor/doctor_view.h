@@ -150,9 +150,9 @@ class doctor_view : public pw::Layer {
   // A drawer's pieces (1: back, front, syrup and powder; 2: back, glass and front) shown or
   // hidden together.
   void showDrawer(int drawer, bool shown);
-  // The puff in the hand is drawn over the close-up; put down, it lies with the room under the
-  // dimmer.
-  void holdPuff(bool held);
+  // A tool taken up is drawn over the close-up and the drawers; put down, the puff lies with the
+  // room under the dimmer and the glass lies in its drawer again.
+  void hold(pw::Sprite* piece, bool held);
   void doneParticle(pw::Vec2 at);
   void starBurst(pw::Vec2 at);
   pw::ActionPtr routine(int n);

@@ -291,7 +291,7 @@ TEST_F(DoctorTasks, ADropBesideItsTargetReturnsHomeWithAWoosh) {
     pw::Vec2 home, hint;
     float rotation;
   } rows[] = {
-      {Step::kTouchMagnifier, d->drawer_magnifier, {224, 226}, {227, 285}, 100},
+      {Step::kTouchMagnifier, d->drawer_magnifier, {236, 222}, {227, 285}, 100},
       {Step::kTouchPowder, d->drawer_powder, {265, 277}, {269, 369}, 100},
       {Step::kTouchPuff, d->powder_puff, {891, 442}, {784, 434}, 0},
       {Step::kTouchBottle, d->syrup_bottle, {369, 302}, {283, 289}, 0},
@@ -321,6 +321,35 @@ TEST_F(DoctorTasks, ADropBesideItsTargetReturnsHomeWithAWoosh) {
       EXPECT_EQ(at(row.piece), row.home);
     }
   }
+}
+
+// The glass waits in its open drawer, small, on its side and behind the drawer's front; taken up
+// it stands at full size over the drawer, and let go beside the rash it lies in the drawer again.
+TEST_F(DoctorTasks, TheGlassLiesInItsDrawerUntilTaken) {
+  PW_REQUIRE_ASSETS();
+  doctor_view* d = doctor;
+  const float u = kit::uniform(d->m);
+  auto drawnAt = [&](const pw::Node* node) {
+    const auto& order = d->children();
+    return std::find(order.begin(), order.end(), node) - order.begin();
+  };
+  auto lies = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_FLOAT_EQ(d->drawer_magnifier->scale(), 0.5f * u);
+    EXPECT_NE(d->drawer_magnifier->rotation(), 0);
+    EXPECT_GT(drawnAt(d->drawer_magnifier), drawnAt(d->drawer_2_back));
+    EXPECT_LT(drawnAt(d->drawer_magnifier), drawnAt(d->drawer_2_front));
+  };
+  playTo(Step::kTouchMagnifier);
+  lies("the drawer opened");
+  press(at(d->drawer_magnifier));
+  EXPECT_FLOAT_EQ(d->drawer_magnifier->scale(), u);
+  EXPECT_EQ(d->drawer_magnifier->rotation(), 0);
+  EXPECT_GT(drawnAt(d->drawer_magnifier), drawnAt(d->drawer_2_front));
+  const pw::Vec2 beside{236, 262};
+  drag(beside);
+  release(beside);
+  lies("let go beside the rash");
 }
 
 // The puff waiting on the mother lies under the dimmer with the room; in the hand it is drawn

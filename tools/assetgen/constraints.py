@@ -92,6 +92,10 @@ def spray(plist, origin, rotation, scale, life):
     return ("spray", plist, origin, rotation, scale, life)
 
 
+# The magnifying glass at home lies in open drawer 2, half its size and turned on its side, as
+# the doctor scene puts it down.
+GLASS_IN_DRAWER = turned(at("drawer-magnifying-glass.png", 236, 222, 0.5), -80)
+
 # The three books that fell, as the bookshelf close-up shows them: on their sides on the bottom
 # board (turned clockwise, as the scene turns them), until a finger takes one up.
 FALLEN_BOOKS = [turned(at("bookself-obb-2.png", 620, 125), 90), turned(at("bookself-obb-4.png", 516, 125), 90),
@@ -355,7 +359,9 @@ RULES = [
      "doctor step 28: the straw put at (393, 369) stands in the glass at (285, 244)"),
     ("meets", at("juice-jug-Ani-5.png", 485, 396), at("glass.png", 285, 244),
      "doctor step 25: the jug pouring at (485, 396) reaches the glass at (285, 244) with its stream"),
-    ("clear", at("drawer-magnifying-glass.png", 224, 226), [(505, 270), (529, 264)], "doctor step 4: glass at home"),
+    ("clear", GLASS_IN_DRAWER, [(505, 270), (529, 264)], "doctor step 4: glass at home"),
+    ("on", GLASS_IN_DRAWER, [at("drawer-open-2-back.png", 237, 216), at("drawer-open-2-front.png", 238, 192)], 0.97,
+     "doctor step 3: the glass at home lies in open drawer 2, not over the closed drawer above it"),
     ("apart", at("powder-1.png", 265, 277, 0.3), at("tinea-2.png", 455, 405, 0.5),
      "doctor step 9: the powder in its drawer (265, 277) at 0.3 is off the rash (455, 405) at 0.5"),
     ("apart", at("powder-1.png", 891, 442), at("tinea-3.png", 675, 398),
@@ -732,7 +738,7 @@ RULES = [
     hint(704, 472, 100, (0.6, 0.8), at("pillow-2-shadow.png", 698, 386), "room cleaning step 22: pillow 2's place"),
     hint(173, 183, 0, (0.6, 0.8), skel("boy-itching", (191, 494)), "doctor step 0: the itching boy"),
     hint(161, 213, 0, (0.6, 0.8), at("drawer-open-2-back.png", 237, 216), "doctor step 2: drawer 2"),
-    hint(227, 285, 100, (0.6, 0.8), at("drawer-magnifying-glass.png", 224, 226),
+    hint(227, 285, 100, (0.6, 0.8), GLASS_IN_DRAWER,
          "doctor step 3: the magnifying glass (and after it is let go)"),
     hint(291, 396, 0, (0.6, 0.8), [at("germ-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(((400, 377), (574,
          496), (682, 377), (552, 247), (542, 385)))],

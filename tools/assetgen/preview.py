@@ -115,7 +115,7 @@ def doctor(s):
     s.sprite("doctor-view-character.png", 516, 403, alpha=0.4)
     s.sprite("tinea-2.png", 455, 405, 0.5)
     s.sprite("drawer-open-2-back.png", 237, 216)
-    s.sprite("drawer-magnifying-glass.png", 224, 226)
+    s.sprite("drawer-magnifying-glass.png", 236, 222, 0.5)
     s.sprite("drawer-open-2-front.png", 238, 192)
     s.sprite("spoon.png", 561, 426)
     s.sprite("pointer-hand.png", 173, 183, 0.8)

@@ -30,6 +30,11 @@ class DoctorTasks : public DoctorTest {
       return praiseClips().count(e.name) ? "praise" : e.name;
     });
   }
+  // A node's place in the scene's drawing order.
+  std::ptrdiff_t drawnAt(const pw::Node* node) const {
+    const auto& order = doctor->children();
+    return std::find(order.begin(), order.end(), node) - order.begin();
+  }
 };
 
 TEST_F(DoctorTasks, TheStoryRunsToTheFrameAndNoTaskReactsBeforeTwelveSeconds) {
@@ -329,10 +334,6 @@ TEST_F(DoctorTasks, TheGlassLiesInItsDrawerUntilTaken) {
   PW_REQUIRE_ASSETS();
   doctor_view* d = doctor;
   const float u = kit::uniform(d->m);
-  auto drawnAt = [&](const pw::Node* node) {
-    const auto& order = d->children();
-    return std::find(order.begin(), order.end(), node) - order.begin();
-  };
   auto lies = [&](const char* when) {
     SCOPED_TRACE(when);
     EXPECT_FLOAT_EQ(d->drawer_magnifier->scale(), 0.5f * u);
@@ -358,10 +359,6 @@ TEST_F(DoctorTasks, TheGlassLiesInItsDrawerUntilTaken) {
 TEST_F(DoctorTasks, ThePuffWaitsUnderTheDimmerAndIsHeldOverTheCloseUp) {
   PW_REQUIRE_ASSETS();
   doctor_view* d = doctor;
-  auto drawnAt = [&](const pw::Node* node) {
-    const auto& order = d->children();
-    return std::find(order.begin(), order.end(), node) - order.begin();
-  };
   auto waits = [&](const char* when) {
     SCOPED_TRACE(when);
     EXPECT_LT(drawnAt(d->powder_puff), drawnAt(d->m.popup_dimmer));

@@ -47,15 +47,6 @@ bool cycle_view::init() {
   kit::buildLayout(this, m, back);
   // The footsteps loop until the story panel starts to rise (step 1 stops every effect).
   pw::Audio::playEffect(kFootsteps, true);
-  const kit::SkeletonRow boy[] = {
-      {&boy_skeleton, "boy-walk-2", {-100, 604}, 1.3f, 0, 0.7f, "cleaning-view-boy-walk"}};
-  kit::buildSkeletons(this, m, boy);
-  boy_skeleton->runAction(
-      pw::sequence(pw::moveTo(3, kit::design(m, 153, 604)), pw::callback([this] {
-                     boy_skeleton->setSlotsToSetupPose();
-                     boy_skeleton->setAnimation(0, "cleaning-view-boy-brething", true);
-                     boy_skeleton->setTimeScale(0.1f);
-                   })));
   kit::addStoryPanel(this, m, 0, kPanelDown);
   kit::addStoryLabel(this, m, kFirstLine);
   story_label_second = kit::addStoryLabel(this, m, kSecondLine);
@@ -79,10 +70,24 @@ bool cycle_view::init() {
       {&tyres_disk, "tyres-disk.png", {552, 316}},
       {&dust_sprite, "dust.png", {552, 316}},
       {&water_sprite, "water.png", {559, 286}, 1, 0, clear},
+  };
+  kit::buildLayout(this, m, bicycle);
+  // The boy stands in front of the bicycle (its front wheel would hide his legs), under the
+  // faucet, the hose and all that comes after.
+  const kit::SkeletonRow boy[] = {
+      {&boy_skeleton, "boy-walk-2", {-100, 604}, 1.3f, 0, 0.7f, "cleaning-view-boy-walk"}};
+  kit::buildSkeletons(this, m, boy);
+  boy_skeleton->runAction(
+      pw::sequence(pw::moveTo(3, kit::design(m, 153, 604)), pw::callback([this] {
+                     boy_skeleton->setSlotsToSetupPose();
+                     boy_skeleton->setAnimation(0, "cleaning-view-boy-brething", true);
+                     boy_skeleton->setTimeScale(0.1f);
+                   })));
+  const kit::LayoutRow taps[] = {
       {&faucet, "faucet-1.png", {930, 444}, 1, 0, waiting},
       {&water_hose, "cycle_water-hose.png", {569, 38}, 1, 0, hidden},
   };
-  kit::buildLayout(this, m, bicycle);
+  kit::buildLayout(this, m, taps);
   // The spray hangs on the nozzle, placed in the nozzle's own space.
   const kit::LayoutRow spray[] = {{&hose_water, "cycle_water-hose-water-1.png", {}, 1, 0, hidden}};
   kit::buildLayout(water_hose, m, spray);

@@ -3,6 +3,7 @@
 // the counted moves of the wash and the towel (the float sums, the nozzle's band, a towel let go).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,24 @@ TEST_F(CycleTest, TheEntranceAndFirstLineRunToTheFrameAndTheHosePipeOpensAtTenSe
   EXPECT_EQ(at(cycle->boy_skeleton), pw::Vec2(153, 604));
   EXPECT_EQ(cycle->boy_skeleton->currentAnimation(), "cleaning-view-boy-brething");
   EXPECT_EQ(at(cycle->m.story_panel), pw::Vec2(517, -100));
+}
+
+// The boy who walks in stands in front of the bicycle's pictures (the front wheel would hide his
+// legs) and behind the faucet, the hose, the close-ups' dimmer and the tools.
+TEST_F(CycleTest, TheBoyIsDrawnOverTheBicycleAndUnderTheTools) {
+  PW_REQUIRE_ASSETS();
+  const auto& order = cycle->children();
+  auto drawnAt = [&](const pw::Node* node) {
+    return std::find(order.begin(), order.end(), node) - order.begin();
+  };
+  const auto boy = drawnAt(cycle->boy_skeleton);
+  for (const pw::Node* under :
+       {cycle->puncture_tyre_1, cycle->puncture_tyre_2, cycle->cycle_sprite, cycle->stearing_sprite,
+        cycle->chain_sprite, cycle->tyres_disk, cycle->dust_sprite, cycle->water_sprite})
+    EXPECT_LT(drawnAt(under), boy);
+  for (const pw::Node* over : {cycle->faucet, cycle->water_hose, cycle->m.popup_dimmer,
+                               cycle->trolly_item, cycle->pump, cycle->oil_bottle})
+    EXPECT_GT(drawnAt(over), boy);
 }
 
 // The more-games button asks for the page before its sound; the level button pauses the level

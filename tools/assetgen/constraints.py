@@ -125,6 +125,15 @@ TENT_AT = {1: (513, 186), 2: (513, 411), 3: (513, 363), 4: (513, 546), 5: (513, 
 TENT_STACK = [(at("tent-part-%d.png" % k, *TENT_AT[k]), z) for k, z in ((1, 0), (2, 0), (3, 2), (4, 2), (5, 3), (6, 3))] + [
     (at("tent-pillow.png", 502, 202), 0), (at("tent-dog.png", 540, 273), 1)]
 
+# The bicycle's scene as it builds its first pictures (z 0 each, drawn as added): the tyres, the
+# frame, the handlebar, the chain, the wheels' disks and the mud, then the boy who walks in to
+# stand at (153, 604) beside it.
+CYCLE_BOY = skel("boy-walk-2", (153, 604), 1.3)
+CYCLE_STACK = [(at(name, x, y), 0) for name, x, y in (
+    ("puncture-tyre-1.png", 374, 202), ("puncture-tyre-2.png", 721, 202), ("cycle.png", 552, 316),
+    ("stearing.png", 552, 316), ("cycle-chain-1.png", 552, 316), ("tyres-disk.png", 552, 316),
+    ("dust.png", 552, 316))] + [(CYCLE_BOY, 0)]
+
 RULES = [
     # -- the kit: HUD, story panel, icon-ad frame, backgrounds --------------------------------
     ("size", "trans-bg.png", FULL, "the popup dimmer covers the 1024 x 768 design space"),
@@ -443,6 +452,7 @@ RULES = [
      "cycle chain close-up: the second link's sparkle on the gap that is left"),
     ("clear_of", at("next-btn.png", 980, 583, 0.6), [at("faucet-1.png", 930, 444), at("water-hose-pipe-1.png", 934, 326)],
      0.0, "cycle: the next button at (980, 583) at 0.6 lies off the faucet and its hose"),
+    ("drawn_above", CYCLE_BOY, CYCLE_STACK, 0.99, "cycle step 0: the boy beside the bicycle, his legs not under its wheel"),
     ("in_view", at("puncture-tyre-2.png", 639, 202), [at("trolly-.png", 795, 258)], 0.99,
      "cycle: the carrier at (795, 258), hitched behind the rear wheel (moved left to (639, 202)), leaves it in view"),
 ] + [

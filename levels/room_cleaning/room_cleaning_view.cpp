@@ -25,7 +25,7 @@ constexpr pw::Vec2 kDroppedBookAt[room_cleaning_view::kShelfSlots] = {
 constexpr pw::Vec2 kBookShadowAt[room_cleaning_view::kShelfSlots] = {
     {87, 410}, {251, 525}, {110, 283}};
 constexpr pw::Vec2 kDustAt[room_cleaning_view::kDustSpots] = {
-    {427, 283}, {350, 339}, {483, 475}, {640, 463}};
+    {427, 303}, {350, 339}, {453, 445}, {610, 373}};
 // Where routines 15, 16 and 17 show the done particle, one per book put back.
 constexpr pw::Vec2 kBookDoneAt[] = {{551, 591}, {383, 476}, {399, 340}};
 

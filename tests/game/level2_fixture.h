@@ -59,7 +59,7 @@ class RoomCleaningTest : public leveltest::StepTest<room_cleaning_view> {
          [&] {
            press(at(room->polish_towel));
            rub({388, 311}, 250);
-           rubWhile(Step::kWiping, {561, 469}, 300);
+           rubWhile(Step::kWiping, {532, 410}, 300);
            release(pressed);
          }},
         {Step::kTouchBrush,

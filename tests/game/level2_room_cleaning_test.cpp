@@ -194,7 +194,7 @@ TEST_F(RoomCleaningTest, TheMetersCountMovesOverDirtInFloat) {
        Step::kWiping,
        Step::kBrushComing,
        {805, 210},
-       {{427, 208}, {250, 339}, {483, 550}, {740, 463}},
+       {{427, 228}, {250, 339}, {453, 520}, {710, 373}},
        {room->shoe_dust.begin(), room->shoe_dust.end()},
        1,
        0.1f,
@@ -702,7 +702,7 @@ TEST_F(RoomCleaningTest, EachTaskOpensTheNextInTheFrameOfItsTimeWithHandAndTools
        [&] {
          press(at(room->polish_towel));
          rub({388, 311}, 250);
-         rubWhile(Step::kWiping, {561, 469}, 300);
+         rubWhile(Step::kWiping, {532, 410}, 300);
        },
        3,
        Step::kTouchBrush,

@@ -96,6 +96,9 @@ def spray(plist, origin, rotation, scale, life):
 # the doctor scene puts it down.
 GLASS_IN_DRAWER = turned(at("drawer-magnifying-glass.png", 236, 222, 0.5), -80)
 
+# The dust spots on the close-up shoe (at (494, 394)), as the room cleaning scene places them.
+SHOE_DUST_AT = [(427, 303), (350, 339), (453, 445), (610, 373)]
+
 # The three books that fell, as the bookshelf close-up shows them: on their sides on the bottom
 # board (turned clockwise, as the scene turns them), until a finger takes one up.
 FALLEN_BOOKS = [turned(at("bookself-obb-2.png", 620, 125), 90), turned(at("bookself-obb-4.png", 516, 125), 90),
@@ -303,8 +306,8 @@ RULES = [
      "room cleaning: the tidy shelf, at u, replaces the untidy one (422 x 632 at 0.5 u) at the same size"),
     ("apart", at("polish-brush.png", 585, 216), at("polish-dirt.png", 495, 414),
      "room cleaning step 14: the brush at (585, 216) is off the shoe's coat at (495, 414)"),
-    ("apart", at("polish-towel.png", 805, 210), at("shoe-dust-4.png", 640, 463),
-     "room cleaning step 11: the towel at (805, 210) is off the dust at (640, 463)"),
+    ("apart", at("polish-towel.png", 805, 210), at("shoe-dust-4.png", *SHOE_DUST_AT[3]),
+     "room cleaning step 11: the towel at (805, 210) is off dust 4 at %s" % (SHOE_DUST_AT[3],)),
     # (the breathing boy, placed at (992, 417), shows his legs at x 860 to 950 below y 170)
     ("drawn_above", at("story-panel.png", 517, 47), [(at("story-panel.png", 517, 47), 1), (area(860, 0, 950, 170), 0)],
      0.995, "room cleaning at 3 s: the story panel (z 1) and its words lie over the standing boy's legs"),
@@ -313,7 +316,7 @@ RULES = [
 ] + [
     ("on", at("shoe-dust-%d.png" % k, x, y), [at("shoe.png", 494, 394)], 0.9,
      "room cleaning step 11: dust %d at (%d, %d) lies on the shoe" % (k, x, y))
-    for k, (x, y) in ((2, (350, 339)),)
+    for k, (x, y) in enumerate(SHOE_DUST_AT, 1)
 ] + [
     # the lamp close-up's frame ("chain-popup.png", 820 x 620 at (512, 384)) has its top border
     # from y 668 to 688 (and the top keeps 6 points off it)
@@ -726,8 +729,7 @@ RULES = [
     hint(512, 286, 0, (0.6, 0.8), at("dirty-shoes.png", 626, 286), "room cleaning step 8: the dirty shoes"),
     hint(651, 217, 0, (0.6, 0.8), at("polish-towel.png", 805, 210),
          "room cleaning step 10: the towel (and after it is let go)"),
-    hint(350, 318, 0, (0.6, 0.8), [at("shoe-dust-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(((427, 283),
-         (350, 339), (483, 475), (640, 463)))],
+    hint(350, 318, 0, (0.6, 0.8), [at("shoe-dust-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(SHOE_DUST_AT)],
          "room cleaning step 11: the dust on the shoe"),
     hint(617, 340, 100, (0.6, 0.8), at("polish-brush.png", 585, 216),
          "room cleaning step 13: the brush (and after it is let go)"),
@@ -948,13 +950,7 @@ KNOWN_MISSES = [
 # Rules the pictures cannot meet where the scenes place them now (a position in a level's layout
 # would have to move); kept out of RULES, the suite checks that they still fail, so that one that
 # starts to hold is moved in.
-KNOWN_FAULTS = [
-    # dust 1 hangs half below the sole, dust 3 and 4 lie 40 and 100 points above the shoe's upper;
-    # moving them onto it changes which spots the towel's rubbing meets, and the meter's count
-    ("on", at("shoe-dust-%d.png" % k, x, y), [at("shoe.png", 494, 394)], 0.9,
-     "room cleaning step 11: dust %d at (%d, %d) lies on the shoe" % (k, x, y))
-    for k, (x, y) in ((1, (427, 283)), (3, (483, 475)), (4, (640, 463)))
-]
+KNOWN_FAULTS = []
 
 # Spoken lines end before the next line starts or the music is restarted (seconds).
 VOICE_LIMITS = {

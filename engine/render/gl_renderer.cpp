@@ -23,6 +23,10 @@ namespace {
 // long batch cost next to nothing.
 constexpr size_t kMaxQuadsPerDraw = 170;
 
+// What a frame uploads of the pictures made ready ahead (ImageCache::prepare), at most: a
+// full-screen picture and some small ones, a few milliseconds on a software rasteriser.
+constexpr size_t kUploadAheadBytes = 4u << 20;
+
 // Every fragment shader's first lines: high precision where the GPU has it.
 #define PW_FRAGMENT_PRECISION                                                            \
   "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump " \
@@ -68,6 +72,24 @@ varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 )";
 
+// Pictures of one colour (a popup's dimmer) are drawn without their texture: the fragment is the
+// texel's colour (premultiplied, as the texture holds it) times the vertex colour, as the
+// sampled texel would be, with no texture read per pixel.
+const char* kSolidFragmentShader = PW_FRAGMENT_PRECISION R"(
+uniform vec4 u_texel;
+varying vec4 v_color;
+void main() { gl_FragColor = u_texel * v_color; }
+)";
+const char* kSolidPlainVertexShader = R"(
+attribute vec2 a_pos;
+uniform vec4 u_proj;
+void main() { gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0); }
+)";
+const char* kSolidPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+uniform vec4 u_texel;
+void main() { gl_FragColor = u_texel; }
+)";
+
 // Textures of dropped pictures wait here until the renderer next runs with its context current.
 struct DeadTextures {
   std::vector<GLuint> ids;
@@ -81,6 +103,8 @@ struct GlTexture {
   int width = 0, height = 0;
   uint32_t version = 0;
   bool opaque = false;  // no texel lets anything through
+  bool solid = false;   // every texel is the same (premultiplied) colour, `texel`
+  Color4B texel;
   // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
   // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -158,7 +182,7 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
 // One linked sprite program and where its uniforms are.
 struct SpriteProgram {
   GLuint id = 0;
-  GLint uProj = -1, uTex = -1;
+  GLint uProj = -1, uTex = -1, uTexel = -1;
 };
 
 // Builds one sprite program; 0 in id (with *error) on failure.
@@ -187,19 +211,22 @@ SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::st
   out.id = p;
   out.uProj = glGetUniformLocation(p, "u_proj");
   out.uTex = glGetUniformLocation(p, "u_tex");
+  out.uTexel = glGetUniformLocation(p, "u_texel");
   return out;
 }
 
 // Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
 // are not fully clear (one texel wider on each side, so that linear filtering next to the box
 // still only reads clear texels outside it).
+// Also whether every texel is the same colour.
 void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
-  bool opaque = true;
+  bool opaque = true, solid = w > 0 && h > 0;
   int x0 = w, y0 = h, x1 = 0, y1 = 0;
   for (int y = 0; y < h; ++y) {
     const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
     for (int x = 0; x < w; ++x) {
       uint8_t a = row[x * 4 + 3];
+      solid = solid && std::equal(row + x * 4, row + x * 4 + 4, rgba);
       if (a != 255) opaque = false;
       if (a == 0) continue;
       x0 = std::min(x0, x);
@@ -209,6 +236,8 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
     }
   }
   t.opaque = opaque;
+  t.solid = solid;
+  if (solid) t.texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
   if (x1 <= x0) {
     t.x0 = t.y0 = t.x1 = t.y1 = 0;
     return;
@@ -223,6 +252,35 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
 // only have blended clear texels, so the screen is the same, with less to fill. A quad that
 // shows nothing at all collapses to a point. Quads are parallelograms (bottom-left, bottom-right,
 // top-left, top-right) whose u runs along the bottom edge and v up the left one; others are left.
+// The area of a quad (a parallelogram, in design units) that lies inside [0, w] x [0, h]: its area
+// times the share of its bounding box inside, exact for the upright quads most sprites are.
+double quadFillInside(const Vertex* v, float w, float h) {
+  const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y, fx = v[2].x - v[0].x,
+              fy = v[2].y - v[0].y;
+  const double area = std::fabs(static_cast<double>(ex) * fy - static_cast<double>(ey) * fx);
+  if (area == 0) return 0;
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  const double box = static_cast<double>(x1 - x0) * (y1 - y0);
+  const double in = static_cast<double>(std::max(0.0f, std::min(x1, w) - std::max(x0, 0.0f))) *
+                    std::max(0.0f, std::min(y1, h) - std::max(y0, 0.0f));
+  return box > 0 ? area * in / box : 0;
+}
+
+// Whether an upright quad, opaque in every vertex, spans [0, w] x [0, h] whole.
+bool coversTarget(const Vertex* v, Size design) {
+  for (int i = 0; i < 4; ++i)
+    if (v[i].color.a != 255) return false;
+  const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+  if (!upright) return false;
+  const float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
+  const float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
+  return x0 <= 0 && y0 <= 0 && x1 >= design.width && y1 >= design.height;
+}
+
 void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
   if (t.x0 == 0 && t.y0 == 0 && t.x1 == t.width && t.y1 == t.height) return;
   const float cu0 = static_cast<float>(t.x0) / t.width, cu1 = static_cast<float>(t.x1) / t.width;
@@ -258,7 +316,7 @@ void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  SpriteProgram tinted, plain;
+  SpriteProgram tinted, plain, solidTinted, solidPlain;
   GLuint program = 0, vbo = 0, ibo = 0;
   // The vertex buffer's store is sized once for the largest frame so far; each batch of a frame
   // is written after the last one, so nothing is re-specified (or waited for) frame by frame.
@@ -271,6 +329,8 @@ struct GlRenderer::Impl {
   GLint maxTextureSize = 0;
   QuadBatcher batch;
   int drawCalls = 0;
+  bool measureFill = false;
+  Fill fill;
   float pixelsPerPointX = 1, pixelsPerPointY = 1;
   // GL state of the current frame, so a batch only changes what differs from the last one.
   GLuint boundTexture = 0;
@@ -309,7 +369,7 @@ void GlRenderer::Impl::deleteDeadTextures() {
 }
 
 void GlRenderer::Impl::forgetGlObjects() {
-  tinted = plain = SpriteProgram{};
+  tinted = plain = solidTinted = solidPlain = SpriteProgram{};
   program = vbo = ibo = currentProgram = boundTexture = 0;
   vboCapacity = vboUsed = 0;
   // The pictures' slots belong to the old owner now: each uploads afresh at its next draw, and
@@ -341,13 +401,18 @@ bool GlRenderer::Impl::pixelsFor(const Image& img, std::vector<uint8_t>& owned,
   } else {
     PngPixels png;
     std::string error;
-    if (!ImageCache::instance().decode(img, png, &error)) {
+    bool premultiplied = false;
+    if (!ImageCache::instance().decode(img, png, &error, &premultiplied)) {
       Assets::reportProblem(img.name, "is a broken PNG picture (" + error + "); it is not drawn");
       return false;
     }
     w = png.width;
     h = png.height;
     owned = std::move(png.rgba);
+    if (premultiplied) {
+      rgba = owned.data();
+      return true;
+    }
   }
   premultiplyAlpha(owned.data(), owned.size() / 4);
   rgba = owned.data();
@@ -440,6 +505,7 @@ bool GlRenderer::Impl::uploadChanged(const Image& img, GlTexture& slot) {
     // The picture's coverage can only be widened by the change, never narrowed (a box too big
     // only trims less).
     slot.opaque = slot.opaque && part.opaque;
+    slot.solid = slot.solid && part.solid && part.texel == slot.texel;
     if (part.x1 > part.x0) {
       const bool empty = slot.x1 <= slot.x0;
       // Widened by a texel again: the rectangle's own edge may have cut the widening short.
@@ -502,13 +568,13 @@ void GlRenderer::Impl::start() {
   // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
   // its own factor.
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  for (const SpriteProgram* p : {&plain, &tinted}) {
+  for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
     glUseProgram(p->id);
-    glUniform1i(p->uTex, 0);
+    if (p->uTex >= 0) glUniform1i(p->uTex, 0);
     glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
                 design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
   }
-  currentProgram = tinted.id;
+  currentProgram = tinted.id;  // the loop's last
   glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
                clearColor.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -540,16 +606,28 @@ void GlRenderer::Impl::flush() {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       boundTexture = b.texture;
     }
-    const GLuint want = b.white ? plain.id : tinted.id;
-    if (want != currentProgram) {
-      glUseProgram(want);
-      currentProgram = want;
+    const SpriteProgram& want =
+        b.solid ? (b.white ? solidPlain : solidTinted) : (b.white ? plain : tinted);
+    if (want.id != currentProgram) {
+      glUseProgram(want.id);
+      currentProgram = want.id;
     }
+    if (b.solid)
+      glUniform4f(want.uTexel, b.texel.r / 255.0f, b.texel.g / 255.0f, b.texel.b / 255.0f,
+                  b.texel.a / 255.0f);
     if (b.opaque == blending) {
       blending = !b.opaque;
       blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
     setBlend(b.blend);
+    if (measureFill) {
+      double screens = 0;
+      for (size_t q = 0; q < b.count; ++q)
+        screens += quadFillInside(&verts[(b.first + q) * 4], design.width, design.height);
+      screens /= static_cast<double>(design.width) * design.height;
+      fill.total += screens;
+      if (!b.opaque) fill.blended += screens;
+    }
     GLint filter = b.pixelExact ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -577,17 +655,29 @@ GlRenderer::~GlRenderer() {
   impl_->deleteDeadTextures();
   glDeleteBuffers(1, &impl_->vbo);
   glDeleteBuffers(1, &impl_->ibo);
-  glDeleteProgram(impl_->tinted.id);
-  glDeleteProgram(impl_->plain.id);
+  for (const SpriteProgram* p :
+       {&impl_->tinted, &impl_->plain, &impl_->solidTinted, &impl_->solidPlain})
+    glDeleteProgram(p->id);
 }
 
 bool GlRenderer::init(std::string* error) {
-  impl_->tinted = link(kVertexShader, kFragmentShader, error);
-  if (!impl_->tinted.id) return false;
-  impl_->plain = link(kPlainVertexShader, kPlainFragmentShader, error);
-  if (!impl_->plain.id) {
-    glDeleteProgram(impl_->tinted.id);
-    impl_->tinted.id = 0;
+  struct Sources {
+    SpriteProgram* program;
+    const char *vertex, *fragment;
+  };
+  const Sources programs[] = {
+      {&impl_->tinted, kVertexShader, kFragmentShader},
+      {&impl_->plain, kPlainVertexShader, kPlainFragmentShader},
+      {&impl_->solidTinted, kVertexShader, kSolidFragmentShader},
+      {&impl_->solidPlain, kSolidPlainVertexShader, kSolidPlainFragmentShader},
+  };
+  for (const Sources& p : programs) {
+    *p.program = link(p.vertex, p.fragment, error);
+    if (p.program->id) continue;
+    for (const Sources& q : programs) {
+      if (q.program->id) glDeleteProgram(q.program->id);
+      q.program->id = 0;
+    }
     return false;
   }
   impl_->program = impl_->tinted.id;
@@ -625,10 +715,20 @@ bool GlRenderer::contextLost(std::string* error) {
 
 void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   Impl& m = *impl_;
-  ImageCache::instance().releaseUnusedTextures();
+  ImageCache& cache = ImageCache::instance();
+  cache.releaseUnusedTextures();
   m.deleteDeadTextures();
+  // Pictures made ready for the next scene go up a few a frame, so that its first frame finds
+  // them (a whole level at once would hold one frame for tens of milliseconds).
+  for (size_t bytes = 0; bytes < kUploadAheadBytes && m.program;) {
+    ImagePtr next = cache.nextUploadable();
+    if (!next) break;
+    m.textureFor(*next);
+    bytes += static_cast<size_t>(next->width) * next->height * 4;
+  }
   m.batch.clear();
   m.drawCalls = 0;
+  m.fill = {};
   m.vboUsed = 0;
   m.started = false;
   const float dw = design.width > 0 ? design.width : target.width;
@@ -646,7 +746,13 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   GLuint tex = m.textureFor(image);
   if (!tex) return;
   const auto* t = static_cast<const GlTexture*>(image.gpu.get());
-  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque);
+  // An opaque quad over the whole target hides everything drawn before it: what is still
+  // waiting in the batch is dropped (the pixels are the ones it would have painted over).
+  if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha &&
+      coversTarget(vertices, m.design))
+    m.batch.clear();
+  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque,
+                              m.trim && t->solid ? &t->texel : nullptr);
   if (m.trim) trimToCoverage(added, quads, *t);
   if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
     m.batch.markInexact();
@@ -687,6 +793,13 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
     std::copy_n(up.begin() + static_cast<std::ptrdiff_t>(y * row), row,
                 down.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
   return down;
+}
+
+void GlRenderer::setMeasureFill(bool on) {
+  impl_->measureFill = on;
+}
+GlRenderer::Fill GlRenderer::fill() const {
+  return impl_->fill;
 }
 
 int GlRenderer::drawCalls() const {

@@ -55,6 +55,7 @@ const char* const kValued[] = {
     "--frames",
     "--monkey",
     "--monkey-script",
+    "--frame-times",
 };
 
 bool isOneOf(std::string_view flag, std::span<const char* const> names) {
@@ -138,6 +139,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       ok = whole(v, o.monkey) && o.monkey <= kMaxMonkeyEvents;
     } else if (flag == "--monkey-script") {
       o.monkeyScript = v;
+    } else if (flag == "--frame-times") {
+      o.frameTimes = v;
     }
     if (!ok) return bad("bad value \"" + std::string(v) + "\"");
     ++i;
@@ -150,7 +153,8 @@ std::optional<Options> withScriptFlags(int argc, const char* const* argv,
                                        std::string* error) {
   // Flags that name files to read or write stay with the person running the script.
   for (const std::string& f : scriptFlags) {
-    if (f == "--script" || f == "--trace" || f == "--settings" || f == "--monkey-script") {
+    if (f == "--script" || f == "--trace" || f == "--settings" || f == "--monkey-script" ||
+        f == "--frame-times") {
       *error = f + ": names a file, so it is not taken from a script's #! line";
       return std::nullopt;
     }
@@ -184,6 +188,7 @@ std::string usage() {
   --check-assets             load every scene's files headless, list each problem, exit 1 if any
   --monkey N                 send N seeded random events (with --seed, --scene), stop on a fault
   --monkey-script FILE       write the monkey's events as a script that replays the run
+  --frame-times FILE         in a window: write each frame's work and display interval (CSV)
   --list-scenes              print every scene class of the navigation table, one a line
   --watch                    headless: stop with status 6 on a stuck game, a slow frame, an exception
   --help                     this text

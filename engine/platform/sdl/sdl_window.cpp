@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <ostream>
 
+#include "engine/assets/image_cache.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -13,6 +17,7 @@
 #include "engine/core/std_shims.h"
 #include "engine/platform/input_router.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/scene/scene.h"
 
 namespace pw {
 
@@ -61,6 +66,56 @@ bool isBackKey(SDL_Keycode k) {
 }
 
 }  // namespace
+
+// The rows of recordFrameTimes. A frame's row is written once its swap returns, which may be in
+// the next frame's drawing (see GlRenderer::setPresent).
+struct SdlWindow::FrameTimes {
+  struct Row {
+    uint64_t frame = 0;
+    std::string scene;
+    double update = 0, draw = 0;
+    GlRenderer::Fill fill;
+  };
+  std::ostream* out = nullptr;
+  double msPerTick = 0;
+  std::optional<Row> drawn;  // drawn, not shown yet
+  double swapsMs = 0;        // swap time inside the span being timed
+  Uint64 lastShown = 0;
+
+  double ms(Uint64 ticks) const { return static_cast<double>(ticks) * msPerTick; }
+  void shown(Uint64 start, Uint64 end) {
+    swapsMs += ms(end - start);
+    if (!drawn) return;
+    const Row& r = *drawn;
+    const double swap = ms(end - start);
+    char line[256];
+    std::snprintf(line, sizeof line, ",%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r.update, r.draw,
+                  swap, r.update + r.draw + swap, lastShown ? ms(end - lastShown) : 0.0,
+                  r.fill.total, r.fill.blended);
+    *out << r.frame << ',' << r.scene << line;
+    lastShown = end;
+    drawn.reset();
+  }
+};
+
+void SdlWindow::recordFrameTimes(std::ostream* out) {
+  if (!out) {
+    times_.reset();
+    renderer_->setMeasureFill(false);
+    return;
+  }
+  times_ = std::make_unique<FrameTimes>();
+  times_->out = out;
+  times_->msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  *out << "frame,scene,update_ms,draw_ms,swap_ms,work_ms,interval_ms,fill,blended_fill\n";
+  renderer_->setMeasureFill(true);
+}
+
+void SdlWindow::present() {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  SDL_GL_SwapWindow(window_);
+  if (times_) times_->shown(start, SDL_GetPerformanceCounter());
+}
 
 void SdlWindow::prepareDesktopEnvironment() {
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -156,15 +211,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   SDL_GL_SetSwapInterval(0);  // paced by the loop's own clock
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
-  SDL_Window* shown = w->window_;
-  w->renderer_->setPresent([shown] { SDL_GL_SwapWindow(shown); });
+  SdlWindow* shown = w.get();
+  w->renderer_->setPresent([shown] { shown->present(); });
   startupStamp("renderer");
   g_windowPixels = w->pixelSize();
   Director::setViewFactory(&windowView);
+  // The renderer uploads what the running scene has made ready for the next one.
+  ImageCache::instance().setPreparing(true);
   return w;
 }
 
 SdlWindow::~SdlWindow() {
+  ImageCache::instance().setPreparing(false);
   renderer_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -315,8 +373,17 @@ void SdlWindow::run(const std::function<bool()>& beforeFrame) {
       continue;
     }
     const bool first = d.frame() == 0;
+    const Uint64 started = SDL_GetPerformanceCounter();
     d.tick(d.animationInterval());
+    const Uint64 ticked = SDL_GetPerformanceCounter();
+    if (times_) times_->swapsMs = 0;
     draw();
+    if (times_) {
+      const Scene* scene = d.runningScene();
+      times_->drawn = FrameTimes::Row{
+          d.frame(), scene ? scene->name() : std::string(), times_->ms(ticked - started),
+          times_->ms(SDL_GetPerformanceCounter() - ticked) - times_->swapsMs, renderer_->fill()};
+    }
     if (first) {
       startupStamp("drawn");
       renderer_->presentNow();

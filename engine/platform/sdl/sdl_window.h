@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,11 @@ class SdlWindow {
   // The frame loop. beforeFrame runs after the window's own input of the frame, before the
   // director's tick; returning false ends the loop. The loop also ends when the director ends.
   void run(const std::function<bool()>& beforeFrame);
+  // Writes a CSV row for every frame shown to `out` (null: none), after a header line: the
+  // frame's number and scene, the milliseconds of its update, of its drawing (the scene walk and
+  // handing the quads to GL), of its swap (which waits for GL to fill it), their sum (the work),
+  // the time since the frame shown before it, and the screens its quads filled (all, blended).
+  void recordFrameTimes(std::ostream* out);
   // Draws the current frame and writes it as a PNG of the window's pixel size.
   bool screenshot(const std::string& path, std::string* error);
   // The drawable size in pixels.
@@ -57,12 +63,15 @@ class SdlWindow {
   void draw();
   Vec2 toPixels(float windowX, float windowY) const;
   void setBackground(bool background);
+  void present();
+  struct FrameTimes;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   bool background_ = false;
   long long finger_ = -1;  // the finger that is the touch, -1 for none
+  std::unique_ptr<FrameTimes> times_;
 };
 
 }  // namespace pw

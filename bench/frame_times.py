@@ -2,7 +2,7 @@
 """Frame times of real play: every level's walkthrough played in a window, frame by frame.
 
 Plays tests/scripts/level<N>_walkthrough.txt in a window with `pebblewick --frame-times` and
-prints, per level, the frame work (update + drawing + the swap, which waits for GL's fill) at
+prints, per level, the frame work (update + drawing + GL's fill + the swap) at
 p50, p95, p99 and max, the frames over 16.7 ms, the worst first frame of a scene (its pictures
 upload then), the display interval at p95, and the worst frame's fill in screens (all quads, and
 the blended ones). The run's very first frame (the launch: shaders, the first screen) is left
@@ -75,7 +75,7 @@ def main():
     if args.cores == "2":
         env["LP_NUM_THREADS"] = "2"
         prefix = ["taskset", "-c", "0,1"]
-    print(f"frame work in ms (update + draw + swap), {args.cores} cores; entry: the worst first "
+    print(f"frame work in ms (update + draw + fill + swap), {args.cores} cores; entry: the worst first "
           "frame of a scene; fill: screens")
     print(f"{'level':>5} {'frames':>6} {'p50':>6} {'p95':>6} {'p99':>6} {'max':>7} "
           f"{'>16.7':>5} {'entry':>7} {'(scene)':<20} {'int95':>6} {'fill':>5} {'blend':>5}")

@@ -795,6 +795,10 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
   return down;
 }
 
+void GlRenderer::finish() {
+  glFinish();
+}
+
 void GlRenderer::setMeasureFill(bool on) {
   impl_->measureFill = on;
 }

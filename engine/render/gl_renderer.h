@@ -58,6 +58,8 @@ class GlRenderer : public RenderContext {
   void setMeasureFill(bool on);
   // The frame drawn last (complete after endFrame).
   Fill fill() const;
+  // Waits until GL has filled everything handed to it so far (timing a frame's whole cost).
+  void finish();
   // Reads the current framebuffer (RGBA, rows from the top).
   std::vector<uint8_t> readPixels(int width, int height) const;
   // Draw calls issued in the last frame (for tests and benchmarks).

@@ -49,8 +49,9 @@ class SdlWindow {
   void run(const std::function<bool()>& beforeFrame);
   // Writes a CSV row for every frame shown to `out` (null: none), after a header line: the
   // frame's number and scene, the milliseconds of its update, of its drawing (the scene walk and
-  // handing the quads to GL), of its swap (which waits for GL to fill it), their sum (the work),
-  // the time since the frame shown before it, and the screens its quads filled (all, blended).
+  // handing the quads to GL), of GL filling it (the loop waits for that while timing), of its
+  // swap, their sum (the work), the time since the frame shown before it, and the screens its
+  // quads filled (all, blended).
   void recordFrameTimes(std::ostream* out);
   // Draws the current frame and writes it as a PNG of the window's pixel size.
   bool screenshot(const std::string& path, std::string* error);

@@ -105,6 +105,10 @@ struct GlTexture {
   bool opaque = false;  // no texel lets anything through
   bool solid = false;   // every texel is the same (premultiplied) colour, `texel`
   Color4B texel;
+  // A rectangle of opaque texels inside a picture that is not opaque all over, one texel in from
+  // its edges (so that linear filtering inside reads opaque texels only): [ox0, ox1) x [oy0,
+  // oy1). Empty when the picture has no large one.
+  int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
   // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
   // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -215,6 +219,34 @@ SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::st
   return out;
 }
 
+// Finds a large opaque rectangle of a picture: the opaque run through the middle of its middle
+// row, grown up and down while whole rows of it stay opaque, then moved in by a texel. Pictures
+// whose rectangle would be under a quarter of them get none.
+void measureOpaqueRect(GlTexture& t, const uint8_t* rgba, int w, int h) {
+  t.ox0 = t.oy0 = t.ox1 = t.oy1 = 0;
+  if (t.opaque || w < 8 || h < 8) return;
+  auto opaqueAt = [&](int x, int y) {
+    return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
+  };
+  const int my = h / 2, mx = w / 2;
+  if (!opaqueAt(mx, my)) return;
+  int x0 = mx, x1 = mx + 1;
+  while (x0 > 0 && opaqueAt(x0 - 1, my)) --x0;
+  while (x1 < w && opaqueAt(x1, my)) ++x1;
+  auto rowOpaque = [&](int y) {
+    for (int x = x0; x < x1; ++x)
+      if (!opaqueAt(x, y)) return false;
+    return true;
+  };
+  int y0 = my, y1 = my + 1;
+  while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
+  while (y1 < h && rowOpaque(y1)) ++y1;
+  ++x0, ++y0, --x1, --y1;
+  if (x1 <= x0 || y1 <= y0 || static_cast<long>(x1 - x0) * (y1 - y0) * 4 < static_cast<long>(w) * h)
+    return;
+  t.ox0 = x0, t.oy0 = y0, t.ox1 = x1, t.oy1 = y1;
+}
+
 // Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
 // are not fully clear (one texel wider on each side, so that linear filtering next to the box
 // still only reads clear texels outside it).
@@ -237,6 +269,7 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   }
   t.opaque = opaque;
   t.solid = solid;
+  measureOpaqueRect(t, rgba, w, h);
   if (solid) t.texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
   if (x1 <= x0) {
     t.x0 = t.y0 = t.x1 = t.y1 = 0;
@@ -248,10 +281,6 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   t.y1 = std::min(h, y1 + 1);
 }
 
-// Cuts each quad down to the part of the picture that shows anything: the pixels dropped would
-// only have blended clear texels, so the screen is the same, with less to fill. A quad that
-// shows nothing at all collapses to a point. Quads are parallelograms (bottom-left, bottom-right,
-// top-left, top-right) whose u runs along the bottom edge and v up the left one; others are left.
 // The area of a quad (a parallelogram, in design units) that lies inside [0, w] x [0, h]: its area
 // times the share of its bounding box inside, exact for the upright quads most sprites are.
 double quadFillInside(const Vertex* v, float w, float h) {
@@ -281,12 +310,63 @@ bool coversTarget(const Vertex* v, Size design) {
   return x0 <= 0 && y0 <= 0 && x1 >= design.width && y1 >= design.height;
 }
 
+// Cuts an upright quad (not faded, its picture's texels along its edges) into its picture's
+// opaque rectangle, which needs no blending, and up to four strips around it: `strips` gets the
+// strips (four vertices each), `inside` the rectangle. The strips and the rectangle cover exactly
+// the pixels of the quad, each once: they share the quad's own corner values and each other's
+// edge values. Answers the number of strips, or -1 when the quad is not cut.
+int cutAtOpaqueRect(const Vertex* v, const GlTexture& t, Vertex strips[16], Vertex inside[4]) {
+  if (t.ox1 <= t.ox0) return -1;
+  for (int i = 0; i < 4; ++i)
+    if (v[i].color.a != 255) return -1;
+  const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x &&
+                       v[1].x == v[3].x && v[1].v == v[0].v && v[2].u == v[0].u &&
+                       v[3].u == v[1].u && v[3].v == v[2].v;
+  const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
+  if (!upright || ua == ub || va == vb) return -1;
+  float s0 = (static_cast<float>(t.ox0) / t.width - ua) / (ub - ua);
+  float s1 = (static_cast<float>(t.ox1) / t.width - ua) / (ub - ua);
+  float t0 = (static_cast<float>(t.oy0) / t.height - va) / (vb - va);
+  float t1 = (static_cast<float>(t.oy1) / t.height - va) / (vb - va);
+  if (s0 > s1) std::swap(s0, s1);
+  if (t0 > t1) std::swap(t0, t1);
+  s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f);
+  t0 = std::max(t0, 0.0f), t1 = std::min(t1, 1.0f);
+  // Not worth a second batch when the rectangle is a small part of the quad.
+  if (s1 <= s0 || t1 <= t0 || (s1 - s0) * (t1 - t0) < 0.25f) return -1;
+  // x and u follow s, y and v follow t; the quad's own edges keep their exact values.
+  auto along = [](float s, float a, float b) { return s == 0 ? a : s == 1 ? b : a + s * (b - a); };
+  auto piece = [&](Vertex* out, float sa, float sb, float ta, float tb) {
+    const float ss[4] = {sa, sb, sa, sb}, ts[4] = {ta, ta, tb, tb};
+    for (int i = 0; i < 4; ++i)
+      out[i] = Vertex{along(ss[i], v[0].x, v[1].x), along(ts[i], v[0].y, v[2].y),
+                      along(ss[i], ua, ub), along(ts[i], va, vb), v[i].color};
+  };
+  int n = 0;
+  if (t0 > 0) piece(strips + 4 * n++, 0, 1, 0, t0);
+  if (t1 < 1) piece(strips + 4 * n++, 0, 1, t1, 1);
+  if (s0 > 0) piece(strips + 4 * n++, 0, s0, t0, t1);
+  if (s1 < 1) piece(strips + 4 * n++, s1, 1, t0, t1);
+  piece(inside, s0, s1, t0, t1);
+  return n;
+}
+
+// Cuts each quad down to the part of the picture that shows anything: the pixels dropped would
+// only have blended clear texels, so the screen is the same, with less to fill. A quad that
+// shows nothing at all collapses to a point. Only upright quads are cut (bottom-left, bottom-right,
+// top-left, top-right, u running along the bottom edge and v up the left one): a turned quad cut
+// short fills some pixels a shade off the whole one's, so it is drawn whole.
 void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
   if (t.x0 == 0 && t.y0 == 0 && t.x1 == t.width && t.y1 == t.height) return;
   const float cu0 = static_cast<float>(t.x0) / t.width, cu1 = static_cast<float>(t.x1) / t.width;
   const float cv0 = static_cast<float>(t.y0) / t.height, cv1 = static_cast<float>(t.y1) / t.height;
   for (size_t q = 0; q < quads; ++q, v += 4) {
+    if (t.x1 <= t.x0) {
+      v[1] = v[2] = v[3] = v[0];
+      continue;
+    }
     if (v[1].v != v[0].v || v[2].u != v[0].u || v[3].u != v[1].u || v[3].v != v[2].v) continue;
+    if (v[1].y != v[0].y || v[2].x != v[0].x) continue;
     const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
     if (ua == ub || va == vb) continue;
     // The share of the bottom edge (s) and of the left edge (t) that shows the box.
@@ -506,6 +586,7 @@ bool GlRenderer::Impl::uploadChanged(const Image& img, GlTexture& slot) {
     // only trims less).
     slot.opaque = slot.opaque && part.opaque;
     slot.solid = slot.solid && part.solid && part.texel == slot.texel;
+    slot.ox0 = slot.oy0 = slot.ox1 = slot.oy1 = 0;  // a changed picture is blended all over
     if (part.x1 > part.x0) {
       const bool empty = slot.x1 <= slot.x0;
       // Widened by a texel again: the rectangle's own edge may have cut the widening short.
@@ -751,8 +832,26 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha &&
       coversTarget(vertices, m.design))
     m.batch.clear();
-  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque,
-                              m.trim && t->solid ? &t->texel : nullptr);
+  const Color4B* solidTexel = m.trim && t->solid ? &t->texel : nullptr;
+  // A quad whose picture has a large opaque middle draws that part without blending.
+  if (m.trim && quads == 1 && blend == Blend::Alpha && t->ox1 > t->ox0) {
+    Vertex v[4], strips[16], inside[4];
+    std::copy_n(vertices, 4, v);
+    trimToCoverage(v, 1, *t);
+    const bool exact =
+        snapToPixels(v, 1, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height);
+    const int n = cutAtOpaqueRect(v, *t, strips, inside);
+    if (n >= 0) {
+      if (n > 0) {
+        m.batch.add(image, tex, strips, static_cast<size_t>(n), blend, false, solidTexel);
+        if (!exact) m.batch.markInexact();
+      }
+      m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
+      if (!exact) m.batch.markInexact();
+      return;
+    }
+  }
+  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque, solidTexel);
   if (m.trim) trimToCoverage(added, quads, *t);
   if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
     m.batch.markInexact();

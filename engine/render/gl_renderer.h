@@ -45,7 +45,8 @@ class GlRenderer : public RenderContext {
   // Shows the frame finished last, if it is not shown yet.
   void presentNow();
   // On by default: quads are cut to the part of their picture that shows anything, opaque ones
-  // are drawn without blending, what an opaque quad over the whole target hides is not drawn,
+  // (and the opaque middle of a picture that has a large one) are drawn without blending, what an
+  // opaque quad over the whole target hides is not drawn,
   // and pictures of one colour are drawn without reading their texture. Off draws every quad
   // whole, blended and textured; the screen is the same either way (the pixel tests compare the
   // two).

@@ -15,6 +15,11 @@ namespace {
 // its left, at a size whose longer line fits there, so that no word of it is under the banner.
 constexpr pw::Vec2 kQuestionAt{362, 100};
 constexpr float kQuestionSize = 44;
+// The buttons' column stands a little higher than (907, 618 / 487 / 357), so that the More
+// button clears the rectangle banner with a margin: 250 pixels are 267 design points on a
+// 1280 x 720 window, and a 90-pixel banner has the level (with the popup in it) drawn at 7/8 of
+// its height. Each old point still lies on its button.
+constexpr pw::Vec2 kYesAt{907, 630}, kNoAt{907, 505}, kMoreAt{907, 380};
 
 pw::Button* addButton(pw::Layer* layer, const kit::ActivityMembers& m, const char* image,
                       pw::Vec2 at) {
@@ -43,9 +48,13 @@ bool Exit_PopUp_Ad_View::init() {
   scaleX = m.scaleX;
   scaleY = m.scaleY;
 
-  Tavrix::hideIconAd();
-  Tavrix::hideBannerAds();
-  Tavrix::showRectangleBanner(Tavrix::kRectangleBottomRight);
+  // A popup opened in the frame its level is being replaced goes with the level at the end of
+  // the frame: its ads would stay over the next scene (the rectangle over level selection).
+  if (!pw::Director::instance().pendingScene()) {
+    Tavrix::hideIconAd();
+    Tavrix::hideBannerAds();
+    Tavrix::showRectangleBanner(Tavrix::kRectangleBottomRight);
+  }
 
   exit_dimmer = addButton(this, m, "Exit_trans-bg.png", {512, 384});
   exit_message = pw::Label::createWithTTF(" Are you Sure you want to exit?", "Arial", kQuestionSize,
@@ -55,9 +64,9 @@ bool Exit_PopUp_Ad_View::init() {
   exit_message->setPosition(kit::design(m, kQuestionAt));
   exit_message->setScale(scaleX, scaleY);
   addChild(exit_message, 0);
-  yes_button = addButton(this, m, "yes.png", {907, 618});
-  no_button = addButton(this, m, "no.png", {907, 487});
-  more_button = addButton(this, m, "more-games-btn.png", {907, 357});
+  yes_button = addButton(this, m, "yes.png", kYesAt);
+  no_button = addButton(this, m, "no.png", kNoAt);
+  more_button = addButton(this, m, "more-games-btn.png", kMoreAt);
 
   exit_dimmer->addTouchEventListener(
       [this](pw::Button* s, pw::TouchEventType t) { touchEvent(s, t); });
@@ -110,8 +119,9 @@ void Exit_PopUp_Ad_View::No_touchEvent(pw::Button*, pw::TouchEventType type) {
   open_ = false;
   Tavrix::hideRectangleBanner();
   Tavrix::showBannerAdsTop();
-  if (Tavrix::isIconADLoaded()) {
-    int h = Tavrix::getBannerHeight();
+  // The icon comes back only to a level that has a slot for it (the homework level has none).
+  if (parent() && kit::iconAdRow(parent()->name()) && Tavrix::isIconADLoaded()) {
+    int h = kit::bannerHeightOnScreen();
     if (h >= kit::kMinBannerForIcon && Device_Resosultion_Height > 0) {
       float x = StoreiconadX * scaleX;
       float y =

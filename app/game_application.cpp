@@ -37,12 +37,16 @@ bool GameApplication::applicationDidFinishLaunching() {
   return true;
 }
 
+// The scene's looping effects pause with it in the background. Coming back resumes them unless
+// the exit popup holds the level paused (its No resumes them).
 void GameApplication::applicationDidEnterBackground() {
   pw::Director::instance().stopAnimation();
+  pw::Audio::pauseAllEffects();
 }
 
 void GameApplication::applicationWillEnterForeground() {
   pw::Director::instance().startAnimation();
+  if (!pw::Director::instance().isPaused()) pw::Audio::resumeAllEffects();
 }
 
 void GameApplication::initGLContextAttrs() {

@@ -1,5 +1,7 @@
 #include "app/kit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "app/Tavrix.h"
@@ -97,6 +99,22 @@ void addKeyHandler(pw::Node* owner, pw::KeyListener l) {
   pw::Director::instance().eventDispatcher().addKeyListener(owner, std::move(l));
 }
 
+bool Fingers::isHudOnly(int id) const {
+  return std::find(onHud.begin(), onHud.end(), id) != onHud.end();
+}
+
+void Fingers::forget(int id) {
+  std::erase(onHud, id);
+  if (followed == id) followed = kNone;
+}
+
+void hudOnly(pw::Layer* layer, ActivityMembers& m, const pw::Touch& touch) {
+  const pw::Vec2 followed = m.touch_point;
+  storeTouch(layer, m, touch);
+  hudChecks(layer, m);
+  m.touch_point = followed;
+}
+
 pw::Vec2 touchInLayer(const pw::Node* layer, const pw::Touch& touch, bool previous) {
   const pw::Vec2 view = previous ? touch.previousLocationInView() : touch.locationInView();
   return layer->convertToNodeSpace(pw::Director::instance().convertToGL(view));
@@ -135,7 +153,9 @@ void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneC
   }
 }
 
-void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options) {
+bool hudChecks(pw::Layer* layer, ActivityMembers& m) {
+  const HudRow* row = hudRow(layer->name());
+  const HudOptions options = row ? row->options : HudOptions{};
   if (m.next_button && m.next_button->isVisible() && hit(m.next_button, m.touch_point) &&
       (!options.nextNeedsSize || m.next_button->boundingBox().size.width > 0))
     goTo("Loading_AD");
@@ -145,6 +165,7 @@ void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options) {
     effect(kButtonTouch);
     if (!options.moreAppsFirst) moreApps(layer);
   }
+  return open_check == 0;
 }
 
 namespace {
@@ -155,39 +176,59 @@ void pauseAll() {
 }
 }  // namespace
 
+void endLevelTouches(pw::Layer* layer) {
+  pw::Director::instance().eventDispatcher().cancelTouches(layer);
+}
+
 void levelButtonPressed(pw::Layer* layer) {
   effect(kButtonTouch);
+  endLevelTouches(layer);
   pauseAll();
   if (open_check == 0) openExitPopup(layer);
 }
 
 void backKey(pw::Layer* layer) {
   if (open_check != 0) return;
+  endLevelTouches(layer);
   pauseAll();
   openExitPopup(layer);
 }
 
 void openExitPopup(pw::Layer* layer) {
+  // However it is opened, the level under it holds no touch (the level button and the back key
+  // have ended them before their pause already).
+  endLevelTouches(layer);
   if (pw::Layer* popup = createLayerByName("Exit_PopUp_Ad_View"))
     layer->addChild(popup, kExitPopupZ);
+}
+
+int bannerHeightOnScreen() {
+  const int screen = std::max(0, static_cast<int>(Device_Resosultion_Height));
+  return std::clamp(Tavrix::getBannerHeight(), 0, screen);
 }
 
 void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass) {
   const IconAdRow* row = iconAdRow(sceneClass);
   if (!row) return;
+  bool shown = false;
   if (Tavrix::isIconADLoaded()) {
-    int h = Tavrix::getBannerHeight();
+    int h = bannerHeightOnScreen();
     if (row->skipHeightTest || h >= kMinBannerForIcon) {
       m.icon_ad_frame = addSprite(layer, m, "Frame_.png", row->frame, uniform(m), kEffectsZ);
-      // h x Y is an integer product: the icon goes where (X, Y) is drawn after the banner fit.
+      // h x Y is an integer product (in 64 bits: h is at most the screen's height, Y a design
+      // point): the icon goes where (X, Y) is drawn after the banner fit.
       float x = row->icon.x;
-      int hy = h * static_cast<int>(row->icon.y);
+      int64_t hy = int64_t{h} * static_cast<int64_t>(row->icon.y);
       float lift =
           Device_Resosultion_Height > 0 ? static_cast<float>(hy) / Device_Resosultion_Height : 0;
       float y = m.scaleY * (row->icon.y - lift);
       Tavrix::showIconAd(x, y, kIconAdSize, kIconAdSize);
+      shown = true;
     }
   }
+  // The icon ad stays where the scene before put it until it is told otherwise: over whatever
+  // this scene has there.
+  if (!shown) Tavrix::hideIconAd();
   StoreiconadX = row->icon.x;
   StoreiconadY = row->icon.y;
 }
@@ -335,16 +376,46 @@ void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2
     keeper->runAction(pw::fadeTo(options.seconds, kReady));
     return;
   }
-  keeper->setOpacity(static_cast<uint8_t>(options.returning));
-  keeper->runAction(fadeToReady(options.seconds));
+  const auto returning = static_cast<uint8_t>(options.returning);
+  keeper->setOpacity(returning);
+  keeper->runAction(fadeToMarker(options.seconds, kReady, returning));
 }
+
+namespace {
+// A fade to `via` that takes `marker` in the frame it ends. A node at the marker already (a piece
+// ready again before its fade) stays so; one above `via` (a piece let go at kDragged, a tube
+// turning back) waits at `via` from the start, so that it shows no marker between the two.
+class MarkerFade : public pw::IntervalAction {
+ public:
+  MarkerFade(float seconds, uint8_t marker, uint8_t via)
+      : IntervalAction(seconds), marker_(marker), via_(via) {}
+  void start(pw::Node* target) override {
+    IntervalAction::start(target);
+    const int from = target->opacityForFade();
+    from_ = from == marker_ ? -1 : std::min(from, static_cast<int>(via_));
+  }
+  void update(float t) override {
+    if (from_ < 0) return;
+    if (t >= 1) {
+      target_->setOpacity(marker_);
+      return;
+    }
+    // Truncated, as the engine's fades are: every value on the way lies between from and via.
+    target_->setOpacity(static_cast<uint8_t>(static_cast<float>(from_) + (via_ - from_) * t));
+  }
+
+ private:
+  uint8_t marker_, via_;
+  int from_ = -1;
+};
+}  // namespace
 
 pw::ActionPtr fadeToMarker(float seconds, uint8_t marker, uint8_t via) {
-  return pw::sequence(pw::fadeTo(seconds, via), pw::fadeTo(0, marker));
+  return std::make_unique<MarkerFade>(seconds, marker, via);
 }
 
-pw::ActionPtr fadeToReady(float seconds) {
-  return fadeToMarker(seconds, kReady, kDragged - 1);
+pw::ActionPtr fadeToReady(float seconds, uint8_t via) {
+  return fadeToMarker(seconds, kReady, via);
 }
 
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/event_dispatcher.h"
@@ -103,7 +105,13 @@ void startBannerFit(pw::Layer* layer);
 void levelAds(bool hideIconAdFirst = false);
 // Writes the unlock flag of the level after this scene (unlock table), if it has one.
 void unlockOnEntry(std::string_view sceneClass);
-// Registers a one-by-one touch listener with the three handlers, tied to the layer.
+// Registers a one-by-one touch listener with the three handlers, tied to the layer. A scene
+// follows one finger at a time: the first finger that goes down while it follows none is followed
+// until it lifts (its moves and its end, or its cancel, reach the handlers), so a piece it takes
+// moves and drops with it alone. Every other finger that goes down meanwhile reaches only the HUD
+// checks (for a scene with the kit's members), and its moves and end go nowhere. A scene whose
+// fingers may also work side by side says what its followed finger holds with a member
+// `bool holdsPiece() const`: while that is false, every finger reaches the handlers.
 template <class T>
 void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::Touch&),
                    void (T::*ended)(pw::Touch&), bool swallow = true);
@@ -130,26 +138,35 @@ pw::Vec2 storeTouch(pw::Node* layer, ActivityMembers& m, const pw::Touch& touch)
 void addHudButtons(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
 // The HUD checks at the start of every level's touch-began handler, in order, none ending it:
 // next button (visible and hit: to Loading_AD), level button (sound, pause all, exit popup when
-// none is open), more-games button (sound, more apps). The options, for the levels that need them:
+// none is open), more-games button (sound, more apps). The scene's HUD row gives its options:
 // moreAppsFirst asks for the page before the sound (the bicycle level); nextNeedsSize is for a
 // scene whose next button stays visible at scale 0 until it rises, which must not take a touch
-// on its very point.
+// on its very point. Returns false when the exit popup is open after the checks: the level's own
+// handling must not run under it.
 struct HudOptions {
   bool moreAppsFirst = false;
   bool nextNeedsSize = false;
 };
-void hudChecks(pw::Layer* layer, ActivityMembers& m, HudOptions options = {});
-// The level button's action: sound, pause music, effects and engine, then the popup if none open.
+bool hudChecks(pw::Layer* layer, ActivityMembers& m);
+// The level button's action: sound, the level's touches ended, pause music, effects and engine,
+// then the popup if none is open.
 void levelButtonPressed(pw::Layer* layer);
-// The key-released handler of every level: nothing while a popup is open, else pause music,
-// effects and engine and open the exit popup.
+// The key-released handler of every level: nothing while a popup is open, else the level's
+// touches ended, music, effects and engine paused and the exit popup opened.
 void backKey(pw::Layer* layer);
-// Adds the exit confirmation popup on top of the layer at z-order 100.
+// What the exit popup does to the level under it, before it pauses: every touch the level holds
+// ends as a cancelled touch (a held piece goes home and its loop stops as on a let-go), while
+// sounds can still be paused with the rest.
+void endLevelTouches(pw::Layer* layer);
+// Adds the exit confirmation popup on top of the layer at z-order 100, the layer's touches ended.
 void openExitPopup(pw::Layer* layer);
 // The icon-ad slot of the scene's row of the icon-ad table: frame and icon ad when an icon ad is
 // loaded and the banner is at least 21 pixels (Loading_AD skips that test); StoreiconadX/Y set
 // in every case.
 void iconAdSlot(pw::Layer* layer, ActivityMembers& m, std::string_view sceneClass);
+// The ad SDK's banner height for placing the icon ad, clamped to 0 to the screen's height in
+// pixels (the SDK's text can say anything up to INT_MAX).
+int bannerHeightOnScreen();
 
 // ---- hint hand, story panel and dialogue
 
@@ -224,9 +241,9 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
 // Tool return, eased (levels 5 to 7): "return_tool.mp3"; the hand moves to the hint point, hides
 // and shows again after 0.3 s (unless moveHand is false: a step that gives no hint); the item
 // eases home over `seconds` and `marker` (the item itself unless another piece keeps the item's
-// step) fades to 255. With a `returning` marker (0 to 253) the marker carries it until the item is
-// home and the fade is fadeToReady's: the item cannot be picked up, nor dragged by a finger already
-// down, on the way.
+// step) fades to 255. With a `returning` marker (0 to 253, a value no step tests) the marker holds
+// it until the item is home and then takes 255 at once: the item cannot be picked up, nor dragged
+// by a finger already down, on the way, and no other marker shows.
 struct EasedReturn {
   pw::Node* marker = nullptr;
   float seconds = 0.3f;
@@ -236,11 +253,13 @@ struct EasedReturn {
 void toolReturnEased(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
                      EasedReturn options = {});
 // A fade that arms a step: it fades to `via`, a value no step tests, and takes `marker` in the
-// frame it ends, so no other marker shows on the way (a fade passes every value between) and a
-// piece on its way in is neither pickable nor taken by a finger already moving.
+// frame it ends, so no marker above `via` shows on the way (a fade passes every value between)
+// and a piece on its way in is neither pickable nor taken by a finger already down. A node at
+// the marker already stays there; one above `via` waits at `via` until the end.
 pw::ActionPtr fadeToMarker(float seconds, uint8_t marker, uint8_t via);
-// The common case: kReady, by way of 253 (never kDragged).
-pw::ActionPtr fadeToReady(float seconds);
+// The common case: kReady, by way of 253 (never kDragged); a level whose steps test 253 gives a
+// value of its own.
+pw::ActionPtr fadeToReady(float seconds, uint8_t via = kDragged - 1);
 // Tool return, instant (levels 1 to 4): "woosh.mp3"; the item is put home at once (rotation reset
 // to `rotation` when the level rotated it) and the hand moves to the hint point.
 void toolReturnInstant(ActivityMembers& m, pw::Node* item, pw::Vec2 home, pw::Vec2 hint,
@@ -319,6 +338,7 @@ struct HudRow {
   bool hasNext;
   pw::Vec2 next;
   bool nextVisible;
+  HudOptions options;
 };
 struct IconAdRow {
   const char* scene;
@@ -354,14 +374,59 @@ T* createLayer(const char* className) {
 
 void addTouchHandlers(pw::Node* owner, pw::TouchListener l);
 void addKeyHandler(pw::Node* owner, pw::KeyListener l);
+// A finger that goes down while another is followed: the HUD checks at its point, touch_point
+// left as the followed finger had it.
+void hudOnly(pw::Layer* layer, ActivityMembers& m, const pw::Touch& touch);
+
+// Which fingers a scene's listener follows (listenTouches).
+struct Fingers {
+  static constexpr int kNone = -1;
+  int followed = kNone;
+  std::vector<int> onHud;  // fingers that went down beside a held piece: the HUD had them
+  bool isHudOnly(int id) const;
+  void forget(int id);
+};
+
+template <class T>
+bool holdsPiece(const T* self) {
+  if constexpr (requires { self->holdsPiece(); }) {
+    return self->holdsPiece();
+  } else {
+    return true;
+  }
+}
 
 template <class T>
 void listenTouches(T* self, bool (T::*began)(pw::Touch&), void (T::*moved)(pw::Touch&),
                    void (T::*ended)(pw::Touch&), bool swallow) {
+  auto fingers = std::make_shared<Fingers>();
+  // Whether a finger other than the followed one must keep off the level.
+  auto keptOff = [self, fingers](int id) {
+    return fingers->isHudOnly(id) ||
+           (fingers->followed != Fingers::kNone && fingers->followed != id && holdsPiece(self));
+  };
   pw::TouchListener l;
-  l.began = [self, began](pw::Touch& t) { return (self->*began)(t); };
-  l.moved = [self, moved](pw::Touch& t) { (self->*moved)(t); };
-  l.ended = [self, ended](pw::Touch& t) { (self->*ended)(t); };
+  l.began = [self, began, fingers, keptOff](pw::Touch& t) {
+    fingers->forget(t.id());
+    if (keptOff(t.id())) {
+      fingers->onHud.push_back(t.id());
+      if constexpr (requires { self->m; }) hudOnly(self, self->m, t);
+      return true;
+    }
+    fingers->followed = t.id();
+    if ((self->*began)(t)) return true;
+    if (fingers->followed == t.id()) fingers->followed = Fingers::kNone;
+    return false;
+  };
+  l.moved = [self, moved, keptOff](pw::Touch& t) {
+    if (!keptOff(t.id())) (self->*moved)(t);
+  };
+  l.ended = [self, ended, fingers, keptOff](pw::Touch& t) {
+    bool off = keptOff(t.id());
+    fingers->forget(t.id());
+    if (off) return;
+    (self->*ended)(t);
+  };
   l.swallow = swallow;
   addTouchHandlers(self, std::move(l));
 }

@@ -7,25 +7,30 @@ namespace kit {
 
 namespace {
 
+// The bicycle level asks for the more-apps page before its sound; the homework's next button
+// stays visible at scale 0 until it rises.
 const HudRow kHud[] = {
-    {"room_view", {51, 43}, {980, 43}, 0.6f, false, {}, false},
-    {"bath_room_view", {984, 573}, {984, 484}, 0.6f, true, {984, 395}, false},
-    {"room_cleaning_view", {51, 43}, {980, 43}, 0.5f, true, {51, 138}, false},
-    {"doctor_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false},
-    {"cycle_view", {51, 43}, {980, 43}, 0.6f, true, {980, 479}, false},
-    {"Home_work_view", {51, 43}, {980, 43}, 0.5f, true, {512, 384}, true},
-    {"robot_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false},
-    {"play_area_view", {51, 43}, {980, 43}, 0.6f, false, {}, false},
+    {"room_view", {51, 43}, {980, 43}, 0.6f, false, {}, false, {}},
+    {"bath_room_view", {984, 573}, {984, 484}, 0.6f, true, {984, 395}, false, {}},
+    {"room_cleaning_view", {51, 43}, {980, 43}, 0.5f, true, {51, 138}, false, {}},
+    {"doctor_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false, {}},
+    {"cycle_view", {51, 43}, {980, 43}, 0.6f, true, {980, 479}, false, {.moreAppsFirst = true}},
+    {"Home_work_view", {51, 43}, {980, 43}, 0.5f, true, {512, 384}, true, {.nextNeedsSize = true}},
+    {"robot_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false, {}},
+    {"play_area_view", {51, 43}, {980, 43}, 0.6f, false, {}, false, {}},
 };
 
-// The frame sits 10 design units below the icon point.
+// The frame sits 10 design units below the icon point. No icon covers a control or a meter of its
+// scene at any banner height up to 90 pixels: the bath's sits higher than it was, clear of the
+// towel meter's star (the meter comes in at x 8 to 72 up to y 592); the bicycle's sits further
+// right, clear of the level button, the meter and the decoration buttons at the left edge.
 const IconAdRow kIconAd[] = {
     {"main_screen", {77, 89}, {77, 99}, false},
     {"home_outside_view", {77, 89}, {77, 99}, false},
     {"Loading_AD", {77, 89}, {77, 99}, true},
     {"room_view", {71, 605}, {71, 615}, false},
-    {"bath_room_view", {72, 613}, {72, 623}, false},
-    {"cycle_view", {71, 99}, {71, 109}, false},
+    {"bath_room_view", {72, 670}, {72, 680}, false},
+    {"cycle_view", {180, 99}, {180, 109}, false},
     {"doctor_view", {76, 602}, {76, 612}, false},
     {"room_cleaning_view", {944, 600}, {944, 610}, false},
     {"robot_view", {943, 607}, {943, 617}, false},

@@ -3,7 +3,7 @@
 # a fixed number of inputs from a fixed seed, starting from a corpus taken from the asset pack.
 # A longer run: fuzz/run_fuzzer.py --seconds 300 (see docs/runner.md).
 option(PEBBLEWICK_FUZZ "Build and run the libFuzzer targets when clang is installed" ON)
-if(NOT PEBBLEWICK_FUZZ OR PEBBLEWICK_SANITIZE)
+if(NOT PEBBLEWICK_FUZZ OR PEBBLEWICK_SANITIZE OR PEBBLEWICK_TSAN)
   return()
 endif()
 find_program(PEBBLEWICK_CLANGXX NAMES clang++-14 clang++)

@@ -17,11 +17,24 @@ import subprocess
 import sys
 import tempfile
 
+# The settings fuzzer's first byte shapes the file (fuzz_settings.cpp): 0 as it is, 1 nested as
+# deep as the next two bytes say (x 3), 2 repeated to their size (x 20 bytes).
 SETTINGS_SEEDS = [
-    b'{\n  "level2": true,\n  "level3": false\n}\n',
-    b'{"level2": "yes", "volume": [1, 2], "level4": true}',
+    b'\x00\x00\x00{\n  "level2": true,\n  "level3": false\n}\n',
+    b'\x00\x00\x00{"level2": "yes", "volume": [1, 2], "level4": true}',
     b"",
     b"{",
+    b"\x01\xc3\x50",  # 150,000 deep
+    b"\x01\x00\x15{}",  # 64 deep
+    b"\x02\x96\x68" + b"0,",  # 770 KB of a flat array
+    b"\x02\xaf\xc8" + b"1E2,",  # 900 KB whose compact write would be larger
+]
+
+# Screenshot lines for the script fuzzer: names that stay below the folder and names that leave it.
+SCRIPT_SEEDS = [
+    b"screenshot a.png\nscreenshot sub/b.png\nscreenshot ./c.png\n",
+    b"screenshot ../up.png\nscreenshot /etc/passwd\nscreenshot a/../../b.png\n",
+    b"screenshot .\nscreenshot a/\nscreenshot a/..\nscreenshot ..\n",
 ]
 
 
@@ -58,10 +71,10 @@ def main():
         os.makedirs(corpus)
         for i, path in enumerate(seeds(args.reader, args.assets, args.source)):
             shutil.copy(path, os.path.join(corpus, f"seed{i}"))
-        if args.reader == "settings":
-            for i, text in enumerate(SETTINGS_SEEDS):
-                with open(os.path.join(corpus, f"seed{i}"), "wb") as f:
-                    f.write(text)
+        extra = {"settings": SETTINGS_SEEDS, "script": SCRIPT_SEEDS}.get(args.reader, [])
+        for i, text in enumerate(extra):
+            with open(os.path.join(corpus, f"extra{i}"), "wb") as f:
+                f.write(text)
         command = [args.fuzzer, corpus, "-seed=1", "-max_len=262144", "-timeout=10",
                    "-rss_limit_mb=2048", "-print_final_stats=1",
                    "-artifact_prefix=" + folder + "/"]

@@ -93,10 +93,11 @@ bool level_screen::init() {
   }
   kit::buildLayout(this, m, locks);
 
-  // Each flag stands on its own: "level4" opens level 4 whether or not 2 and 3 are open.
+  // Every slot is the one store, so it is flushed once (one write, not one per level). Each flag
+  // stands on its own: "level4" opens level 4 whether or not 2 and 3 are open.
+  for (int k = 2; k <= kLevels; ++k) Level_[k] = &pw::Settings::instance();
+  Level_[2]->flush();
   for (int k = 2; k <= kLevels; ++k) {
-    Level_[k] = &pw::Settings::instance();
-    Level_[k]->flush();
     if (Level_[k]->getBool("level" + std::to_string(k))) {
       level_icons[k - 1]->setVisible(true);
       level_locks[k - 1]->setVisible(false);

@@ -1,5 +1,7 @@
 #include "engine/audio/audio.h"
 
+#include <set>
+
 #include "engine/assets/assets.h"
 #include "engine/core/observer.h"
 
@@ -10,6 +12,9 @@ struct State {
   std::unique_ptr<AudioBackend> backend = std::make_unique<RecordingAudioBackend>();
   float musicVolume = 1.0f, effectsVolume = 1.0f;
   unsigned nextId = 1;
+  // Effects paused one by one (a loop held while its tool rests): resuming all the others leaves
+  // them paused, as a mixer's resume-all would not.
+  std::set<unsigned> pausedOne;
 };
 State& st() {
   static State* s = new State();
@@ -77,14 +82,17 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
 }
 void Audio::pauseEffect(unsigned id) {
   report("effect", "pause", {}, {}, id);
+  st().pausedOne.insert(id);
   st().backend->pauseEffect(id);
 }
 void Audio::resumeEffect(unsigned id) {
   report("effect", "resume", {}, {}, id);
+  st().pausedOne.erase(id);
   st().backend->resumeEffect(id);
 }
 void Audio::stopEffect(unsigned id) {
   report("effect", "stop", {}, {}, id);
+  st().pausedOne.erase(id);
   st().backend->stopEffect(id);
 }
 void Audio::pauseAllEffects() {
@@ -94,9 +102,11 @@ void Audio::pauseAllEffects() {
 void Audio::resumeAllEffects() {
   report("effect", "resume_all");
   st().backend->resumeAllEffects();
+  for (unsigned id : st().pausedOne) st().backend->pauseEffect(id);
 }
 void Audio::stopAllEffects() {
   report("effect", "stop_all");
+  st().pausedOne.clear();
   st().backend->stopAllEffects();
 }
 void Audio::preloadEffect(const std::string& file) {
@@ -116,6 +126,7 @@ float Audio::effectsVolume() {
 void Audio::reset() {
   st().musicVolume = st().effectsVolume = 1.0f;
   st().nextId = 1;
+  st().pausedOne.clear();
   st().backend = std::make_unique<RecordingAudioBackend>();
 }
 

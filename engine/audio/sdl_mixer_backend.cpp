@@ -5,8 +5,14 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/assets/assets.h"
+#include "engine/audio/mp3_frames.h"
 #include "engine/core/log.h"
+#include "engine/core/main_queue.h"
 
 namespace pw {
 
@@ -14,12 +20,36 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kRate = 44100, kChunkBytes = 2048;
 
+// A sound's name in the pack, for the problem list.
+std::string packName(const std::string& path) {
+  const std::string& root = Assets::root();
+  if (!root.empty() && path.rfind(root + "/", 0) == 0) return path.substr(root.size() + 1);
+  return path;
+}
+
 // A sound that cannot be decoded goes on the asset problem list under its name in the pack.
 void reportSound(const std::string& path, const std::string& what) {
-  std::string name = path;
-  const std::string& root = Assets::root();
-  if (!root.empty() && name.rfind(root + "/", 0) == 0) name = name.substr(root.size() + 1);
-  Assets::reportProblem(name, what + ": " + Mix_GetError());
+  Assets::reportProblem(packName(path), what + ": " + Mix_GetError());
+}
+#if defined(__linux__) && !defined(__ANDROID__)
+void quietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without a sound card the ALSA library SDL loads prints its own lines for every
+// device it tries, before SDL gives up; the game's one line says what it means. The library is
+// loaded here under the name SDL loads it by, so SDL's copy is this one with the handler set.
+void silenceSoundLibrary() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&quietAlsaLine);
+    return true;
+  }();
+  (void)done;
+#endif
 }
 }  // namespace
 
@@ -27,15 +57,24 @@ int SdlMixerBackend::mixerVolume(float v) {
   return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* whyNot) {
+  auto fail = [&](const std::string& line) {
+    if (whyNot) {
+      *whyNot = line;
+    } else {
+      logLine(line);
+    }
+  };
+  silenceSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    logLine(std::string("audio: no audio device (") + SDL_GetError() + "), playing silent");
+    fail(std::string("audio: no sound device (") + SDL_GetError() +
+         "): the game plays without sound");
     return nullptr;
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
-    logLine(std::string("audio: the mixer cannot open a device (") + Mix_GetError() +
-            "), playing silent");
+    fail(std::string("audio: no sound device (") + Mix_GetError() +
+         "): the game plays without sound");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -101,8 +140,21 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
     reportSound(path, "is a sound that cannot be decoded");
     return nullptr;
   }
+  if (decodeEvery_) checkWhole(path);
   chunks_[path] = c;
   return c;
+}
+
+// The decoder plays an MP3 cut short to wherever its frames stop, so an asset check also walks
+// the file's frames.
+void SdlMixerBackend::checkWhole(const std::string& path) {
+  if (path.size() < 4 || SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") != 0) return;
+  size_t size = 0;
+  void* bytes = SDL_LoadFile(path.c_str(), &size);
+  if (!bytes) return;
+  std::string problem = mp3FramesProblem(static_cast<const uint8_t*>(bytes), size);
+  SDL_free(bytes);
+  if (!problem.empty()) Assets::reportProblem(packName(path), problem);
 }
 
 int SdlMixerBackend::channelOf(unsigned id) const {
@@ -171,28 +223,49 @@ void SdlMixerBackend::setEffectsVolume(float v) {
 }
 
 // The opener is not a thread SDL made, so SDL's per-thread data (its error text) is freed here
-// before the thread ends.
+// before the thread ends. It touches nothing but the device and `opening`; the main thread takes
+// the result at the next frame's start (the task does nothing once this backend is gone).
 BackgroundMixer::BackgroundMixer()
-    : opener_([this] {
-        opened(SdlMixerBackend::open());
+    : opener_([this, opening = opening_, alive = alive_] {
+        std::string whyNot;
+        std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::open(&whyNot);
+        {
+          std::lock_guard<std::mutex> lock(opening->mutex);
+          opening->mixer = std::move(mixer);
+          opening->whyNot = std::move(whyNot);
+          opening->finished = true;
+        }
+        MainQueue::post([this, alive] {
+          if (*alive) takeOpened();
+        });
         SDL_TLSCleanup();
       }) {}
 
 BackgroundMixer::~BackgroundMixer() {
   if (opener_.joinable()) opener_.join();
+  *alive_ = false;
 }
 
 bool BackgroundMixer::waitUntilOpen() {
-  if (opener_.joinable()) opener_.join();
-  std::lock_guard<std::mutex> lock(mutex_);
+  waitForOpener();
+  takeOpened();
   return mixer_ != nullptr;
 }
 
-void BackgroundMixer::opened(std::unique_ptr<SdlMixerBackend> mixer) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  finished_ = true;
-  if (!mixer) return;
-  mixer_ = std::move(mixer);
+void BackgroundMixer::waitForOpener() {
+  if (opener_.joinable()) opener_.join();
+}
+
+void BackgroundMixer::takeOpened() {
+  if (taken_) return;
+  {
+    std::lock_guard<std::mutex> lock(opening_->mutex);
+    if (!opening_->finished) return;
+    mixer_ = std::move(opening_->mixer);
+    if (!mixer_) logLine(opening_->whyNot);
+  }
+  taken_ = true;
+  if (!mixer_) return;
   if (effectsVolume_) mixer_->setEffectsVolume(*effectsVolume_);
   if (musicVolume_) mixer_->setMusicVolume(*musicVolume_);
   for (const std::string& p : preloads_) mixer_->preloadEffect(p);
@@ -204,14 +277,13 @@ void BackgroundMixer::opened(std::unique_ptr<SdlMixerBackend> mixer) {
 }
 
 // Hands the call to the open mixer; before that, runs `meanwhile` on the wanted state.
-#define PW_TO_MIXER(call, meanwhile)        \
-  std::lock_guard<std::mutex> lock(mutex_); \
-  if (mixer_) {                             \
-    mixer_->call;                           \
-    return;                                 \
-  }                                         \
-  if (!finished_) {                         \
-    meanwhile;                              \
+#define PW_TO_MIXER(call, meanwhile) \
+  if (mixer_) {                      \
+    mixer_->call;                    \
+    return;                          \
+  }                                  \
+  if (!taken_) {                     \
+    meanwhile;                       \
   }
 
 void BackgroundMixer::playMusic(const std::string& path, bool loop) {

@@ -22,11 +22,13 @@ namespace pw {
 
 class SdlMixerBackend : public AudioBackend {
  public:
-  // Opens the audio device; null (after one log line) when there is none.
-  static std::unique_ptr<SdlMixerBackend> open();
+  // Opens the audio device; null (after one log line) when there is none. With whyNot, the line
+  // is not logged but put there (for a caller on another thread: logging is the main thread's).
+  static std::unique_ptr<SdlMixerBackend> open(std::string* whyNot = nullptr);
   ~SdlMixerBackend() override;
   // Asset checks: music is decoded in full before it plays, like every effect, so that a file
-  // that is no sound at all is reported (decode failures go on the asset problem list).
+  // that is no sound at all is reported (decode failures go on the asset problem list), and an
+  // MP3 whose frames are cut short counts as a problem even though it decodes.
   void setDecodeEverySound(bool on) { decodeEvery_ = on; }
 
   void playMusic(const std::string& path, bool loop) override;
@@ -53,6 +55,8 @@ class SdlMixerBackend : public AudioBackend {
  private:
   SdlMixerBackend() = default;
   Mix_Chunk* chunk(const std::string& path);
+  // Asset checks: a sound that decodes but is not whole (an MP3 cut short) is a problem too.
+  void checkWhole(const std::string& path);
   // The channel effect `id` still plays on, or -1 when it finished or a newer effect took it.
   int channelOf(unsigned id) const;
 
@@ -72,15 +76,21 @@ class SdlMixerBackend : public AudioBackend {
 // the first frame's time) does not hold up the first frame. Until the device is ready, the
 // game's calls only shape what should be playing: the music and whether it is paused, the
 // volumes, the preloads; effects asked for meanwhile are dropped (a sound late by a tenth of a
-// second is worse than none). Once ready, the music that should be playing starts and every call
-// goes to the mixer. With no device it stays silent, as open() does.
+// second is worse than none). The opener thread only opens the device: its result is handed to
+// the main thread at the next frame's start (MainQueue), which logs what went wrong, starts the
+// music that should be playing and from then on sends every call to the mixer. So the log, the
+// trace and the asset problem list are only ever touched on the main thread, and the device
+// comes into use between two frames, never in the middle of one. With no device it stays
+// silent, as open() does.
 class BackgroundMixer : public AudioBackend {
  public:
   BackgroundMixer();
   // Waits for the opening to finish, then closes the device.
   ~BackgroundMixer() override;
-  // Blocks until the opening finished; true when a device opened.
+  // Blocks until the opening finished and takes its result; true when a device opened.
   bool waitUntilOpen();
+  // Blocks until the opening finished; its result is taken at the next frame's start.
+  void waitForOpener();
 
   void playMusic(const std::string& path, bool loop) override;
   void stopMusic() override;
@@ -99,11 +109,21 @@ class BackgroundMixer : public AudioBackend {
   void setEffectsVolume(float v) override;
 
  private:
-  void opened(std::unique_ptr<SdlMixerBackend> mixer);
+  // What the opener thread hands over; the only state both threads touch.
+  struct Opening {
+    std::mutex mutex;
+    bool finished = false;
+    std::unique_ptr<SdlMixerBackend> mixer;
+    std::string whyNot;
+  };
+  // Main thread: takes the opener's result once it is there.
+  void takeOpened();
 
-  std::mutex mutex_;
-  std::unique_ptr<SdlMixerBackend> mixer_;  // set once the device is open
-  bool finished_ = false;                   // the opening is over, with or without a device
+  std::shared_ptr<Opening> opening_ = std::make_shared<Opening>();
+  // Main thread only, from here on.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
+  bool taken_ = false;                                          // the opening's result is taken
+  std::unique_ptr<SdlMixerBackend> mixer_;                      // set once the device is open
   // What should be playing once the device is there.
   std::string music_;
   bool musicLoop_ = false, musicPaused_ = false;

@@ -1,5 +1,6 @@
 #include "engine/core/director.h"
 
+#include "engine/core/main_queue.h"
 #include "engine/core/observer.h"
 #include "engine/scene/scene.h"
 
@@ -40,8 +41,11 @@ Vec2 Director::convertToUI(Vec2 p) const {
 }
 
 void Director::tick(double dt) {
+  // What other threads handed over (an audio device opened in the background) comes first.
+  MainQueue::drain();
   actions_.setFrame(frame_);
   scheduler_.setFrame(frame_);
+  if (frameHook_) frameHook_();
   if (!paused_) {
     actions_.update(dt);
     scheduler_.update(dt);

@@ -1,9 +1,10 @@
 // The director runs the frame loop: it owns the running scene, the action manager, the timers
 // and the input dispatcher, and maps the design resolution onto the window.
 //
-// One frame (tick): input for the frame has already been delivered; unless paused, actions and
-// then timers advance by dt; a scene change asked for during the frame takes effect (the old
-// scene and all its nodes are released); objects nobody kept are freed. Everything started during
+// One frame (tick): input for the frame has already been delivered; work other threads handed to
+// the main thread runs (MainQueue); unless paused, actions and then timers advance by dt; a scene
+// change asked for during the frame takes effect (the old scene and all its nodes are released);
+// objects nobody kept are freed. Everything started during
 // a frame first advances in the next one. Headless runs tick with exactly the frame interval, so
 // game time is frames x 1/60 s and nothing reads the wall clock.
 #pragma once
@@ -77,6 +78,9 @@ class Director {
   // Drawn over the running scene, in design space, wherever the scene is drawn (window frames
   // and screenshots alike): the desktop ad stand-in shows its ads through it.
   void setOverlay(std::function<void(RenderContext&)> overlay) { overlay_ = std::move(overlay); }
+  // Called at the start of every tick, before actions and timers: the platform's own work of a
+  // frame (the desktop ad stand-in holds the game while its interstitial is up).
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   uint64_t frame() const { return frame_; }
   // Game seconds since start: the sum of every tick's dt.
   double time() const { return time_; }
@@ -128,6 +132,7 @@ class Director {
   uint64_t frame_ = 0;
   bool paused_ = false, animating_ = true, ended_ = false, displayStats_ = false;
   std::function<void(RenderContext&)> overlay_;
+  std::function<void()> frameHook_;
 };
 
 }  // namespace pw

@@ -56,6 +56,48 @@ bool EventDispatcher::hasTouchListener(const Node* owner) const {
 void EventDispatcher::clear() {
   entries_.clear();
   active_.clear();
+  beginning_.clear();
+}
+
+namespace {
+bool under(const Node* n, const Node* owner) {
+  for (; n; n = n->parent())
+    if (n == owner) return true;
+  return false;
+}
+}  // namespace
+
+void EventDispatcher::tellEnded(int handle, Touch& t, bool cancelled) {
+  Entry* e = find(handle);
+  if (!e) return;
+  // The handler may release its own node (a scene change); keep it alive until it returns.
+  RefPtr<Node> keep(e->owner);
+  auto fn = cancelled && e->touch.cancelled ? e->touch.cancelled : e->touch.ended;
+  if (fn) fn(t);
+}
+
+bool EventDispatcher::claims(int id, int handle) const {
+  for (const Active& a : active_)
+    if (a.touch.id_ == id)
+      return std::find(a.claimedBy.begin(), a.claimedBy.end(), handle) != a.claimedBy.end();
+  return false;
+}
+
+void EventDispatcher::cancelTouches(const Node* owner) {
+  for (Beginning& b : beginning_)
+    if (Entry* e = find(b.handle); e && under(e->owner, owner)) b.cancelled = true;
+  // Taken out of the claims first, then told: a handler may start or end other touches.
+  std::vector<std::pair<Touch, int>> ended;
+  for (Active& a : active_)
+    std::erase_if(a.claimedBy, [&](int h) {
+      Entry* e = find(h);
+      if (!e || !under(e->owner, owner)) return false;
+      ended.push_back({a.touch, h});
+      return true;
+    });
+  std::erase_if(active_, [](const Active& a) { return a.claimedBy.empty(); });
+  for (auto& [touch, h] : ended) tellEnded(h, touch, true);
+  compact();
 }
 
 std::vector<int> EventDispatcher::orderedHandles(bool touch) const {
@@ -108,7 +150,16 @@ void EventDispatcher::touchBegan(int id, Vec2 viewPoint) {
     RefPtr<Node> keep(e->owner);
     auto began = e->touch.began;
     bool swallow = e->touch.swallow;
-    if (began(a.touch)) {
+    beginning_.push_back({h, false});
+    bool claimed = began(a.touch);
+    bool cancelled = beginning_.back().cancelled;
+    beginning_.pop_back();
+    if (claimed && cancelled) {
+      tellEnded(h, a.touch, true);
+      if (swallow) break;
+      continue;
+    }
+    if (claimed) {
       a.claimedBy.push_back(h);
       if (swallow) break;
     }
@@ -129,7 +180,8 @@ void EventDispatcher::touchMoved(int id, Vec2 viewPoint) {
     auto handles = active_[i].claimedBy;
     for (int h : handles) {
       Entry* e = find(h);
-      if (!e || !e->touch.moved) continue;
+      // An earlier handler may have cancelled this listener's touches.
+      if (!e || !e->touch.moved || !claims(id, h)) continue;
       RefPtr<Node> keep(e->owner);
       auto moved = e->touch.moved;
       moved(t);
@@ -145,14 +197,7 @@ void EventDispatcher::finish(int id, Vec2 viewPoint, bool cancelled) {
     Touch t = active_[i].touch;
     auto handles = active_[i].claimedBy;
     active_.erase(active_.begin() + i);
-    for (int h : handles) {
-      Entry* e = find(h);
-      if (!e) continue;
-      auto fn = cancelled && e->touch.cancelled ? e->touch.cancelled : e->touch.ended;
-      if (!fn) continue;
-      RefPtr<Node> keep(e->owner);
-      fn(t);
-    }
+    for (int h : handles) tellEnded(h, t, cancelled);
     compact();
     return;
   }

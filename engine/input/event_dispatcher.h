@@ -2,7 +2,9 @@
 // goes to the listeners in reverse drawing order (the node drawn last first); a listener whose
 // began handler returns true claims the touch and gets its moves and its end; a swallowing
 // listener that claims it hides it from every listener below. Key releases go to every key
-// listener of the running scene. Input is delivered while the director is paused.
+// listener of the running scene. Input is delivered while the director is paused. Each finger is
+// a touch of its own id; a node's listeners can have the touches they hold ended as cancelled
+// (a popup opening over a level takes the fingers away from it).
 #pragma once
 
 #include <functional>
@@ -59,6 +61,11 @@ class EventDispatcher {
   void touchEnded(int id, Vec2 viewPoint);
   void touchCancelled(int id, Vec2 viewPoint);
   void keyReleased(KeyCode key);
+  // Ends every touch held by a listener tied to `owner` or to a node under it, as a cancelled
+  // touch: the listener gets its cancelled handler (or its ended one) once and nothing more of
+  // that touch. A listener whose began handler is running (the touch that opens a popup) gets the
+  // cancel as soon as that handler returns true, and does not claim the touch.
+  void cancelTouches(const Node* owner);
   void clear();
   size_t listenerCount() const;
   // Whether a touch listener is tied to this node.
@@ -77,7 +84,16 @@ class EventDispatcher {
     Touch touch;
     std::vector<int> claimedBy;  // listener handles, in delivery order
   };
+  // The listener whose began handler is running, and whether its owner's touches were cancelled
+  // meanwhile.
+  struct Beginning {
+    int handle = 0;
+    bool cancelled = false;
+  };
   std::vector<int> orderedHandles(bool touch) const;
+  bool claims(int id, int handle) const;
+  // Calls the listener's cancelled handler (cancelled, when it has one) or its ended one.
+  void tellEnded(int handle, Touch& t, bool cancelled);
   Entry* find(int handle);
   void finish(int id, Vec2 viewPoint, bool cancelled);
   void updateTouch(Touch& t, Vec2 viewPoint);
@@ -85,6 +101,7 @@ class EventDispatcher {
 
   std::vector<Entry> entries_;
   std::vector<Active> active_;
+  std::vector<Beginning> beginning_;  // a stack: a began handler may start another touch
   int nextHandle_ = 1;
 };
 

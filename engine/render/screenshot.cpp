@@ -1,10 +1,12 @@
 #include <EGL/egl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/png_decode.h"
 #include "engine/core/director.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/storage/regular_file.h"
 
 namespace pw {
 
@@ -16,7 +18,18 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
                std::to_string(width) + " x " + std::to_string(height) + " RGBA picture";
     return false;
   }
-  return encodePng(path, width, height, rgba.data(), error);
+  // A screenshot replaces an earlier one whole, and never what is not a regular file.
+  std::string why;
+  bool ok = replaceRegularFile(
+      path,
+      [&](const std::string& temp, std::string* e) {
+        if (encodePng(temp, width, height, rgba.data(), e)) return true;
+        *e = path + e->substr(std::min(temp.size(), e->size()));
+        return false;
+      },
+      &why);
+  if (!ok && error) *error = why;
+  return ok;
 }
 
 bool renderSceneToPng(const std::string& path, std::string* error) {

@@ -8,8 +8,10 @@
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "engine/platform/input_router.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 
 namespace pw::runner {
 
@@ -17,6 +19,8 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr float kDesignW = 1024, kDesignH = 768;
+// Fingers 0 and 1 play taps and drags within one event; fingers from 2 on may rest across events.
+constexpr int kFirstRestingFinger = 2, kRestingFingers = 3;
 
 Director& director() {
   return Director::instance();
@@ -58,9 +62,50 @@ void collect(const Node& n, const Node* listener, std::vector<Candidate>& out,
 
 }  // namespace
 
+namespace {
+void eachNode(const Node& n, const std::function<void(const Node&)>& fn) {
+  fn(n);
+  for (const Node* c : n.children()) eachNode(*c, fn);
+}
+
+std::string describe(const Node& n) {
+  std::string s = "node " + std::to_string(n.id());
+  if (!n.name().empty()) s += " \"" + n.name() + "\"";
+  if (auto* sprite = dynamic_cast<const Sprite*>(&n)) s += " (" + sprite->imageName() + ")";
+  return s;
+}
+}  // namespace
+
+std::vector<uint64_t> Watch::atPassingMarker() const {
+  std::vector<uint64_t> ids;
+  Scene* s = director().runningScene();
+  if (o_.passing.from < 0 || !s) return ids;
+  eachNode(*s, [&](const Node& n) {
+    if (n.opacity() == o_.passing.from) ids.push_back(n.id());
+  });
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+void Watch::checkPassing(const std::vector<uint64_t>& before, uint64_t frame) {
+  Scene* s = director().runningScene();
+  if (before.empty() || !s) return;
+  eachNode(*s, [&](const Node& n) {
+    if (!what_.empty() || n.opacity() != o_.passing.to ||
+        !std::binary_search(before.begin(), before.end(), n.id()))
+      return;
+    what_ = describe(n) + " went from opacity " + std::to_string(o_.passing.from) + " to " +
+            std::to_string(o_.passing.to) + " in frame " + std::to_string(frame) +
+            "'s actions: it showed " + std::to_string(o_.passing.from) +
+            " on its way, where a finger could take it";
+  });
+}
+
 bool Watch::tick(double dt) {
   if (!what_.empty()) return false;
   Director& d = director();
+  const std::vector<uint64_t> passing = atPassingMarker();
+  const uint64_t frame = d.frame();
   const double start = threadSeconds();
   try {
     d.tick(dt);
@@ -72,10 +117,18 @@ bool Watch::tick(double dt) {
     return false;
   }
   double took = threadSeconds() - start;
+  checkPassing(passing, frame);
+  if (!what_.empty()) return false;
   if (took > o_.slowFrameSeconds) {
     what_ = "frame " + std::to_string(d.frame() - 1) + " took " + std::to_string(took) +
             " s of processor time";
     return false;
+  }
+  if (o_.check) {
+    if (std::string fault = o_.check(); !fault.empty()) {
+      what_ = "frame " + std::to_string(d.frame() - 1) + ": " + fault;
+      return false;
+    }
   }
   bool alone = d.isPaused() && !(o_.popupShown && o_.popupShown());
   pausedAlone_ = alone ? pausedAlone_ + 1 : 0;
@@ -169,6 +222,34 @@ std::vector<std::string> Monkey::nextEvent() {
   if (r < 74) return {"background", "wait " + seconds(1 + below(60)), "foreground"};
   // Two inputs in one frame: a touch and the back key race each other.
   if (r < 78) return {"down " + point(target()), "key back", "wait " + seconds(1), "up"};
+  // Two fingers: a second one goes down during a drag, moves, and the two lift in either order.
+  if (r < 85) {
+    int frames = 6 + below(40);
+    std::vector<std::string> lines = {"down " + point(target()), "down t1 " + point(target()),
+                                      "move t1 " + point(target()) + " " + seconds(frames) + " " +
+                                          std::to_string(1 + below(frames)),
+                                      "move " + point(target()) + " " + seconds(frames) + " " +
+                                          std::to_string(1 + below(frames))};
+    if (below(2) == 0) {
+      lines.insert(lines.end(), {"up t1", "up"});
+    } else {
+      lines.insert(lines.end(), {"up", "up t1"});
+    }
+    return lines;
+  }
+  // A finger left on the screen for a while (a palm, a second hand): it goes down now and lifts,
+  // or moves, in a later event, while the other fingers play on.
+  if (r < 90) {
+    std::vector<int> resting = InputRouter::fingersDown();
+    std::erase_if(resting, [](int id) { return id < kFirstRestingFinger; });
+    if (!resting.empty() && below(3) > 0) {
+      std::string f = " t" + std::to_string(resting[below(static_cast<int>(resting.size()))]);
+      if (below(2) == 0) return {"up" + f};
+      return {"move" + f + " " + point(target()) + " " + seconds(1 + below(30))};
+    }
+    int id = kFirstRestingFinger + below(kRestingFingers);
+    return {"down t" + std::to_string(id) + " " + point(target())};
+  }
   // Waits: mostly short, now and then long enough for a story to move on.
   int frames = below(10) == 0 ? 120 + below(480) : 1 + below(90);
   return {"wait " + seconds(frames)};

@@ -1,14 +1,16 @@
 // The monkey: seeded pseudo-random input for finding faults. Each event is a few lines of runner
 // script (taps and drags aimed mostly at visible nodes of the running scene, above all those under
-// a touch listener, drags anywhere, the back key, a touch and the back key in one frame, a trip to
-// the background and back, waits; a `relaunch` when the game has ended itself), made
+// a touch listener, drags anywhere, a second finger during a drag, a finger left on the screen
+// across events, the back key, a touch and the back key in one frame, a trip to the background and
+// back, waits; a `relaunch` when the game has ended itself), made
 // from the scene as it stands and played through the ScriptRunner, so that the lines written out
 // replay the run exactly. The monkey has a random source of its own: the game's stays untouched.
 //
 // The watch checks every frame of a run (the monkey's, or a script's with --watch): a frame that
 // takes more than a second of processor time, an exception out of a frame, a game stuck paused
-// with no popup on screen, or a frame loop still stopped after the game came back to the
-// foreground.
+// with no popup on screen, a frame loop still stopped after the game came back to the
+// foreground, or a node that showed a marker opacity on its way to another (a fade or a return
+// holding a piece at "being dragged" while a finger could take it).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,13 @@ struct WatchOptions {
   std::function<bool()> popupShown;
   double slowFrameSeconds = 1.0;
   int stuckFrames = 60;  // paused with no popup for this many frames in a row
+  // A fault of the platform's own, looked for after every frame: what is wrong, or "".
+  std::function<std::string()> check;
+  // A node whose opacity goes from `from` to `to` in a frame's tick (its actions and timers, not
+  // a touch) was at `from` when the frame began, on its way: a fault when both are set.
+  struct Passing {
+    int from = -1, to = -1;
+  } passing;
 };
 
 class Watch {
@@ -45,6 +54,10 @@ class Watch {
   const std::string& what() const { return what_; }
 
  private:
+  // The nodes of the running scene at opacity passing.from, by id.
+  std::vector<uint64_t> atPassingMarker() const;
+  void checkPassing(const std::vector<uint64_t>& before, uint64_t frame);
+
   WatchOptions o_;
   int pausedAlone_ = 0;
   std::string what_;

@@ -1,7 +1,13 @@
 #include "engine/runner/runner.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -47,6 +53,40 @@ void callApplication(const std::function<void()>& hook, void (Application::*call
 }
 
 }  // namespace
+
+bool shotPath(const std::string& folder, const std::string& name, std::string* path,
+              std::string* error) {
+  if (std::string problem = shotNameProblem(name); !problem.empty()) {
+    *error = problem;
+    return false;
+  }
+  // Each step below the folder is looked at itself, never through a link.
+  std::string at = folder;
+  for (size_t b = 0; b < name.size();) {
+    const size_t e = std::min(name.find('/', b), name.size());
+    const std::string part = name.substr(b, e - b);
+    b = e + 1;
+    if (part.empty() || part == ".") continue;
+    at = at.empty() ? part : at + "/" + part;
+    const bool last = e == name.size();
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (last && errno == ENOENT) break;
+      *error = at + ": " + std::strerror(errno);
+      return false;
+    }
+    const char* wrong = S_ISLNK(st.st_mode)             ? "is a symbolic link"
+                        : !last && !S_ISDIR(st.st_mode) ? "is not a folder"
+                        : last && !S_ISREG(st.st_mode)  ? "is not a regular file"
+                                                        : nullptr;
+    if (wrong) {
+      *error = at + " " + wrong + "; left alone";
+      return false;
+    }
+  }
+  *path = at;
+  return true;
+}
 
 ScriptRunner::ScriptRunner(Script script, RunnerHooks hooks, SceneTracker& scenes,
                            TraceWriter* trace)
@@ -102,17 +142,18 @@ void ScriptRunner::startCommand(const Command& c) {
     case Op::Tap:
     case Op::Move:
       if (c.op == Op::Move && !c.seconds) {
-        InputRouter::touchMove(px);
+        InputRouter::touchMove(c.finger, px);
         break;
       }
-      if (c.op == Op::Tap) InputRouter::touchDown(px);
-      active_ = Active{&c, director().frame(), director().convertToGL(InputRouter::lastPoint()), 0};
+      if (c.op == Op::Tap) InputRouter::touchDown(c.finger, px);
+      active_ = Active{&c, director().frame(),
+                       director().convertToGL(InputRouter::lastPoint(c.finger)), 0};
       break;
     case Op::Down:
-      InputRouter::touchDown(px);
+      InputRouter::touchDown(c.finger, px);
       break;
     case Op::Up:
-      InputRouter::touchUp(InputRouter::lastPoint());
+      InputRouter::touchUp(c.finger, InputRouter::lastPoint(c.finger));
       break;
     case Op::KeyBack:
       InputRouter::keyReleased(KeyCode::Back);
@@ -124,8 +165,12 @@ void ScriptRunner::startCommand(const Command& c) {
       callApplication(hooks_.foreground, &Application::applicationWillEnterForeground);
       break;
     case Op::Screenshot: {
-      std::string error = "no screenshot support in this run";
-      if (!hooks_.screenshot || !hooks_.screenshot(c.arg, &error))
+      std::string error = "no screenshot support in this run", file;
+      const std::string folder = hooks_.shots.empty()
+                                     ? std::filesystem::path(script_.file).parent_path().string()
+                                     : hooks_.shots;
+      if (!hooks_.screenshot || !shotPath(folder, c.arg, &file, &error) ||
+          !hooks_.screenshot(file, &error))
         logLine(where(c) + "screenshot " + c.arg + " not written: " + error);
       break;
     }
@@ -137,6 +182,13 @@ void ScriptRunner::startCommand(const Command& c) {
         hooks_.relaunch();
       } else {
         logLine(where(c) + "relaunch: not available in this run");
+      }
+      break;
+    case Op::GoToScene:
+      if (!hooks_.scene || !hooks_.scene(c.arg)) {
+        logLine(where(c) + "scene " + c.arg +
+                (hooks_.scene ? ": no such scene class" : ": not available in this run"));
+        finish(kExitFailed, "scene");
       }
       break;
     case Op::Quit:
@@ -167,7 +219,7 @@ bool ScriptRunner::stepActive() {
     }
     case Op::Tap:
       if (animating && elapsed < 1) return true;
-      InputRouter::touchUp(director().convertToUI(c.point));
+      InputRouter::touchUp(c.finger, director().convertToUI(c.point));
       return false;
     case Op::Move: {
       uint64_t frames = framesIn(*c.seconds);
@@ -178,7 +230,7 @@ bool ScriptRunner::stepActive() {
         if (animating && due > elapsed) return true;
         float k = static_cast<float>(i) / n;
         Vec2 p = active_->from + (c.point - active_->from) * k;
-        InputRouter::touchMove(director().convertToUI(i == n ? c.point : p));
+        InputRouter::touchMove(c.finger, director().convertToUI(i == n ? c.point : p));
         active_->sent = i;
       }
       return false;
@@ -194,8 +246,8 @@ void traceInput(TraceWriter* trace) {
     return;
   }
   InputRouter::setMonitors(
-      [trace](TouchPhase phase, Vec2 p, bool toGame) {
-        trace->touch(phaseName(phase), director().convertToGL(p), toGame);
+      [trace](int id, TouchPhase phase, Vec2 p, bool toGame) {
+        trace->touch(id, phaseName(phase), director().convertToGL(p), toGame);
       },
       [trace](KeyCode, bool toGame) { trace->key("back", toGame); });
 }

@@ -22,12 +22,18 @@ inline constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNoDispla
                      kExitLaunchFailed = 4, kExitTraceFailed = 5, kExitWatchFailed = 6;
 
 struct RunnerHooks {
-  // Writes the frame as drawn to a PNG; false with *error when it cannot.
+  // Writes the frame as drawn to a PNG; false with *error when it cannot. It gets the checked
+  // path below the screenshot folder (shotPath).
   std::function<bool(const std::string& file, std::string* error)> screenshot;
+  // The folder screenshots go below; empty: the script's own folder.
+  std::string shots;
   // Default: the application's background and foreground calls.
   std::function<void()> background, foreground;
   // Starts the game again as at launch, after it ended itself (the `relaunch` command).
   std::function<void()> relaunch;
+  // Replaces the running scene with a new one of that class; false when there is no such class
+  // (the `scene` command).
+  std::function<bool(const std::string& className)> scene;
 };
 
 class ScriptRunner {
@@ -43,7 +49,7 @@ class ScriptRunner {
   // After the game ended itself: drops what is left before the script's next `relaunch` (it would
   // act on a game that is gone) and says whether there is one to go on with.
   bool skipToRelaunch();
-  // "script", "quit" or "until".
+  // "script", "quit", "until" or "scene".
   const std::string& reason() const { return reason_; }
 
  private:
@@ -70,6 +76,13 @@ class ScriptRunner {
   int status_ = kExitOk;
   std::string reason_;
 };
+
+// Where the script's `screenshot NAME` goes below folder (empty: the current folder): *path, or
+// false with *error when NAME is not a plain relative name (shotNameProblem), a folder on its way
+// is missing, is a symbolic link or is no folder, or the file itself exists and is not a regular
+// file (a link, a FIFO, a device). Nothing is created or opened.
+bool shotPath(const std::string& folder, const std::string& name, std::string* path,
+              std::string* error);
 
 // Sends the touches and keys that reach the InputRouter to the trace (null stops it).
 void traceInput(TraceWriter* trace);

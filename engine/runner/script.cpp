@@ -1,5 +1,6 @@
 #include "engine/runner/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -28,16 +29,17 @@ struct Syntax {
 const Syntax kSyntax[] = {
     {"wait", Op::Wait, 1, 1, "wait SECONDS"},
     {"until", Op::Until, 1, 2, "until SCENE [SECONDS]"},
-    {"down", Op::Down, 2, 2, "down X Y"},
-    {"move", Op::Move, 2, 4, "move X Y [SECONDS [COUNT]]"},
-    {"up", Op::Up, 0, 0, "up"},
-    {"tap", Op::Tap, 2, 2, "tap X Y"},
+    {"down", Op::Down, 2, 2, "down [tID] X Y"},
+    {"move", Op::Move, 2, 4, "move [tID] X Y [SECONDS [COUNT]]"},
+    {"up", Op::Up, 0, 0, "up [tID]"},
+    {"tap", Op::Tap, 2, 2, "tap [tID] X Y"},
     {"key", Op::KeyBack, 1, 1, "key back"},
     {"background", Op::Background, 0, 0, "background"},
     {"foreground", Op::Foreground, 0, 0, "foreground"},
     {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
     {"dump", Op::Dump, 0, 0, "dump"},
     {"relaunch", Op::Relaunch, 0, 0, "relaunch"},
+    {"scene", Op::GoToScene, 1, 1, "scene NAME"},
     {"quit", Op::Quit, 0, 0, "quit"},
 };
 
@@ -60,6 +62,19 @@ std::optional<double> number(const std::string& w) {
   double v = 0;
   if (!parseWhole(w, v) || !std::isfinite(v)) return {};
   return v;
+}
+
+bool takesFinger(Op op) {
+  return op == Op::Down || op == Op::Move || op == Op::Up || op == Op::Tap;
+}
+
+// A touch id word: `t` and a whole number from 0 to kMaxFinger. No number starts with a `t`, so
+// a first word that does is a touch id or a mistake.
+std::optional<int> fingerWord(const std::string& w) {
+  int n = 0;
+  auto r = std::from_chars(w.data() + 1, w.data() + w.size(), n);
+  if (r.ec != std::errc() || r.ptr != w.data() + w.size() || n < 0 || n > kMaxFinger) return {};
+  return n;
 }
 
 // Fills cmd from the words after the command's name; returns what is wrong, or "".
@@ -112,14 +127,32 @@ std::string readArgs(const Syntax& syn, const std::vector<std::string>& w, Comma
     case Op::KeyBack:
       return w[1] == "back" ? std::string() : "unknown key \"" + w[1] + "\" (only back)";
     case Op::Screenshot:
+    case Op::GoToScene:
       cmd.arg = w[1];
-      return {};
+      return shotNameProblem(w[1]);
     default:
       return {};
   }
 }
 
 }  // namespace
+
+std::string shotNameProblem(std::string_view name) {
+  const std::string shown = "\"" + std::string(name.substr(0, 200)) + "\"";
+  if (name.empty() || name.back() == '/' || name == "." || name.ends_with("/."))
+    return "a screenshot needs a file name: " + shown;
+  if (name.front() == '/')
+    return "a screenshot goes below the screenshot folder, not at an absolute path: " + shown;
+  for (unsigned char ch : name)
+    if (ch < 0x20 || ch == 0x7f) return "a screenshot's name has a control character";
+  for (size_t b = 0; b < name.size();) {
+    size_t e = std::min(name.find('/', b), name.size());
+    if (name.substr(b, e - b) == "..")
+      return "a screenshot goes below the screenshot folder, \"..\" leaves it: " + shown;
+    b = e + 1;
+  }
+  return {};
+}
 
 std::string ParseError::message() const {
   return file + ":" + std::to_string(line) + ": " + what;
@@ -150,6 +183,15 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
     for (const Syntax& s : kSyntax)
       if (w[0] == s.name) syn = &s;
     if (!syn) return fail("unknown command \"" + w[0] + "\"");
+    int finger = 0;
+    if (takesFinger(syn->op) && w.size() > 1 && w[1].starts_with('t')) {
+      auto id = fingerWord(w[1]);
+      if (!id)
+        return fail("a touch id is t0 to t" + std::to_string(kMaxFinger) + ": \"" + w[1] +
+                    "\" (usage: " + syn->usage + ")");
+      finger = *id;
+      w.erase(w.begin() + 1);
+    }
     int args = static_cast<int>(w.size()) - 1;
     if (args < syn->minArgs || args > syn->maxArgs)
       return fail("wrong number of arguments (usage: " + std::string(syn->usage) + ")");
@@ -157,6 +199,7 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
     cmd.op = syn->op;
     cmd.line = lineNo;
     cmd.text = std::string(body);
+    cmd.finger = finger;
     if (std::string what = readArgs(*syn, w, cmd); !what.empty())
       return fail(what + " (usage: " + syn->usage + ")");
     script.commands.push_back(std::move(cmd));

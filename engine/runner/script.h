@@ -27,6 +27,7 @@ enum class Op {
   Screenshot,
   Dump,
   Relaunch,
+  GoToScene,
   Quit
 };
 
@@ -37,8 +38,12 @@ struct Command {
   Vec2 point;                     // down, move, tap: design points
   std::optional<double> seconds;  // wait, until, move
   std::optional<int> count;       // move: number of events
-  std::string arg;                // until: the scene class; screenshot: the file
+  std::string arg;                // until, scene: the scene class; screenshot: the file
+  int finger = 0;                 // down, move, up, tap: the touch id (`t1`; none given: 0)
 };
+
+// Touch ids a script can name: t0 to t31.
+inline constexpr int kMaxFinger = 31;
 
 struct Script {
   std::string file;
@@ -46,6 +51,11 @@ struct Script {
   // The words of the script's "#!" lines, in order: runner flags the script needs.
   std::vector<std::string> flags;
 };
+
+// Why `name` cannot be a screenshot's file (empty when it can): a screenshot names a file below
+// the run's screenshot folder, so the name is a relative path of plain names, with no ".." and no
+// control characters.
+std::string shotNameProblem(std::string_view name);
 
 struct ParseError {
   std::string file;

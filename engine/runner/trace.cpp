@@ -41,9 +41,10 @@ void TraceWriter::end(std::string& line) {
   if (!out_ && writeError_.empty()) writeError_ = std::strerror(errno);
 }
 
-void TraceWriter::touch(const char* op, Vec2 p, bool toGame) {
+void TraceWriter::touch(int id, const char* op, Vec2 p, bool toGame) {
   std::string l = begin("touch");
   json::fieldString(l, "op", op);
+  if (id != 0) json::fieldNumber(l, "id", static_cast<long long>(id));
   json::fieldNumber(l, "x", p.x);
   json::fieldNumber(l, "y", p.y);
   json::fieldString(l, "to", toGame ? "game" : "ad");

@@ -24,7 +24,8 @@ class TraceWriter : public EngineObserver {
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
-  void touch(const char* op, Vec2 designPoint, bool toGame);
+  // `id` is written for every finger but the first (id 0).
+  void touch(int id, const char* op, Vec2 designPoint, bool toGame);
   void key(const char* key, bool toGame);
   void script(int line, const std::string& text);
   // The running scene's node tree, in drawing order.

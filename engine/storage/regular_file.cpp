@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "engine/core/std_shims.h"
 
 namespace pw {
 
@@ -54,6 +57,54 @@ ReadResult readRegularFile(const std::string& path, size_t maxBytes, std::string
   ::close(fd);
   if (result != ReadResult::Ok) text->clear();
   return result;
+}
+
+namespace {
+
+// Empty when path is absent or a regular file itself (not a link to one); else what it is.
+std::string notRegular(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  if (S_ISREG(st.st_mode)) return "";
+  return S_ISLNK(st.st_mode)   ? "a symbolic link"
+         : S_ISDIR(st.st_mode) ? "a folder"
+                               : "not a regular file";
+}
+
+}  // namespace
+
+bool replaceRegularFile(
+    const std::string& path,
+    const std::function<bool(const std::string& temp, std::string* error)>& write,
+    std::string* error) {
+  auto refuse = [&](const std::string& what) {
+    *error = path + ": " + what;
+    return false;
+  };
+  if (std::string what = notRegular(path); !what.empty()) return refuse(what + "; left alone");
+  const size_t slash = path.rfind('/');
+  std::string temp = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." +
+                     path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.XXXXXX";
+  int fd = makeTempFile(temp);
+  if (fd < 0) return refuse(std::string("cannot write beside it: ") + std::strerror(errno));
+  ::fchmod(fd, 0644);
+  ::close(fd);
+  std::string why;
+  bool ok = write(temp, &why);
+  if (ok) {
+    if (std::string what = notRegular(path); !what.empty()) {
+      ok = false;
+      why = path + ": " + what + "; left alone";
+    } else if (::rename(temp.c_str(), path.c_str()) != 0) {
+      ok = false;
+      why = path + ": " + std::strerror(errno);
+    }
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    *error = why;
+  }
+  return ok;
 }
 
 bool isRegularOrAbsent(const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace pw {
@@ -20,6 +21,16 @@ enum class ReadResult {
 // Reads the whole file into *text; on anything but Ok, *why says what is wrong in a few words.
 ReadResult readRegularFile(const std::string& path, size_t maxBytes, std::string* text,
                            std::string* why);
+
+// Writes a file whole or not at all: `write` fills a new temporary file beside path, which is
+// then renamed over it. Anything at path that is not a regular file (a link, a FIFO, a device, a
+// folder) is refused and left alone, so a failed or blocked write can never destroy or hang on
+// it. False with *error (naming path) when path is refused or the write or rename fails; the
+// temporary file is gone either way.
+bool replaceRegularFile(
+    const std::string& path,
+    const std::function<bool(const std::string& temp, std::string* error)>& write,
+    std::string* error);
 
 // True when path does not exist or is a regular file (or a link to one): what may be replaced.
 bool isRegularOrAbsent(const std::string& path);

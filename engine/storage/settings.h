@@ -4,11 +4,16 @@
 // Every write is a read-modify-write under an advisory lock (on the file's folder): the file is
 // read again, the keys this run has set are put over it and the result goes to a temporary file of
 // its own (fsync, rename), so two games on one file never tear it and the last complete write of a
-// key wins. Only "no such file" means nothing is stored. A file that exists but cannot be read
-// (no permission, an I/O error) or is not a regular file (a folder, a FIFO, a device) is logged
-// and never written over or moved: this run keeps its values in memory. A regular file that is not
-// valid JSON reads as empty, is logged and is kept as "<file>.bad" when the next write replaces
-// it. Keys whose values are not booleans are logged, read as false and written back unchanged.
+// key wins. Temporary files a killed write left behind are removed when the store is opened. A
+// settings path that is a symbolic link is written through the link (the link stays). Only "no
+// such file" means nothing is stored. A file that exists but cannot be read (no permission, an
+// I/O error) or is not a regular file (a folder, a FIFO, a device) is logged and never written
+// over or moved: this run keeps its values in memory. A regular file that is not valid JSON reads
+// as empty, is logged and is kept as "<file>.bad" (then "<file>.bad.1", ...) when the next write
+// replaces it. Keys whose values are not booleans are logged, read as false and written back
+// unchanged, unless they are nested more than kMaxNesting deep (dropped, logged) or would make
+// the file larger than the read accepts (left out, logged). The file is written compactly, this
+// run's keys first, then the other booleans, then the rest, so the unlock flags always fit.
 #pragma once
 
 #include <map>
@@ -21,8 +26,10 @@ class Settings {
  public:
   static Settings& instance();
   static std::string defaultPath();
-  // Larger files are not settings files.
+  // Larger files are not settings files, and a write never makes a larger one.
   static constexpr size_t kMaxBytes = 1 << 20;
+  // A value nested deeper is refused when read (and so never written back).
+  static constexpr int kMaxNesting = 64;
 
   // Opens (reads) the store at path; later writes go there.
   void open(const std::string& path);
@@ -38,6 +45,8 @@ class Settings {
   Disk readDisk(std::string* text, bool report);
   void load();
   bool save();
+  void removeStaleTemporaries();
+  std::string writeTarget() const;
 
   std::string path_;
   std::map<std::string, bool> values_;

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cwctype>
 #include <map>
+#include <set>
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -57,10 +60,31 @@ struct Font::Face {
 
 Font::~Font() = default;
 
+namespace {
+
+// Failures are cached too, so a missing font is reported once and not looked for again. The pack
+// folder is part of the key: tests point it at folders of their own.
+std::map<std::pair<std::string, int>, std::shared_ptr<Font>>& fontCache() {
+  static auto* cache = new std::map<std::pair<std::string, int>, std::shared_ptr<Font>>();
+  return *cache;
+}
+
+// Characters that draw nothing: white space and the invisible spaces and joiners.
+bool blank(char32_t c) {
+  return std::iswspace(static_cast<wint_t>(c)) || c < 0x20 || c == 0xA0 ||
+         (c >= 0x2000 && c <= 0x200F) || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+std::string codePoint(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::get(const std::string& name, float pixelSize) {
-  // Failures are cached too, so a missing font is reported once and not looked for again. The
-  // pack folder is part of the key: tests point it at folders of their own.
-  static std::map<std::pair<std::string, int>, std::shared_ptr<Font>> cache;
+  auto& cache = fontCache();
   const int size26 = static_cast<int>(std::lround(pixelSize * 64));
   auto key = std::make_pair(Assets::root() + "/" + name, size26);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -90,6 +114,7 @@ std::shared_ptr<Font> Font::get(const std::string& name, float pixelSize) {
   std::shared_ptr<Font> font(new Font());
   const FT_Size_Metrics& m = face->face->size->metrics;
   font->name_ = name;
+  font->path_ = *path;
   font->size_ = pixelSize;
   font->ascender_ = static_cast<float>(m.ascender) / 64.0f;
   font->lineHeight_ = static_cast<float>(m.height) / 64.0f;
@@ -128,13 +153,23 @@ const Glyph& Font::glyph(char32_t c) {
   Glyph& g = glyphs_[c];
   FT_Face face = face_->face;
   g.index = FT_Get_Char_Index(face, c);
-  if (FT_Load_Glyph(face, g.index, FT_LOAD_RENDER) != 0) return g;
+  // A damaged font (cut short, bytes flipped) loads but fails glyph by glyph: its text would show
+  // with letters missing, so the first failure of each font goes on the problem list.
+  if (g.index == 0 && !blank(c)) glyphProblem("has no glyph for " + codePoint(c));
+  if (FT_Error e = FT_Load_Glyph(face, g.index, FT_LOAD_RENDER); e != 0) {
+    glyphProblem("cannot render the glyph for " + codePoint(c) + " (FreeType error " +
+                 std::to_string(e) + "); its letters are left out");
+    return g;
+  }
   FT_GlyphSlot slot = face->glyph;
   g.advance = static_cast<float>(slot->advance.x) / 64.0f;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   const FT_Bitmap& bm = slot->bitmap;
   const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+  // FreeType gives a glyph whose outline lies past the end of a cut file as an empty one.
+  if ((w == 0 || h == 0) && g.index != 0 && !blank(c))
+    glyphProblem("has an empty glyph for " + codePoint(c) + " (the font is cut short or damaged)");
   if (w == 0 || h == 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
   if (!place(w, h, g.x, g.y)) {
     if (!atlasFull_)
@@ -153,6 +188,27 @@ const Glyph& Font::glyph(char32_t c) {
   }
   atlas_->markChanged(g.x, g.y, w, h);
   return g;
+}
+
+void Font::glyphProblem(const std::string& what) {
+  // Once per file: its fonts of other sizes (or other spellings of its name) fail alike.
+  static auto* reported = new std::set<std::string>();
+  if (glyphReported_) return;
+  glyphReported_ = true;
+  if (reported->insert(path_).second) Assets::reportProblem(name_, what);
+}
+
+void Font::renderEveryGlyph(std::u32string_view extra) {
+  // What any font was asked for, then the extra characters (those a font has at all).
+  std::u32string chars(extra);
+  for (auto& [key, font] : fontCache())
+    if (font)
+      for (auto& [c, g] : font->glyphs_) chars.push_back(c);
+  for (auto& [key, font] : fontCache()) {
+    if (!font) continue;
+    for (char32_t c : chars)
+      if (!font->glyphs_.count(c) && FT_Get_Char_Index(font->face_->face, c) != 0) font->glyph(c);
+  }
 }
 
 float Font::kerning(unsigned leftIndex, unsigned rightIndex) const {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/assets/image_cache.h"
@@ -33,19 +34,27 @@ class Font {
   const Glyph& glyph(char32_t c);
   float kerning(unsigned leftIndex, unsigned rightIndex) const;
   const ImagePtr& atlas() const { return atlas_; }
+  // Asset checks: renders, in every font made so far, every character any of them was asked for
+  // and each character of `extra` the font has, so that a glyph that cannot be rendered (a font
+  // cut short or damaged) is on the problem list even where no text has shown it yet. Each font
+  // file reports its first glyph problem (a glyph that fails, or a character it has no glyph
+  // for).
+  static void renderEveryGlyph(std::u32string_view extra);
 
  private:
   Font() = default;
   bool place(int w, int h, int& x, int& y);
+  void glyphProblem(const std::string& what);
 
   struct Face;
   std::unique_ptr<Face> face_;
-  std::string name_;
+  std::string name_, path_;
   float size_ = 0, lineHeight_ = 0, ascender_ = 0;
   std::unordered_map<char32_t, Glyph> glyphs_;
   ImagePtr atlas_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
   bool atlasFull_ = false;
+  bool glyphReported_ = false;
 };
 
 }  // namespace pw

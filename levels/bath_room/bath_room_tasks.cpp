@@ -43,7 +43,7 @@ bool bath_room_view::touches(const pw::Node* node) const {
 
 bool bath_room_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   return true;
 }
@@ -124,9 +124,9 @@ void bath_room_view::taskBegan() {
       foam_bottle->runAction(pw::sequence(
           pw::spawn(pw::animate({"bath-foam-2.png", "bath-foam-1.png"}, 2), routine(20)),
           pw::moveTo(0.5f, kit::design(m, -100, 319))));
-      foam_drop->runAction(pw::sequence(pw::fadeIn(1), pw::delay(1), pw::hide()));
+      foam_drop->runAction(pw::sequence(kit::fadeToReady(1), pw::delay(1), pw::hide()));
       for (pw::Sprite* bubble : foam_bubbles)
-        bubble->runAction(pw::sequence(pw::delay(2.5f), pw::fadeIn(2), routine(13)));
+        bubble->runAction(pw::sequence(pw::delay(2.5f), kit::fadeToReady(2), routine(13)));
       runAction(pw::sequence(pw::delay(4), pw::callback([this] { random_sound_bathroom(); })));
       step = kFoaming;
       break;
@@ -262,13 +262,14 @@ void bath_room_view::dragGel() {
   gel_bottle->setPosition(kit::design(m, 359, 483));
   // The gel grows to its full picture size whatever the window: an absolute scale of 1.
   gel->runAction(pw::sequence(pw::scaleTo(2, 1.0f), pw::delay(1), pw::hide()));
-  gel_on_hair->runAction(pw::sequence(pw::delay(2), pw::fadeIn(2), pw::fadeOut(2)));
+  gel_on_hair->runAction(pw::sequence(pw::delay(2), kit::fadeToReady(2), pw::fadeOut(2)));
   gel_bottle->runAction(pw::sequence(pw::delay(3), pw::moveTo(1, kit::design(m, -100, 483))));
   shampoo_boy->runAction(pw::sequence(pw::delay(3), pw::show()));
   boy_in_cloth->runAction(pw::sequence(pw::delay(3), pw::hide()));
   for (pw::Sprite* bubble : gel_bubbles)
     bubble->runAction(pw::sequence(
-        pw::delay(4), pw::spawn(pw::fadeIn(3), pw::callback([this] { sound(1); })), routine(4)));
+        pw::delay(4), pw::spawn(kit::fadeToReady(3), pw::callback([this] { sound(1); })),
+        routine(4)));
   runAction(pw::sequence(pw::delay(6), pw::callback([this] { random_sound_bathroom(); })));
   step = kShampooing;
 }
@@ -448,8 +449,8 @@ void bath_room_view::boy_action(int n) {
                bathtub, tub_water, foam_bubbles[0], foam_bubbles[1], foam_bubbles[2], bathtub_boy})
         node->runAction(pw::fadeOut(2));
       breathing_boy->setPosition(kit::design(m, 475, 259));
-      breathing_boy->runAction(pw::fadeIn(2));
-      shower_drops->runAction(pw::sequence(pw::fadeIn(2), routine(24), routine(25)));
+      breathing_boy->runAction(kit::fadeToReady(2));
+      shower_drops->runAction(pw::sequence(kit::fadeToReady(2), routine(24), routine(25)));
       m.progress_back->runAction(
           pw::sequence(pw::delay(1), pw::moveTo(1, kit::design(m, 40, 387))));
       m.progress_bar->runAction(pw::sequence(pw::delay(1), pw::moveTo(1, kit::design(m, 20, 198))));

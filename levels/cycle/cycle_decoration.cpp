@@ -49,9 +49,8 @@ void cycle_view::decorationBegan() {
       trolly_particle->setScale(m.scaleY);
       trolly_particle->setAutoRemoveOnFinish(true);
     }
-    d.button->runAction(
-        pw::sequence(pw::spawn(pw::scaleTo(0.2f, 0.9f * u), pw::fadeTo(0.2f, 150)),
-                     pw::spawn(pw::scaleTo(0.2f, u), pw::fadeTo(0.2f, kit::kReady))));
+    d.button->runAction(pw::sequence(pw::spawn(pw::scaleTo(0.2f, 0.9f * u), pw::fadeTo(0.2f, 150)),
+                                     pw::spawn(pw::scaleTo(0.2f, u), kit::fadeToReady(0.2f))));
     kit::effect("starTouch.mp3");
     kit::effect("coloring_selected.mp3");
     d.picture->setVisible(true);

@@ -273,10 +273,10 @@ void cycle_view::oilMoved() {
       return pw::spawn(pw::moveTo(0.5f, kit::design(m, go.dropTo)), pw::fadeOut(0.5f), tool(10));
     };
     std::vector<pw::ActionPtr> drops;
-    drops.push_back(pw::fadeIn(0.5f));
+    drops.push_back(kit::fadeToReady(0.5f));
     drops.push_back(drop());
     drops.push_back(pw::moveTo(0.1f, kit::design(m, go.dropBack)));
-    drops.push_back(pw::fadeIn(0.5f));
+    drops.push_back(kit::fadeToReady(0.5f));
     drops.push_back(drop());
     if (first) drops.push_back(pw::moveTo(0.1f, kit::design(m, 297, 243)));
     oil_drop->runAction(pw::sequenceOf(std::move(drops)));

@@ -119,7 +119,7 @@ bool cycle_view::init() {
       {&oil_bottle, "oil-bottle.png", {1200, 228}, 1, 0, resting},
       {&oil_bottle_use, "oil-bottle-use.png", {707, 321}, 1, 0, hidden},
       {&oil_drop, "oil-drop.png", {640, 243}, 1, 0, clear},
-      {&pump, "pump.png", {1200, 214}},
+      {&pump, "pump.png", {1200, 214}, 1, 0, resting},
       {&pump_use, "pump-use-1.png", {758, 231}, 1, 0, {.opacity = kResting, .visible = false}},
   };
   kit::buildLayout(this, m, tools);
@@ -137,7 +137,7 @@ bool cycle_view::init() {
 // check puts the scene into the state a later one tests.
 bool cycle_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m, {.moreAppsFirst = true});
+  if (!kit::hudChecks(this, m)) return true;
   washBegan();
   chainBegan();
   seatBegan();
@@ -214,7 +214,7 @@ void cycle_view::lineDone(pw::Label* line) {
 void cycle_view::story_method_finish(float) {
   lineDone(m.story_label);
   kit::showPointerHandAfter(m, 1);
-  hose_pipe->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 934, 326)), pw::fadeIn(1)));
+  hose_pipe->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 934, 326)), kit::fadeToReady(1)));
 }
 
 void cycle_view::story_method_second(float) {
@@ -262,7 +262,7 @@ void cycle_view::cycle_tool_manage(int n) {
       break;
     case 2:
       kit::showPointerHandAfter(m, 1);
-      towel->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 923, 202)), pw::fadeIn(1)));
+      towel->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 923, 202)), kit::fadeToReady(1)));
       m.progress_back->runAction(pw::moveTo(1, kit::design(m, 40, 387)));
       m.progress_bar->runAction(pw::moveTo(1, kit::design(m, 20, 198)));
       cycle_state = kTowelReady;
@@ -275,7 +275,7 @@ void cycle_view::cycle_tool_manage(int n) {
       random_sound_cycle_view();
       kit::effect("star.mp3");
       starBurst(kStarAt);
-      seat_crack->runAction(pw::sequence(pw::delay(1), pw::fadeTo(0.5f, kit::kReady)));
+      seat_crack->runAction(pw::sequence(pw::delay(1), kit::fadeToReady(0.5f)));
       kit::showPointerHandAfter(m, 1);
       cycle_state = kSeatReady;
       break;
@@ -301,8 +301,10 @@ void cycle_view::cycle_tool_manage(int n) {
       break;
     }
     case 6:
-      pump->runAction(
-          pw::spawn(pw::moveTo(1, kit::design(m, 808, 214)), pw::fadeTo(1, kit::kReady)));
+      // Armed as the bottle was: taken on its way in, its move and fade would carry it on and
+      // arm it again.
+      pump->runAction(pw::spawn(pw::moveTo(1, kit::design(m, 808, 214)),
+                                kit::fadeToMarker(1, kit::kReady, kOffMarkers)));
       kit::showPointerHandAfter(m, 1);
       break;
     case 7:

@@ -68,7 +68,9 @@ struct PickUp {
   bool waitsForFade = false;
 };
 const PickUp kPickUps[] = {
-    {Step::kTouchMagnifier, &doctor_view::drawer_magnifier, {454, 260}, 0},
+    // The fingertip on the rash at both ends of the pulse, where the glass's box then holds
+    // both of its test points.
+    {Step::kTouchMagnifier, &doctor_view::drawer_magnifier, {371, 376}, 0},
     {Step::kTouchPowder, &doctor_view::drawer_powder, {403, 400}, 0},
     {Step::kTouchPuff, &doctor_view::powder_puff, {591, 396}, std::nullopt},
     {Step::kTouchBottle, &doctor_view::syrup_bottle, {483, 314}, 100, true},
@@ -129,7 +131,7 @@ bool doctor_view::coversBoth(const pw::Node* node, pw::Vec2 a, pw::Vec2 b) const
 
 bool doctor_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   return true;
 }
@@ -216,7 +218,7 @@ void doctor_view::taskBegan() {
       hand->setRotation(0);
       kit::movePointerHand(m, {283, 289});
       syrup_bottle->runAction(pw::moveTo(1, kit::design(m, 369, 302)));
-      syrup_bottle->runAction(pw::fadeIn(1));
+      syrup_bottle->runAction(kit::fadeToReady(1));
       spoon->runAction(pw::moveTo(1, kit::design(m, 510, 271)));
       hand->runAction(pw::sequence(pw::delay(1), pw::show()));
       step = kTouchBottle;
@@ -313,7 +315,7 @@ void doctor_view::dropSucceeded() {
                        "syrup-bottle-Ani-4.png", "syrup-bottle-Ani-5.png", "syrup-bottle.png"},
                       0.2f),
           pw::moveTo(1, kit::design(m, -100, 302)), routine(7)));
-      spoon_syrup->runAction(pw::sequence(pw::delay(0.5f), pw::fadeIn(0.5f)));
+      spoon_syrup->runAction(pw::sequence(pw::delay(0.5f), kit::fadeToReady(0.5f)));
       runAction(pw::sequence(pw::delay(1), routine(16)));
       step = kPouringSyrup;
       break;
@@ -342,7 +344,7 @@ void doctor_view::dropSucceeded() {
                                         pw::moveTo(0.5f, kit::design(m, 761, 332)),
                                         pw::moveTo(0.5f, kit::design(m, 1200, 332)), routine(11)));
       runAction(pw::sequence(pw::delay(1), routine(16)));
-      glass_juice->runAction(pw::fadeIn(1));
+      glass_juice->runAction(kit::fadeToReady(1));
       step = kPouringJuice;
       break;
     }

@@ -240,7 +240,7 @@ void doctor_view::doctor_manage(int n) {
   // A piece that comes in from the side: moved to its place and faded in, both over 1 s.
   auto comeIn = [this](pw::Sprite* piece) {
     piece->runAction(pw::moveTo(1, kit::design(m, 640, 244)));
-    piece->runAction(pw::fadeIn(1));
+    piece->runAction(kit::fadeToReady(1));
     m.pointer_hand->runAction(pw::sequence(pw::delay(1), pw::show()));
   };
   switch (n) {

@@ -178,6 +178,10 @@ bool Home_work_view::init() {
   return true;
 }
 
+Home_work_view::~Home_work_view() {
+  stopPaintSound();
+}
+
 pw::ActionPtr Home_work_view::step(int n) {
   return pw::callback([this, n] { home_work_manage(n); });
 }
@@ -194,7 +198,7 @@ pw::ActionPtr Home_work_view::shrinkAway() const {
 // The raised buttons scale to 0.6 itself, not 0.6 u: on a window off the design size they come
 // out a little smaller or larger than the hand-placed 0.6 u buttons beside them.
 pw::ActionPtr Home_work_view::raise(float seconds) {
-  return pw::spawn(pw::scaleTo(seconds, 0.6f), pw::fadeTo(seconds, kit::kReady));
+  return pw::spawn(pw::scaleTo(seconds, 0.6f), kit::fadeToReady(seconds));
 }
 
 pw::ActionPtr Home_work_view::popIn(float delay) const {
@@ -206,7 +210,7 @@ pw::ActionPtr Home_work_view::popIn(float delay) const {
 // it may have changed.
 bool Home_work_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m, {.nextNeedsSize = true});
+  if (!kit::hudChecks(this, m)) return true;
   openBook();
   closeBook();
   openColoring();
@@ -264,8 +268,8 @@ void Home_work_view::story_method_finish(float) {
   kit::switchAnimation(mother_skeleton, kMotherBreathing, kMotherTimeScale);
   for (pw::Node* node :
        std::initializer_list<pw::Node*>{background_2, boy_skeleton, homework_table})
-    node->runAction(pw::sequence(pw::delay(kDeskDelay), pw::fadeIn(kDeskFade)));
-  book->runAction(pw::sequence(pw::delay(kDeskDelay), pw::fadeIn(kDeskFade), step(2)));
+    node->runAction(pw::sequence(pw::delay(kDeskDelay), kit::fadeToReady(kDeskFade)));
+  book->runAction(pw::sequence(pw::delay(kDeskDelay), kit::fadeToReady(kDeskFade), step(2)));
 }
 
 void Home_work_view::final_playbg(float) {

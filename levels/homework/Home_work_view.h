@@ -26,9 +26,10 @@ class Home_work_view : public pw::Layer {
     kBookClosed = 0,
     kBookOpen = 1,
     kActivityOpen = 2,
-    // A close-up shrinking away after its back button: nothing in it takes touches any more
-    // until the open book is back, 1.1 s later.
-    kActivityClosing = 3,
+    // The open book, or a close-up after its back button, shrinking away: nothing in either
+    // takes touches until the step that ends the close, 1.1 s later. A choice opened during the
+    // book's close would be left open under a closed book, every touch of the level then dead.
+    kClosing = 3,
     kStory = 100,
   };
   enum ColoringState : int { kColoringFree = 0, kColoringOpen = 1, kColoringTreeOpen = 10 };
@@ -46,6 +47,7 @@ class Home_work_view : public pw::Layer {
   static constexpr uint8_t kSelected = 254;   // the swatch painting now
   static constexpr uint8_t kPlaced = 253;     // tree and frames in place; the swatch used at done
   static constexpr uint8_t kGroupDone = 252;  // frames[0]: the first four are in; frames[4]: all
+  static constexpr uint8_t kOnItsWay = 251;   // tree and frames fading in or going home
   static constexpr uint8_t kSlotFaint = 100, kSlotShown = 150;
   static constexpr uint8_t kPopupClosed = 250;  // close-up boards until they first fade in
   static constexpr uint8_t kResetLocked = 250;  // the reset button for half a second after use
@@ -58,7 +60,13 @@ class Home_work_view : public pw::Layer {
   static pw::Scene* createScene();
   static Home_work_view* create();
   bool init() override;
+  // The paint loop goes with the scene: nothing else would stop it, and the exit popup's No in
+  // the next level would resume it.
+  ~Home_work_view() override;
 
+  // Whether the finger the scene follows holds the tree or a frame: a finger painting holds
+  // nothing, so a second finger may reset the page or pick a colour meanwhile.
+  bool holdsPiece() const;
   bool onTouchBegan(pw::Touch& touch);
   void onTouchMoved(pw::Touch& touch);
   void onTouchEnded(pw::Touch& touch);
@@ -143,6 +151,11 @@ class Home_work_view : public pw::Layer {
   void paint(const pw::Touch& touch);
   void paintEnded();
   void pausePaintSound();
+  // The paint loop of the open page: started paused at each colour pick, resumed while the
+  // finger paints; stopped and forgotten when the page closes.
+  void startPaintSound();
+  void resumePaintSound();
+  void stopPaintSound();
   // The family tree (homework_tree.cpp).
   void openTree();
   void treeBack();

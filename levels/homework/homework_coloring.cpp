@@ -29,7 +29,7 @@ void Home_work_view::openBook() {
                                     {family_tree, {733, 374}},
                                     {book_back_button, {106, 90}, 0.6f}};
   kit::openPopup(m, pieces);
-  book_popup->runAction(pw::fadeIn(kOpenSeconds));
+  book_popup->runAction(kit::fadeToReady(kOpenSeconds));
   book_state = kBookOpen;
 }
 
@@ -43,6 +43,7 @@ void Home_work_view::closeBook() {
   kit::closePopup(m, pieces);
   for (pw::Node* piece : pieces) piece->runAction(pw::moveTo(1, kit::design(m, kMiddle)));
   runAction(pw::sequence(pw::delay(kThenStep), step(5)));
+  book_state = kClosing;
 }
 
 // The colouring choice reacts once the open book has faded in; it keeps its opacity when the
@@ -66,8 +67,8 @@ void Home_work_view::openColoring() {
       {coloring_back_button, {901, 518}, 0.6f},
   };
   kit::openPopup(m, pieces);
-  coloring_back_button->runAction(pw::fadeTo(kOpenSeconds, kit::kReady));
-  color_book_popup->runAction(pw::fadeIn(kOpenSeconds));
+  coloring_back_button->runAction(kit::fadeToReady(kOpenSeconds));
+  color_book_popup->runAction(kit::fadeToReady(kOpenSeconds));
   tree_state = kTreeColoringOpen;
   book_state = kActivityOpen;
   coloring_state = kColoringOpen;
@@ -82,11 +83,12 @@ void Home_work_view::coloringBack() {
        {static_cast<pw::Node*>(color_done_button), static_cast<pw::Node*>(m.next_button)})
     button->runAction(pw::sequence(shrinkAway(), pw::moveTo(0.1f, kit::design(m, kDoneAway))));
   draw_node->clear();
+  stopPaintSound();
   for (pw::Node* piece : pieces)
     if (piece != color_book_popup) piece->runAction(pw::moveTo(1, kit::design(m, kMiddle)));
   runAction(pw::sequence(pw::delay(kThenStep), step(6)));
   coloring_back_button->setOpacity(kBackUsed);
-  book_state = kActivityClosing;
+  book_state = kClosing;
 }
 
 void Home_work_view::resetPaint() {
@@ -94,7 +96,7 @@ void Home_work_view::resetPaint() {
   kit::effect("coloring_selected.mp3");
   draw_node->clear();
   reset_button->setOpacity(kResetLocked);
-  reset_button->runAction(pw::fadeTo(kResetLock, kit::kReady));
+  reset_button->runAction(kit::fadeToReady(kResetLock));
 }
 
 void Home_work_view::coloringDone() {
@@ -103,6 +105,7 @@ void Home_work_view::coloringDone() {
                               outline,          reset_button, coloring_back_button};
   kit::closePopup(m, pieces, /*hideDimmer=*/false);
   draw_node->clear();
+  stopPaintSound();
   color_book_popup->runAction(pw::sequence(pw::delay(1), step(3)));
   for (pw::Node* piece : pieces)
     if (piece != color_book_popup) piece->runAction(pw::moveTo(1, kit::design(m, kMiddle)));
@@ -128,11 +131,7 @@ void Home_work_view::pickSwatch() {
     color_done_button->runAction(raise(i == 10 ? kRaiseSecondsSwatch11 : kRaiseSeconds));
     m.next_button->runAction(raise(kRaiseSeconds));
     kit::effect("coloring_selected.mp3");
-    // One paint loop at a time: the one of the colour before goes, or every pick would leave
-    // another paused loop behind.
-    if (paint_sound_id) pw::Audio::stopEffect(paint_sound_id);
-    paint_sound_id = pw::Audio::playEffect("paint_sound.mp3", true);
-    pw::Audio::pauseEffect(paint_sound_id);
+    startPaintSound();
     for (pw::Sprite* swatch : swatches) swatch->setOpacity(kit::kReady);
     swatches[i]->setOpacity(kSelected);
     return;
@@ -153,7 +152,7 @@ void Home_work_view::paint(const pw::Touch& touch) {
     if (swatches[s]->opacity() != kSelected) continue;
     const pw::Color3B c = kSwatchTable[s].colour;
     const pw::Color4F colour{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
-    pw::Audio::resumeEffect(paint_sound_id);
+    resumePaintSound();
     for (int i = 0; static_cast<float>(i) < d; ++i) {
       const float t = static_cast<float>(i) / d;
       draw_node->drawDot({now.x + back.x * t, now.y + back.y * t}, kDotRadius, colour);
@@ -166,7 +165,30 @@ void Home_work_view::paintEnded() {
     if (swatch->opacity() == kSelected) pausePaintSound();
 }
 
+// One paint loop at a time: the one of the colour before goes, or every pick would leave another
+// paused loop behind.
+void Home_work_view::startPaintSound() {
+  stopPaintSound();
+  paint_sound_id = pw::Audio::playEffect("paint_sound.mp3", true);
+  pw::Audio::pauseEffect(paint_sound_id);
+}
+
+// A page reopened after back paints with the colour kept from before, whose loop went with the
+// close: painting starts a new one.
+void Home_work_view::resumePaintSound() {
+  if (paint_sound_id)
+    pw::Audio::resumeEffect(paint_sound_id);
+  else
+    paint_sound_id = pw::Audio::playEffect("paint_sound.mp3", true);
+}
+
 // Until a colour has been picked there is no paint loop to pause.
 void Home_work_view::pausePaintSound() {
   if (paint_sound_id) pw::Audio::pauseEffect(paint_sound_id);
+}
+
+// A stopped loop is never resumed again, not even by the exit popup's No.
+void Home_work_view::stopPaintSound() {
+  if (paint_sound_id) pw::Audio::stopEffect(paint_sound_id);
+  paint_sound_id = 0;
 }

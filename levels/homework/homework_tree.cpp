@@ -22,6 +22,12 @@ constexpr float kFrameGap = 0.3f;  // frames pop in one after another
 
 }  // namespace
 
+bool Home_work_view::holdsPiece() const {
+  if (tree && tree->opacity() == kit::kDragged) return true;
+  return std::any_of(frames.begin(), frames.end(),
+                     [](const pw::Sprite* f) { return f && f->opacity() == kit::kDragged; });
+}
+
 void Home_work_view::openTree() {
   if (book_state != kBookOpen || !touches(family_tree) || tree_state != kTreeFree) return;
   kit::movePointerHand(m, kHandInBook);
@@ -31,8 +37,8 @@ void Home_work_view::openTree() {
                                     {tree, kTreeHome, kSmallTree},
                                     {tree_back_button, {911, 640}, 0.6f}};
   kit::openPopup(m, pieces);
-  tree->runAction(pw::fadeIn(1));
-  tree_back_button->runAction(pw::fadeTo(1, kit::kReady));
+  tree->runAction(kit::fadeToReady(1, kOnItsWay));
+  tree_back_button->runAction(kit::fadeToReady(1));
   // The tree can open while the colouring page's done still sends the next button home: that
   // move stops here, or it would carry the button off its place in this close-up.
   m.next_button->stopAllActions();
@@ -60,7 +66,7 @@ void Home_work_view::treeBack() {
   kit::movePointerHand(m, kHandAtBook);
   runAction(pw::sequence(pw::delay(kThenStep), step(8), step(6)));
   tree_back_button->setOpacity(kBackIdle);
-  book_state = kActivityClosing;
+  book_state = kClosing;
 }
 
 void Home_work_view::takeTree() {
@@ -102,7 +108,7 @@ void Home_work_view::placeTree() {
 
 void Home_work_view::releaseTree() {
   if (tree_state != kTreeHeld || tree->opacity() != kit::kDragged) return;
-  kit::toolReturnEased(m, tree, kTreeHome, kHandInBook);
+  kit::toolReturnEased(m, tree, kTreeHome, kHandInBook, {.returning = kOnItsWay});
   tree_state = kTreeWaiting;
 }
 
@@ -167,7 +173,8 @@ void Home_work_view::placeFrame(int k) {
 void Home_work_view::releaseFrame() {
   const int k = held_frame;
   if (k < 0 || frames[k]->opacity() != kit::kDragged) return;
-  kit::toolReturnEased(m, frames[k], kFrameTable[k].home, {}, {.moveHand = false});
+  kit::toolReturnEased(m, frames[k], kFrameTable[k].home, {},
+                       {.returning = kOnItsWay, .moveHand = false});
   held_frame = -1;
 }
 
@@ -183,7 +190,7 @@ void Home_work_view::treeDone() {
   for (pw::Node* piece : pieces)
     if (piece != family_tree_popup) piece->runAction(pw::moveTo(1, kit::design(m, kMiddle)));
   runAction(pw::sequence(pw::delay(kThenStep), step(3)));
-  tree->runAction(pw::fadeTo(kThenStep, kit::kReady));
+  tree->runAction(kit::fadeToReady(kThenStep, kOnItsWay));
   tree_state = kTreeClosing;
   book_state = kBookOpen;
 }

@@ -91,10 +91,11 @@ std::array<Row, play_area_view::kPieceCount> makeRows() {
       holds(P::kSlidePart12, kAny, slideHome, {400, 184}, kKeep, hint({{116, 404}}, {{400, 184}}),
             {431, 174}, {V{559, 190}, V{515, 128}, V{445, 87}}, 3,
             loop({{149, 432}}, {{400, 184}}, {{116, 404}})),
-      // the nails
-      holds(P::kNail1, kAny, {{813, 54}}, {583, 436}, kKeep, hint({{762, 75}}, {{583, 436}}),
+      // the nails: the hand's fingertip on the nail, then on its hole, where a finger lets it
+      // land
+      holds(P::kNail1, kAny, {{813, 54}}, {545, 445}, kKeep, hint({P::kNailHint}, {{545, 445}}),
             {633, 416}, {V{622, 415}, V{627, 410}}, 2),
-      holds(P::kNail2, kAny, {{813, 54}}, {524, 228}, kKeep, hint({{759, 72}}, {{524, 228}}),
+      holds(P::kNail2, kAny, {{813, 54}}, {494, 234}, kKeep, hint({P::kNailHint}, {{494, 234}}),
             {583, 204}, {V{577, 201}, V{568, 205}}, 2),
       // the tent: pieces 1 to 6, the pillow and the tree
       holds(P::kTentPart1, kAny, low(218, 367, 50), {441, 193}, kKeep,

@@ -36,20 +36,20 @@ pw::ActionPtr nailFrames(const char* from, const char* to) {
 void play_area_view::slidePlaced(int part) {
   pw::Node* piece = slide_parts[part - 1];
   if (part == kSlideParts) {
-    nail_hole_2->runAction(pw::fadeIn(0.5f));
-    kit::movePointerHand(m, {762, 75});
+    nail_hole_2->runAction(kit::fadeToReady(0.5f));
+    kit::movePointerHand(m, kNailHint);
     nail_1->runAction(pw::sequence(
         pw::spawn(pw::moveTo(0.5f, kit::design(m, kNailWaiting)), kit::fadeToReady(0.5f)),
         slideStep(13)));
     piece->setOpacity(kPlaced);
     return;
   }
-  if (part == 11) nail_hole_1->runAction(pw::fadeIn(0.5f));
+  if (part == 11) nail_hole_1->runAction(kit::fadeToReady(0.5f));
   const PieceRow& next = pieceRows()[kSlidePart1 + part];
   m.pointer_hand->setPosition(pos(next.hint.from));
   pw::ActionPtr in = pw::moveTo(0.5f, pos(next.waiting));
   // The third part only moves in; the others fade in on the way too.
-  if (part + 1 != 3) in = pw::spawn(std::move(in), pw::fadeTo(0.5f, kit::kReady));
+  if (part + 1 != 3) in = pw::spawn(std::move(in), kit::fadeToReady(0.5f));
   slide_parts[part]->runAction(pw::sequence(std::move(in), slideStep(part + 1)));
   slide_outlines[part]->setVisible(true);
   if (kPlacedZ[part - 1] != kKeepZ) piece->setLocalZOrder(kPlacedZ[part - 1]);
@@ -59,16 +59,16 @@ void play_area_view::slidePlaced(int part) {
 void play_area_view::nailPlaced(PieceId nail) {
   if (nail == kNail1) {
     kit::movePointerHand(m, {666, 336});
-    hammer->runAction(pw::sequence(
-        pw::spawn(pw::moveTo(0.5f, kit::design(m, 733, 340)), pw::fadeTo(0.5f, kit::kReady)),
-        slideStep(14)));
+    hammer->runAction(
+        pw::sequence(pw::spawn(pw::moveTo(0.5f, kit::design(m, 733, 340)), kit::fadeToReady(0.5f)),
+                     slideStep(14)));
     nail_1->setOpacity(kPlaced);
     return;
   }
   kit::movePointerHand(m, {621, 129});
-  hammer->runAction(pw::sequence(
-      pw::spawn(pw::moveTo(0.5f, kit::design(m, 687, 132)), pw::fadeTo(0.5f, kit::kReady)),
-      slideStep(17)));
+  hammer->runAction(
+      pw::sequence(pw::spawn(pw::moveTo(0.5f, kit::design(m, 687, 132)), kit::fadeToReady(0.5f)),
+                   slideStep(17)));
   nail_2->setOpacity(kPlaced);
 }
 
@@ -88,7 +88,7 @@ void play_area_view::hammerStrokes() {
   }
   if (hammer_count == 2) {
     kit::effect("click_2.mp3");
-    handAt({{759, 72}}, false);
+    handAt({kNailHint}, false);
     hammer->runAction(pw::spawn(hammerBlow(), slideStep(22)));
     nail_1->runAction(pw::sequence(nailFrames("nail-2.png", "nail-3.png"), slideStep(19)));
     hammer->runAction(pw::sequence(
@@ -162,8 +162,7 @@ void play_area_view::slide_hand_manage(int n) {
       tent_outlines[0]->runAction(pw::sequence(pw::delay(2), pw::show()));
       const PieceRow& first = pieceRows()[kTentPart1];
       tent_parts[0]->runAction(pw::sequence(
-          pw::delay(3),
-          pw::spawn(pw::moveTo(0.5f, pos(first.waiting)), pw::fadeTo(0.5f, kit::kReady))));
+          pw::delay(3), pw::spawn(pw::moveTo(0.5f, pos(first.waiting)), kit::fadeToReady(0.5f))));
       hand->runAction(pw::sequence(pw::delay(3), pw::show(), tentStep(11)));
       break;
     }

@@ -63,7 +63,7 @@ void play_area_view::hand_manage(int n) {
       swing_backdrop->runAction(pw::fadeTo(2, kBackdropBuilt));
       slide_parts[0]->runAction(pw::sequence(
           pw::delay(2),
-          pw::spawn(pw::fadeTo(1, kit::kReady),
+          pw::spawn(kit::fadeToReady(1),
                     pw::moveTo(1, kit::design(m, pieceRows()[kSlidePart1].waiting.at)))));
       slide_outlines[0]->runAction(pw::sequence(pw::delay(2), pw::show()));
       m.pointer_hand->runAction(pw::sequence(pw::delay(3), pw::show(), slideStep(1)));

@@ -27,9 +27,8 @@ void play_area_view::tentPlaced(int part) {
   piece->runAction(pw::scaleTo(0.5f, u));
   if (part == 2) tent_outlines[2]->setLocalZOrder(1);
   tent_outlines[part]->runAction(pw::sequence(pw::delay(0.5f), pw::show()));
-  tent_parts[part]->runAction(
-      pw::sequence(pw::spawn(pw::moveTo(0.5f, pos(next.waiting)), pw::fadeTo(0.5f, kit::kReady)),
-                   tentStep(part)));
+  tent_parts[part]->runAction(pw::sequence(
+      pw::spawn(pw::moveTo(0.5f, pos(next.waiting)), kit::fadeToReady(0.5f)), tentStep(part)));
   piece->setOpacity(kPlaced);
 }
 
@@ -49,7 +48,7 @@ void play_area_view::pillowPlaced() {
 void play_area_view::treePlaced() {
   kit::movePointerHand(m, {264, 181});
   tree_skeleton->runAction(pw::fadeOut(2));
-  tent_dog->runAction(pw::fadeIn(2));
+  tent_dog->runAction(kit::fadeToReady(2));
   tent_dog->setLocalZOrder(pillow->localZOrder() + 1);
   runAction(pw::sequence(pw::delay(3), tentStep(8)));
   tree_skeleton->setOpacity(kTreePlaced);
@@ -74,7 +73,7 @@ void play_area_view::tent_hand_manage(int n) {
       for (pw::Sprite* part : tent_parts) part->runAction(pw::fadeOut(2));
       pillow->runAction(pw::fadeOut(2));
       tent_dog->runAction(pw::fadeOut(2));
-      tent_backdrop->runAction(pw::sequence(pw::fadeIn(2), tentStep(9)));
+      tent_backdrop->runAction(pw::sequence(kit::fadeToReady(2), tentStep(9)));
       break;
     case 9:
       // The footsteps stop in the frame the first popup opens, before its sound.

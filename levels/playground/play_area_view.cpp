@@ -146,7 +146,7 @@ bool play_area_view::init() {
 
 bool play_area_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   rideBegan();
   pickPieces();
   return true;
@@ -200,7 +200,7 @@ void play_area_view::random_popup_play_view() {
   hand->stopAllActions();
   kit::movePointerHand(m, swing ? kSwingRideHand : kSlideRideHand);
   hand->runAction(pw::repeatForever(pw::sequence(pw::delay(4), pw::show(), tentStep(10))));
-  (swing ? swing_backdrop : slide_backdrop)->runAction(pw::fadeTo(4, kit::kReady));
+  (swing ? swing_backdrop : slide_backdrop)->runAction(kit::fadeToReady(4));
 }
 
 // A touch on the ride a popup asked for, once its picture is fully there, starts the ride.
@@ -217,8 +217,8 @@ void play_area_view::rideBegan() {
   pw::Audio::playEffect("laughs-50.mp3", true);
   if (swing) pw::Audio::playEffect("swing_sound.mp3", true);
   hideHand();
-  overlay->runAction(pw::fadeIn(2));
-  (swing ? swing_ride : slide_ride)->runAction(pw::fadeIn(2));
+  overlay->runAction(kit::fadeToReady(2));
+  (swing ? swing_ride : slide_ride)->runAction(kit::fadeToReady(2));
   pw::Audio::playEffect("Claping.mp3", true);
   pw::Audio::playEffect("cheer.mp3", true);
   scheduleOnce<&play_area_view::stopmethod>(kRideSoundsSeconds);

@@ -35,6 +35,9 @@ class play_area_view : public pw::Layer {
   static constexpr uint8_t kBackdropBuilt = 250;
 
   static constexpr int kSwingParts = 8, kSlideParts = 12, kTentParts = 6;
+  // Where the hand stands to show a nail waiting at (813, 54): its fingertip, turned 30 degrees
+  // at 0.6, lies on the nail, where a finger takes it.
+  static constexpr pw::Vec2 kNailHint{735, 81};
 
   // The pieces, in the order every touch tests them.
   enum PieceId : int {

@@ -35,11 +35,25 @@ constexpr LoosePiece kLoose[] = {
 
 }  // namespace
 
+bool robot_view::chestOpen() const {
+  return bg2_robot_part->opacity() == kDone;
+}
+
+void robot_view::clearBench() {
+  for (pw::Sprite* piece :
+       {left_horn_dropped, left_horn_shadow, hand_dropped, hand_shadow, leg_bent, hammer}) {
+    piece->stopAllActions();
+    piece->setVisible(false);
+  }
+  // Markers that no check acts on, a held horn or hand included: it is not put back on release.
+  for (pw::Sprite* marker : {left_horn_dropped, hand_dropped, hammer}) marker->setOpacity(kDormant);
+}
+
 void robot_view::bodyBegan() {
   pw::Sprite* hint = m.pointer_hand;
   for (const LoosePiece& loose : kLoose) {
     pw::Sprite* dropped = this->*loose.dropped;
-    if (dropped->opacity() != kit::kReady || !touches(dropped)) continue;
+    if (chestOpen() || dropped->opacity() != kit::kReady || !touches(dropped)) continue;
     kit::effect("Button_Drop_Sound.mp3");
     kit::movePointerHand(m, loose.pickedHint);
     (this->*loose.piece)->setVisible(true);
@@ -47,7 +61,7 @@ void robot_view::bodyBegan() {
     dropped->setVisible(false);
     dropped->setOpacity(kit::kDragged);
   }
-  if (hammer->opacity() == kit::kReady && touches(hammer)) {
+  if (!chestOpen() && hammer->opacity() == kit::kReady && touches(hammer)) {
     kit::effect("hammer.mp3");
     kit::movePointerHand(m, kHintLeg);
     hint->setVisible(false);
@@ -55,7 +69,7 @@ void robot_view::bodyBegan() {
     hammer->runAction(
         pw::repeat(pw::animate({"robot-hammer-2.png", "robot-hammer-1.png"}, 0.2f), 3));
     runAction(pw::sequence(pw::delay(1.3f), routine(8)));
-    leg_straight->runAction(pw::fadeTo(1, kit::kReady));
+    leg_straight->runAction(kit::fadeToReady(1, kOnItsWay));
     leg_bent->runAction(pw::fadeOut(1));
     hammer->setOpacity(kDone);
   }
@@ -67,10 +81,10 @@ void robot_view::bodyBegan() {
     kit::effect("category_change3.mp3");
     kit::showPointerHandAfter(m, kWorkbenchFade);
     for (pw::Node* piece : std::initializer_list<pw::Node*>{bg2, bg2_robot, bg2_robot_part})
-      piece->runAction(pw::fadeTo(kWorkbenchFade, kit::kReady));
+      piece->runAction(kit::fadeToReady(kWorkbenchFade, kOnItsWay));
     hand_dropped->runAction(pw::fadeTo(kWorkbenchFade, kDormant));
-    left_horn_dropped->runAction(pw::fadeTo(kWorkbenchFade, kit::kReady));
-    leg_bent->runAction(pw::fadeTo(kWorkbenchFade, kit::kReady));
+    left_horn_dropped->runAction(kit::fadeToReady(kWorkbenchFade, kOnItsWay));
+    leg_bent->runAction(kit::fadeToReady(kWorkbenchFade, kOnItsWay));
     bg1_robot->setOpacity(kDone);
   }
 }
@@ -103,7 +117,7 @@ void robot_view::bodyMoved() {
     robot_hand->setPosition(hand_shadow->position());
     hand_dropped->setOpacity(kPlaced);
     hammer->runAction(
-        pw::spawn(pw::moveTo(1, kit::design(m, 402, 122)), pw::fadeTo(1, kit::kReady)));
+        pw::spawn(pw::moveTo(1, kit::design(m, 402, 122)), kit::fadeToReady(1, kOnItsWay)));
     kit::showPointerHandAfter(m, 1);
   }
 }

@@ -21,10 +21,6 @@ constexpr pw::Vec2 kDustAt[robot_view::kDusts] = {{270, 534}, {225, 250}, {502, 
 // Where the hand points back to when a bulb, the towel or a fresh cell is let go unplaced.
 constexpr pw::Vec2 kHintOldBulb{405, 120}, kHintBattery{731, 486}, kHintCell{758, 475};
 constexpr float kPopupSeconds = 1;
-// The cover's fade to 254 outlasts the board's fade to 253 when the board is opened within 0.2 s
-// of the cover; left running it would end last and put the cover back to 254, and the first bulb
-// would never be armed. The board stops it by this tag.
-constexpr int kCoverFade = 1;
 
 // The two wires: each is repaired by a touch once the piece before it is done (the second bulb
 // placed, then the blue wire repaired), sparks and all, and shows its mended picture.
@@ -87,9 +83,10 @@ void robot_view::circuitBegan() {
     kit::movePointerHand(m, {191, 534});
     popup_part->runAction(pw::sequence(pw::moveTo(0.5f, kit::design(m, 296, 277)), pw::delay(0.2f),
                                        pw::moveTo(0.5f, kit::design(m, -500, 277))));
-    popup_part->runAction(pw::fadeTo(1.2f, kDone))->setTag(kCoverFade);
-    kit::showPointerHandAfter(m, 1.1f);
+    // The cover holds its moving marker until the fade ends: the board waits for it to be off.
     popup_part->setOpacity(kCoverMoving);
+    popup_part->runAction(kit::fadeToMarker(1.2f, kDone, kCoverMoving));
+    kit::showPointerHandAfter(m, 1.1f);
   }
   if (popup_part->opacity() == kDone && touches(popup_board)) {
     hint->setVisible(false);
@@ -100,7 +97,6 @@ void robot_view::circuitBegan() {
                                      {blue_wire, {314, 386}},  {red_wire, {489, 333}}};
     kit::openPopup(m, board);
     runAction(pw::sequence(pw::delay(1), pw::callback([this] { random_sound_robot_view(); })));
-    popup_part->stopActionByTag(kCoverFade);
     popup_part->runAction(pw::fadeTo(1, kPlaced));
     popup_part->setOpacity(kCoverMoving);
   }
@@ -158,7 +154,7 @@ void robot_view::circuitBegan() {
     slideIn(towel, kTowelHome);
     slideIn(m.progress_back, {40, 387});
     slideIn(m.progress_bar, {20, 198});
-    cell_circuit->runAction(pw::fadeTo(1.5f, kit::kReady));
+    cell_circuit->runAction(kit::fadeToReady(1.5f, kOnItsWay));
     red_wire->setOpacity(kCompartmentOpen);
   }
   if (cell_circuit->opacity() == kit::kReady && touches(towel)) {
@@ -177,7 +173,7 @@ void robot_view::circuitBegan() {
     empty_cell_1->runAction(
         pw::sequence(pw::jumpTo(0.5f, kit::design(m, kEmptyCellOneAt), 20, 1),
                      pw::moveTo(0.5f, kit::design(m, kEmptyCellOneAt.x, -200))));
-    empty_cell_2->runAction(pw::fadeTo(1, kit::kReady));
+    empty_cell_2->runAction(kit::fadeToReady(1, kOnItsWay));
     empty_cell_1->setOpacity(kPlaced);
   }
   if (empty_cell_2->opacity() == kit::kReady && touches(empty_cell_2)) {
@@ -229,7 +225,7 @@ void robot_view::circuitMoved() {
     kit::showPointerHandAfter(m, 1);
     cell1->setPosition(kit::design(m, kEmptyCellOneAt));
     cell2->runAction(pw::moveTo(1, kit::design(m, kCellHome)));
-    cell2->runAction(pw::fadeTo(1, kit::kReady));
+    cell2->runAction(kit::fadeToReady(1, kOnItsWay));
     cell1->setOpacity(kPlaced);
   }
   if (cell2->opacity() == kit::kDragged && dragOnto(cell2, kCellTwoPoints)) {
@@ -278,18 +274,21 @@ void robot_view::dustingDone() {
   towel->setPosition(kit::design(m, kTowelHome));
   towel->runAction(pw::moveTo(1, kit::design(m, kTowelAway)));
   cell_circuit->setOpacity(kPlaced);
-  empty_cell_1->runAction(pw::fadeTo(1, kit::kReady));
+  empty_cell_1->runAction(kit::fadeToReady(1, kOnItsWay));
 }
 
 // A bulb, the towel or a fresh cell let go unplaced eases home and is ready again.
 void robot_view::circuitEnded() {
   for (pw::Sprite* bulb : {bulb_1_new, bulb_2_new})
-    if (bulb->opacity() == kit::kDragged) kit::toolReturnEased(m, bulb, kBulbHome, kHintOldBulb);
+    if (bulb->opacity() == kit::kDragged)
+      kit::toolReturnEased(m, bulb, kBulbHome, kHintOldBulb, {.returning = kOnItsWay});
   if (cell_circuit->opacity() == kit::kDragged) {
     // The dust and the percentage keep what was rubbed.
     pw::Audio::stopEffect(towel_sound_id);
-    kit::toolReturnEased(m, towel, kTowelHome, kHintBattery, {.marker = cell_circuit});
+    kit::toolReturnEased(m, towel, kTowelHome, kHintBattery,
+                         {.marker = cell_circuit, .returning = kOnItsWay});
   }
   for (pw::Sprite* cell : {cell1, cell2})
-    if (cell->opacity() == kit::kDragged) kit::toolReturnEased(m, cell, kCellHome, kHintCell);
+    if (cell->opacity() == kit::kDragged)
+      kit::toolReturnEased(m, cell, kCellHome, kHintCell, {.returning = kOnItsWay});
 }

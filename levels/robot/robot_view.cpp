@@ -127,7 +127,7 @@ bool robot_view::init() {
   // 2.8 s and can be touched once its fade ends at 5.1 s, when the hand shows over it.
   bg1_robot->runAction(
       pw::sequence(pw::delay(2.8f), pw::spawn(pw::rotateTo(0.5f, 90), routine(7))));
-  bg1_robot->runAction(pw::fadeTo(5.1f, kit::kReady));
+  bg1_robot->runAction(kit::fadeToReady(5.1f, kOnItsWay));
   boy_walk->runAction(pw::sequence(
       pw::moveTo(5, kit::design(m, 684, 411)), pw::callback([this] { boy_walk->setToSetupPose(); }),
       pw::callback([this] { boy_walk->setRotationY(180); }),
@@ -145,7 +145,7 @@ bool robot_view::touches(const pw::Node* node) const {
 
 bool robot_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   bodyBegan();
   circuitBegan();
   return true;
@@ -172,7 +172,7 @@ void robot_view::circuit_manage(int n) {
   auto newBulbComes = [this](pw::Sprite* bulb) {
     frame_panel->runAction(pw::moveTo(0.5f, kit::design(m, 512, 58)));
     bulb->runAction(pw::moveTo(0.5f, kit::design(m, 512, 66)));
-    bulb->runAction(pw::fadeTo(0.5f, kit::kReady));
+    bulb->runAction(kit::fadeToReady(0.5f, kOnItsWay));
     kit::showPointerHandAfter(m, 0.5f);
   };
   switch (n) {
@@ -194,7 +194,7 @@ void robot_view::circuit_manage(int n) {
     case 4:
       kit::showPointerHandAfter(m, 1);
       cell1->runAction(pw::moveTo(1, kit::design(m, 827, 393)));
-      cell1->runAction(pw::fadeTo(1, kit::kReady));
+      cell1->runAction(kit::fadeToReady(1, kOnItsWay));
       break;
     case 5: {
       // Everything closes; the repaired robot and the boy stand there as characters.
@@ -206,6 +206,7 @@ void robot_view::circuit_manage(int n) {
       for (pw::Node* piece :
            std::initializer_list<pw::Node*>{bg2_robot, left_horn, robot_hand, leg_straight})
         piece->setVisible(false);
+      clearBench();
       robot_skeleton->setVisible(true);
       boy_skeleton->setVisible(true);
       break;

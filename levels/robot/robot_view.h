@@ -29,6 +29,7 @@ class robot_view : public pw::Layer {
   static constexpr uint8_t kDone = 254;
   static constexpr uint8_t kPlaced = 253;           // placed, opened, closed or taken out
   static constexpr uint8_t kCompartmentOpen = 252;  // the red wire once the battery is open
+  static constexpr uint8_t kOnItsWay = 251;         // fading in to be ready, or going home
   static constexpr uint8_t kWaiting = 250;          // made, not touchable yet; leaving; closing
   static constexpr uint8_t kDormant = 245;          // shown (or off screen) but not touchable
   static constexpr uint8_t kCoverMoving = 235;      // the cover while its fade runs
@@ -118,6 +119,10 @@ class robot_view : public pw::Layer {
   void bodyBegan();
   void bodyMoved();
   void bodyEnded();
+  // The chest's close-up lies over the bench from its opening on: the bench takes no touch.
+  bool chestOpen() const;
+  // The robot stands up repaired: whatever of the body is left on the bench goes for good.
+  void clearBench();
   // The chest's close-ups: cover, board, bulbs, wires, battery (robot_circuit_tasks.cpp).
   void circuitBegan();
   void circuitMoved();

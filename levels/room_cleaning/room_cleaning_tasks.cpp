@@ -60,7 +60,8 @@ const Pillow kPillows[] = {
 // clang-format on
 
 // The tool returns of the touch-ended handler: in `step` the tool goes home with the woosh, the
-// hand moves to `hint` (rotated to `rotation` when `rotate`) and the step goes `back`.
+// hand moves to `hint` (rotated to `rotation` when `rotate`) and the step goes `back`. The touch
+// that opens the lamp close-up ends on the old top's hint: it has to come off before the wire.
 struct Return {
   int step;
   pw::Sprite* View::*tool;
@@ -73,7 +74,7 @@ struct Return {
 const Return kReturns[] = {
     {View::kWiping,          &View::polish_towel, {805, 210}, {651, 217}, false, 0,   View::kTouchTowel},
     {View::kBrushing,        &View::polish_brush, {585, 216}, {617, 340}, true,  100, View::kTouchBrush},
-    {View::kLampPopupOpened, &View::broken_lamp,  {438, 288}, {438, 363}, false, 0,   View::kTouchBrokenLamp},
+    {View::kLampPopupOpened, &View::broken_lamp,  {438, 288}, {320, 573}, false, 0,   View::kTouchBrokenLamp},
     {View::kDragPillowOne,   &View::pillow_1,     {520, 302}, {521, 382}, false, 0,   View::kTouchPillowOne},
     {View::kDragPillowTwo,   &View::pillow_2,     {800, 314}, {807, 405}, false, 0,   View::kTouchPillowTwo},
 };
@@ -98,7 +99,7 @@ bool room_cleaning_view::holds(const pw::Node* node, pw::Vec2 point) const {
 
 bool room_cleaning_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   taskBegan();
   lampChecks();
   laterSteps();
@@ -182,7 +183,7 @@ void room_cleaning_view::taskBegan() {
       step = kBrushing;
       break;
     case kTouchBrokenLamp:
-      if (!touches(broken_lamp)) return;
+      if (lamp_popup_opened || !touches(broken_lamp)) return;
       openLampPopup();
       step = kLampPopupOpened;
       break;
@@ -204,20 +205,17 @@ void room_cleaning_view::openBookshelf() {
   kit::showPointerHandAfter(m, 1);
 }
 
-// The opening runs again on every touch on the broken lamp while step 16 lasts: the old top
-// slides back to its place and fades in once more.
 void room_cleaning_view::openLampPopup() {
   const float u = kit::uniform(m);
+  lamp_popup_opened = true;
   pw::Sprite* hand = m.pointer_hand;
   hand->setVisible(false);
   hand->setRotation(0);
   kit::movePointerHand(m, {320, 573});
   scaleAll({m.popup_dimmer, chain_popup, lamp_popup, lamp_wire}, u);
-  // Whatever the old top was doing (sliding out, fading) gives way to the opening.
-  old_lamp_top->stopAllActions();
   old_lamp_top->runAction(pw::spawn(pw::moveTo(kPopupSeconds, kit::design(m, 484, 546)),
                                     pw::scaleTo(kPopupSeconds, u),
-                                    pw::fadeTo(kPopupSeconds, kit::kReady)));
+                                    kit::fadeToReady(kPopupSeconds)));
   kit::showPointerHandAfter(m, 1);
 }
 
@@ -236,7 +234,7 @@ void room_cleaning_view::lampChecks() {
     old_lamp_top->runAction(pw::moveTo(1, kit::design(m, 1300, 546)));
     old_lamp_top->runAction(pw::fadeTo(1, kit::kDragged));
     lamp_wire->stopActionByTag(kWireFade);
-    pw::ActionPtr fade = pw::fadeTo(1, kit::kReady);
+    pw::ActionPtr fade = kit::fadeToReady(1);
     fade->setTag(kWireFade);
     lamp_wire->runAction(std::move(fade));
     kit::showPointerHandAfter(m, 1);
@@ -249,7 +247,7 @@ void room_cleaning_view::lampChecks() {
     kit::movePointerHand(m, {514, 218});
     lamp_wire->setImage("popup-lamp-wire-2.png");
     new_lamp_top->runAction(
-        pw::spawn(pw::moveTo(1, kit::design(m, kNewTopHome)), pw::fadeTo(1, kit::kReady)));
+        pw::spawn(pw::moveTo(1, kit::design(m, kNewTopHome)), kit::fadeToReady(1)));
     kit::showPointerHandAfter(m, 1);
     // A fade-in still running (the old top was taken off a second time) would arm it again.
     lamp_wire->stopActionByTag(kWireFade);

@@ -288,6 +288,9 @@ void room_cleaning_view::tool_manage(int n) {
       done_particle->setVisible(false);
       done_particle->runAction(pw::sequence(pw::delay(1), pw::show(), routine(19)));
       lamp_shadow->setVisible(false);
+      // The old top waits off the screen since it was taken off: it goes for good.
+      old_lamp_top->stopAllActions();
+      old_lamp_top->setVisible(false);
       kit::movePointerHand(m, {521, 382});
       broken_lamp->setVisible(false);
       lamp->setVisible(true);

@@ -82,6 +82,10 @@ class room_cleaning_view : public pw::Layer {
   // Set only by a touch that began on the ready new lamp top: a finger already down when its
   // fade-in passes the drag marker does not take it up.
   bool new_top_held = false;
+  // The lamp close-up opens once. The step waits at the broken lamp while the close-up is open
+  // and until the repaired lamp's routines have run, and the hidden broken lamp keeps its box,
+  // which holds pillow 1 and the lower pole: a touch there must not open it again.
+  bool lamp_popup_opened = false;
 
   pw::ParticleSystem* star_particle = nullptr;
   pw::ParticleSystem* done_particle = nullptr;

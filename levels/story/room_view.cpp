@@ -170,7 +170,7 @@ bool room_view::init() {
 
 bool room_view::onTouchBegan(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
-  kit::hudChecks(this, m);
+  if (!kit::hudChecks(this, m)) return true;
   tapHandling();
   return true;
 }

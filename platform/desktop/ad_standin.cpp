@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/render/render_context.h"
 
@@ -101,12 +102,35 @@ AdStandin::~AdStandin() {
   if (!attached_) return;
   pw::InputRouter::setOverlay(nullptr);
   pw::Director::instance().setOverlay(nullptr);
+  pw::Director::instance().setFrameHook(nullptr);
 }
 
 void AdStandin::attach() {
   attached_ = true;
   pw::InputRouter::setOverlay(this);
   pw::Director::instance().setOverlay([this](pw::RenderContext& ctx) { draw(ctx); });
+  pw::Director::instance().setFrameHook([this] { beforeFrame(); });
+}
+
+void AdStandin::beforeFrame() {
+  pw::Director& d = pw::Director::instance();
+  const bool up = interstitialUp();
+  // A new scene that starts running under the ad (the one the loading screen opens) is held
+  // again before its first frame; whatever paused the scene before no longer stands then.
+  const bool startsUnder = holding_ && up && !d.isPaused();
+  if (up && (!holding_ || startsUnder)) {
+    heldPaused_ = !holding_ && d.isPaused();
+    holding_ = true;
+    d.pause();
+    pw::Audio::pauseBackgroundMusic();
+    pw::Audio::pauseAllEffects();
+  } else if (!up && holding_) {
+    holding_ = false;
+    if (heldPaused_) return;
+    d.resume();
+    pw::Audio::resumeBackgroundMusic();
+    pw::Audio::resumeAllEffects();
+  }
 }
 
 std::optional<AdStandin::Method> AdStandin::lookup(const std::string& cls,

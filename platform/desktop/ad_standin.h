@@ -45,8 +45,14 @@ class AdStandin : public pw::NativeBridge, public pw::InputOverlay {
   explicit AdStandin(AdStandinConfig config = {});
   ~AdStandin() override;
 
-  // Makes this the input overlay and the director's overlay (undone when it goes).
+  // Makes this the input overlay, the director's overlay and its frame hook (undone when it
+  // goes).
   void attach();
+  // The frame hook: while the interstitial is up the game is held, as the ad's own activity
+  // pauses the game's on a phone. The director and the audio are paused (a scene that starts
+  // under the ad is paused again before its first frame) and resumed when the ad goes, so that
+  // what a scene opens with plays after the ad, not under it.
+  void beforeFrame();
 
   bool callStaticVoid(const std::string& cls, const std::string& method, const std::string& sig,
                       const std::vector<pw::BridgeArg>& args) override;
@@ -86,6 +92,8 @@ class AdStandin : public pw::NativeBridge, public pw::InputOverlay {
   // A touch that began on a page that takes touches: its end is the tap that closes the page.
   bool pressOnPage_ = false;
   bool alertAtPress_ = false;  // the alert was up when the touch in progress began
+  bool holding_ = false;       // the interstitial holds the game
+  bool heldPaused_ = false;    // the director was paused already when the hold began
   pw::ImagePtr white_;
 };
 

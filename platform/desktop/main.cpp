@@ -12,6 +12,7 @@
 #include "ads/Exit_PopUp_Ad_View.h"
 #include "app/entry.h"
 #include "app/globals.h"
+#include "app/kit.h"
 #include "app/parental_gate.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
@@ -26,6 +27,7 @@
 #include "engine/runner/runner.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
+#include "platform/desktop/ad_overlap.h"
 #include "platform/desktop/ad_standin.h"
 #include "platform/desktop/check_assets.h"
 #include "platform/desktop/dump_fields.h"
@@ -56,6 +58,14 @@ int launch(const desktop::Options& o) {
   }
   pw::Director::instance().replaceScene(s);
   return kExitOk;
+}
+
+// The runner's `scene` command: the class's scene in place of the running one, as --scene's.
+bool goToScene(const std::string& className) {
+  pw::Scene* s = pebblewick_create_scene(className);
+  if (!s) return false;
+  pw::Director::instance().replaceScene(s);
+  return true;
 }
 
 // Where the trace goes: standard output for "-", else a file (nothing when not asked for).
@@ -124,6 +134,8 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   hooks.screenshot = [&](const std::string& file, std::string* err) {
     return window->screenshot(file, err);
   };
+  hooks.scene = goToScene;
+  hooks.shots = o.shots;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(*script, hooks, session.scenes(), session.trace());
   pw::Director& d = pw::Director::instance();
@@ -154,6 +166,12 @@ bool exitPopupShown() {
   };
   const pw::Scene* s = pw::Director::instance().runningScene();
   return s && find(*s);
+}
+
+// The first ad rectangle over a control, described ("" when there is none).
+std::string firstAdOverlap(desktop::AdOverlapWatch& watch, const desktop::AdStandin& ads) {
+  auto found = watch.check(ads);
+  return found.empty() ? "" : desktop::describe(found.front());
 }
 
 // Frees what the run made: the scenes with their nodes and whatever the last frame left in the
@@ -206,11 +224,21 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (!o.shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.shots, ec);
+    if (!std::filesystem::is_directory(o.shots)) {
+      std::cerr << "pebblewick: --shots " << o.shots << ": not a folder that can be made\n";
+      return kExitUsage;
+    }
+  }
   pw::Random::seed(o.seed);
   if (!o.assets.empty()) pw::Assets::setRoot(o.assets);
   g_settingsPath = o.settings.empty() ? pw::Settings::defaultPath() : o.settings;
+  desktop::AdStandin* ads = nullptr;
   if (o.adsSim) {
     auto standin = std::make_unique<desktop::AdStandin>(o.ads);
+    ads = standin.get();
     standin->attach();
     pw::NativeBridge::install(std::move(standin));
   } else {
@@ -250,6 +278,8 @@ int main(int argc, char** argv) {
   h.hooks.screenshot = [](const std::string& file, std::string* err) {
     return pw::renderSceneToPng(file, err);
   };
+  h.hooks.scene = goToScene;
+  h.hooks.shots = o.shots;
   // The entry hook runs inside the run, so that its log line is the trace's first.
   h.launch = [&] { return startGame() ? launch(o) : kExitLaunchFailed; };
   // As a new process would: a fresh engine, the globals at their start values, then the launch.
@@ -265,7 +295,11 @@ int main(int argc, char** argv) {
     if (startGame()) launch(o);
   };
   pw::runner::WatchOptions watch;
-  watch.popupShown = &exitPopupShown;
+  // The interstitial holds the game paused while it is up, as the exit popup does.
+  watch.popupShown = [ads] { return exitPopupShown() || (ads && ads->interstitialUp()); };
+  desktop::AdOverlapWatch adWatch;
+  if (o.watchAds && ads) watch.check = [&adWatch, ads] { return firstAdOverlap(adWatch, *ads); };
+  watch.passing = {kit::kDragged, kit::kReady};
   if (o.monkey > 0) {
     desktop::MonkeyPlan plan{argv[0], o.monkeyScript, o.settings, o.assets};
     if (std::filesystem::exists("/proc/self/exe"))

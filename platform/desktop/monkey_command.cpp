@@ -55,7 +55,9 @@ MonkeyEvents readMonkeyScript(std::istream& in, std::vector<std::string>& header
     events.back().push_back(line);
     if (!open.empty()) {
       if (line == open) open.clear();
-    } else if (line.rfind("down ", 0) == 0) {
+    } else if (line.rfind("down ", 0) == 0 && line.rfind("down t", 0) != 0) {
+      // A plain down starts a tap or a drag (a second finger may join it) that its up ends; a
+      // finger of its own id going down alone is a resting finger, an event by itself.
       open = "up";
     } else if (line == "background") {
       open = "foreground";
@@ -158,6 +160,7 @@ std::string monkeyFlagsLine(const Options& o) {
        << " --banner-height " << o.ads.bannerHeight << " --banner-delay " << o.ads.bannerDelay
        << " --icon-ad " << (o.ads.iconAdLoaded ? "yes" : "no") << " --interstitial-seconds "
        << o.ads.interstitialSeconds;
+  if (o.watchAds) line << " --watch-ads";
   return line.str();
 }
 

@@ -35,8 +35,9 @@ bool yesNo(std::string_view s, bool& out) {
 }
 
 // Flags that take no value.
-const char* const kSwitches[] = {"--headless",    "--check-assets", "--help",         "-h",
-                                 "--list-scenes", "--watch",        "--parental-gate"};
+const char* const kSwitches[] = {
+    "--headless",    "--check-assets", "--help",          "-h",
+    "--list-scenes", "--watch",        "--parental-gate", "--watch-ads"};
 // Flags followed by a value.
 const char* const kValued[] = {
     "--script",
@@ -56,6 +57,7 @@ const char* const kValued[] = {
     "--monkey",
     "--monkey-script",
     "--frame-times",
+    "--shots",
 };
 
 bool isOneOf(std::string_view flag, std::span<const char* const> names) {
@@ -95,6 +97,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (flag == "--watch") {
       o.watch = true;
+      continue;
+    }
+    if (flag == "--watch-ads") {
+      o.watch = o.watchAds = true;
       continue;
     }
     if (flag == "--help" || flag == "-h") {
@@ -141,6 +147,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       o.monkeyScript = v;
     } else if (flag == "--frame-times") {
       o.frameTimes = v;
+    } else if (flag == "--shots") {
+      o.shots = v;
     }
     if (!ok) return bad("bad value \"" + std::string(v) + "\"");
     ++i;
@@ -151,11 +159,16 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
 std::optional<Options> withScriptFlags(int argc, const char* const* argv,
                                        const std::vector<std::string>& scriptFlags,
                                        std::string* error) {
-  // Flags that name files to read or write stay with the person running the script.
+  // Flags that name files to read or write, or that make the run something else than playing
+  // the script, stay with the person running it.
   for (const std::string& f : scriptFlags) {
     if (f == "--script" || f == "--trace" || f == "--settings" || f == "--monkey-script" ||
-        f == "--frame-times") {
+        f == "--frame-times" || f == "--shots") {
       *error = f + ": names a file, so it is not taken from a script's #! line";
+      return std::nullopt;
+    }
+    if (f == "--monkey" || f == "--check-assets") {
+      *error = f + ": makes another kind of run, so it is not taken from a script's #! line";
       return std::nullopt;
     }
   }
@@ -185,10 +198,12 @@ std::string usage() {
   --interstitial-seconds S   how long the stand-in's interstitial stays up (default 3; 0: none)
   --frames N                 end the run after N frames at the latest
   --parental-gate            ask a grown-up's question before the more-apps page
+  --watch-ads                --watch, and a fault when an ad covers a control or meter
   --check-assets             load every scene's files headless, list each problem, exit 1 if any
   --monkey N                 send N seeded random events (with --seed, --scene), stop on a fault
   --monkey-script FILE       write the monkey's events as a script that replays the run
   --frame-times FILE         in a window: write each frame's work and display interval (CSV)
+  --shots DIR                the folder a script's screenshots go below (default: the script's)
   --list-scenes              print every scene class of the navigation table, one a line
   --watch                    headless: stop with status 6 on a stuck game, a slow frame, an exception
   --help                     this text

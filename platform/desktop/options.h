@@ -23,8 +23,10 @@ struct Options {
   AdStandinConfig ads;
   uint64_t frames = 0;  // 0: no limit
   bool listScenes = false, watch = false;
-  uint64_t monkey = 0;  // events to send; 0: no monkey
+  bool watchAds = false;  // the watch also fails a frame where an ad covers a control
+  uint64_t monkey = 0;    // events to send; 0: no monkey
   std::string monkeyScript;
+  std::string shots;  // the folder screenshots go below; empty: the script's own folder
 };
 
 // Far more than a soak needs; keeps a typo from asking for a run that never ends.
@@ -34,8 +36,8 @@ inline constexpr uint64_t kMaxMonkeyEvents = 100'000'000;
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error,
                                     Options base = {});
 // The flags of a script's "#!" lines first, then the command line again on top of them. Flags that
-// name files (--script, --trace, --settings, --monkey-script, --frame-times) are refused in a
-// script.
+// name files (--script, --trace, --settings, --monkey-script, --shots, --frame-times) or change
+// the kind of run (--monkey, --check-assets) are refused in a script.
 std::optional<Options> withScriptFlags(int argc, const char* const* argv,
                                        const std::vector<std::string>& scriptFlags,
                                        std::string* error);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/director.h"
+#include "engine/core/observer.h"
 #include "engine/scene/scene.h"
 
 namespace desktop {
@@ -186,6 +187,56 @@ TEST_F(AdStandinTest, AlertGoesWithTheNextTouchWhichTheGameStillGets) {
   tap({static_cast<float>(box->left + 10), static_cast<float>(box->top + 10)});
   EXPECT_FALSE(ads.alert());
   EXPECT_EQ(game, (std::vector<std::string>{"began", "ended", "began", "ended"}));
+}
+
+// As the ad's own activity pauses the game's on a phone: the director and the audio are paused
+// while it is up, a scene that starts under it is held from its first frame, and all resumes
+// when it goes (its time is up, or a tap closes it), unless the game was paused before.
+TEST_F(AdStandinTest, TheInterstitialHoldsTheGameWhileItIsUp) {
+  // What the audio is told.
+  struct AudioOps : pw::EngineObserver {
+    std::vector<std::string> ops;
+    void onAudio(const pw::AudioEvent& e) override { ops.push_back(e.channel + " " + e.op); }
+  } audio;
+  pw::Observers::add(&audio);
+  const std::vector<std::string> paused = {"music pause", "effect pause_all"};
+  const std::vector<std::string> resumed = {"music resume", "effect resume_all"};
+  Director& d = Director::instance();
+  enum Ending { kTimeUp, kTapped, kPausedBefore };
+  for (Ending ending : {kTimeUp, kTapped, kPausedBefore}) {
+    SCOPED_TRACE(ending);
+    if (ending == kPausedBefore) d.pause();
+    audio.ops.clear();
+    call("interstitialAd");
+    const uint64_t asked = d.frame();
+    // The level it opens is made at once, under the ad (a paused game stays on its scene).
+    pw::Scene* running = ending == kPausedBefore ? d.runningScene() : pw::Scene::create();
+    int ticks = 0;
+    running->schedule(
+        running, [&](float) { ++ticks; }, 0);
+    if (ending != kPausedBefore) d.replaceScene(running);
+    frames(2);
+    EXPECT_TRUE(d.isPaused());
+    EXPECT_EQ(std::vector<std::string>(audio.ops.begin(), audio.ops.begin() + 2), paused);
+    frames(100);
+    EXPECT_EQ(ticks, 0);
+    if (ending == kTapped) {
+      tap({500, 500});
+    } else {
+      frames(static_cast<int>(asked + 180 - d.frame()) - 1);
+      EXPECT_TRUE(d.isPaused());
+      EXPECT_EQ(ticks, 0);
+    }
+    audio.ops.clear();
+    frames(2);
+    EXPECT_FALSE(ads.interstitialUp());
+    EXPECT_EQ(d.isPaused(), ending == kPausedBefore);
+    EXPECT_EQ(ticks > 0, ending != kPausedBefore);
+    EXPECT_EQ(audio.ops, ending == kPausedBefore ? std::vector<std::string>{} : resumed);
+    running->unschedule(running);
+    d.resume();
+  }
+  pw::Observers::remove(&audio);
 }
 
 TEST_F(AdStandinTest, NoInterstitialWhenItsTimeIsZero) {

@@ -13,7 +13,8 @@ namespace {
 TEST(MonkeyScript, EventsReadBackAsWritten) {
   std::istringstream in(
       "# 3 monkey events\n#! --seed 3\ntap 1 2\ndown 5 6\nmove 7 8 0.100 3\nup\n"
-      "background\nwait 0.017\nforeground\ndown 1 1\nkey back\nwait 0.017\nup\nkey back\n");
+      "background\nwait 0.017\nforeground\ndown 1 1\nkey back\nwait 0.017\nup\nkey back\n"
+      "down 3 3\ndown t1 4 4\nmove t1 5 5 0.100 2\nup t1\nup\ndown t2 9 9\nwait 0.5\nup t2\n");
   std::vector<std::string> header;
   MonkeyEvents events = readMonkeyScript(in, header);
   EXPECT_EQ(header, (std::vector<std::string>{"# 3 monkey events", "#! --seed 3"}));
@@ -21,7 +22,11 @@ TEST(MonkeyScript, EventsReadBackAsWritten) {
                                   {"down 5 6", "move 7 8 0.100 3", "up"},
                                   {"background", "wait 0.017", "foreground"},
                                   {"down 1 1", "key back", "wait 0.017", "up"},
-                                  {"key back"}}));
+                                  {"key back"},
+                                  {"down 3 3", "down t1 4 4", "move t1 5 5 0.100 2", "up t1", "up"},
+                                  {"down t2 9 9"},
+                                  {"wait 0.5"},
+                                  {"up t2"}}));
 }
 
 TEST(MonkeyScript, ShrinkingKeepsExactlyWhatTheFailureNeeds) {

@@ -22,7 +22,7 @@ TEST(DesktopOptions, ReadsEveryFlag) {
                   "none",       "--banner-height", "90",        "--banner-delay",
                   "0.5",        "--icon-ad",       "no",        "--interstitial-seconds",
                   "0",          "--frames",        "600",       "--assets",
-                  "/tmp/pack",  "--check-assets"},
+                  "/tmp/pack",  "--check-assets",  "--shots",   "pictures"},
                  &error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -34,6 +34,7 @@ TEST(DesktopOptions, ReadsEveryFlag) {
   EXPECT_EQ(o->windowW, 1920);
   EXPECT_EQ(o->windowH, 1080);
   EXPECT_EQ(o->scene, "robot_view");
+  EXPECT_EQ(o->shots, "pictures");
   EXPECT_EQ(o->nextLevel, 5);
   EXPECT_FALSE(o->adsSim);
   EXPECT_EQ(o->ads.bannerHeight, 90);
@@ -96,10 +97,16 @@ TEST(DesktopOptions, ScriptFlagsUnderTheCommandLine) {
   EXPECT_EQ(o->scene, "level_screen");
   EXPECT_EQ(o->ads.bannerHeight, 7);
 
-  for (const char* fileFlag : {"--trace", "--settings", "--script", "--monkey-script"}) {
+  for (const char* fileFlag : {"--trace", "--settings", "--script", "--monkey-script", "--shots"}) {
     EXPECT_FALSE(
         withScriptFlags(static_cast<int>(argv.size()), argv.data(), {fileFlag, "x"}, &error));
     EXPECT_EQ(error.rfind(std::string(fileFlag) + ": names a file", 0), 0u) << error;
+  }
+  // Nor can a script turn its own run into a monkey run or an asset check.
+  const std::vector<std::vector<std::string>> otherRuns = {{"--monkey", "500"}, {"--check-assets"}};
+  for (const auto& flags : otherRuns) {
+    EXPECT_FALSE(withScriptFlags(static_cast<int>(argv.size()), argv.data(), flags, &error));
+    EXPECT_EQ(error.rfind(flags[0] + ": makes another kind of run", 0), 0u) << error;
   }
   EXPECT_FALSE(withScriptFlags(static_cast<int>(argv.size()), argv.data(), {"--bogus"}, &error));
   EXPECT_EQ(error.rfind("--bogus: unknown flag", 0), 0u) << error;

@@ -186,8 +186,9 @@ TEST_F(PebblewickRun, MonkeyScriptsReplayTheRun) {
   EXPECT_EQ(withoutExit(played), withoutExit(replayed));
 }
 
-// --check-assets decodes every picture and sound it meets, so a file cut short, a header that
-// claims an enormous picture and a sound of random bytes are each listed by name (the real pack
+// --check-assets decodes every picture and sound it meets and renders every letter in the fonts
+// it meets, so a file cut short, a header that claims an enormous picture, a sound of random
+// bytes, a cut font and a cut MP3 (which still decodes) are each listed by name (the real pack
 // around them passes).
 TEST_F(PebblewickRun, CheckAssetsDecodesEveryFile) {
   const char* pack = std::getenv("PEBBLEWICK_ASSETS");
@@ -210,6 +211,11 @@ TEST_F(PebblewickRun, CheckAssetsDecodesEveryFile) {
   for (unsigned i = 0, x = 12345; i < 20000; ++i)
     noise += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
   replace("background2_2final.mp3", noise);
+  // Files that open and decode, but not to their end: the font and a sound cut in half.
+  std::string font = read((fs::path(pack) / "arial.ttf").string());
+  replace("arial.ttf", font.substr(0, font.size() / 2));
+  std::string clap = read((fs::path(pack) / "Claping.mp3").string());
+  replace("Claping.mp3", clap.substr(0, clap.size() / 2));
 
   std::string out = file("out.txt");
   std::string cmd = std::string(kExe) + " --check-assets --assets " + copy.string() +
@@ -219,9 +225,9 @@ TEST_F(PebblewickRun, CheckAssetsDecodesEveryFile) {
   EXPECT_EQ(WEXITSTATUS(rc), 1);
   std::string listed = read(out);
   for (const char* name : {"\"bathview-bathroom-bg.png\"", "\"bathview-home-outside-bg.png\"",
-                           "\"background2_2final.mp3\""})
+                           "\"background2_2final.mp3\"", "\"arial.ttf\"", "\"Claping.mp3\""})
     EXPECT_NE(listed.find(name), std::string::npos) << name << "\n" << listed;
-  EXPECT_NE(listed.find("3 asset problems"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("5 asset problems"), std::string::npos) << listed;
 }
 
 }  // namespace

@@ -10,12 +10,20 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/mp3_frames.h"
+#include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/observer.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,6 +51,34 @@ TEST(SdlMixerOpen, NoDeviceGivesNoBackend) {
   EXPECT_EQ(SdlMixerBackend::open(), nullptr);
   SDL_setenv("SDL_AUDIODRIVER", "", 1);
   setLogQuiet(false);
+}
+
+// A device that cannot open is the game's one line, not the sound library's own complaints
+// (ALSA prints a few lines for every device name it tries when nothing is there).
+TEST(SdlMixerOpen, NoSoundDeviceIsOneLineOfTheGames) {
+  pwtest::TempDir scratch;
+  const std::string captured = scratch.file("stderr.txt");
+  SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+  SDL_setenv("AUDIODEV", "pw_no_such_pcm", 1);
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  FILE* to = std::fopen(captured.c_str(), "w");
+  ASSERT_NE(to, nullptr);
+  ::dup2(::fileno(to), 2);
+  std::string why;
+  auto mixer = SdlMixerBackend::open(&why);
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(to);
+  SDL_setenv("AUDIODEV", "", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "", 1);
+  ASSERT_EQ(mixer, nullptr) << "an ALSA device named pw_no_such_pcm opened";
+  std::ifstream in(captured);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(why.rfind("audio: no sound device (", 0), 0u) << why;
+  EXPECT_NE(why.find("): the game plays without sound"), std::string::npos) << why;
 }
 
 class SdlMixerTest : public ::testing::Test {
@@ -150,6 +186,83 @@ TEST_F(SdlMixerTest, BadFilesAreReportedNotPlayed) {
   setLogQuiet(false);
 }
 
+// An MP3 of `frames` silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, stereo: 417 bytes
+// each), after an Info frame that counts them when `info` is set.
+std::string silentMp3(int frames, bool info = true) {
+  auto frame = [] {
+    std::string f(417, '\0');
+    f[0] = '\xFF', f[1] = '\xFB', f[2] = '\x90', f[3] = '\x00';
+    return f;
+  };
+  std::string out;
+  if (info) {
+    std::string tag = frame();
+    const char counted[] = {'I', 'n', 'f', 'o', 0, 0, 0, 1, 0, 0, 0, static_cast<char>(frames)};
+    tag.replace(36, sizeof counted, counted, sizeof counted);
+    out += tag;
+  }
+  for (int i = 0; i < frames; ++i) out += frame();
+  return out;
+}
+
+// Whether an MP3's frames are all there, from its bytes alone.
+TEST(Mp3Frames, ACutOrDamagedFileIsNamed) {
+  const std::string whole = silentMp3(20), bare = silentMp3(20, false);
+  std::string flipped = whole;
+  flipped[417 * 9] = 'x';  // the sync of the ninth sound frame
+  const std::string id3 =
+      std::string("ID3\x04\x00\x00\x00\x00\x00\x0a", 10) + std::string(10, 'T') + whole;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;  // empty: whole
+  };
+  const Case cases[] = {
+      {"whole", whole, ""},
+      {"whole, no Info frame", bare, ""},
+      {"after an ID3 tag", id3, ""},
+      {"an ID3v1 tag at the end", whole + "TAG" + std::string(125, ' '), ""},
+      {"cut inside a frame", whole.substr(0, whole.size() / 2), "is cut short: frame 10 needs 417"},
+      {"cut inside a frame, no Info frame", bare.substr(0, 1000), "is cut short"},
+      {"cut between frames", whole.substr(0, 417 * 11), "10 of its 20 frames"},
+      {"a damaged frame header", flipped, "8 of its 20 frames"},
+      {"an ID3 tag longer than the file", id3.substr(0, 15), "ID3 tag runs past"},
+      {"no frames", "not a sound at all", "has no MPEG audio frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string problem =
+        mp3FramesProblem(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    if (*c.says) {
+      EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    } else {
+      EXPECT_EQ(problem, "");
+    }
+  }
+}
+
+// A cut MP3 decodes (to where its frames stop), so only the asset check's look at its frames
+// puts it on the problem list; a game that is not checking plays it without a word.
+TEST_F(SdlMixerTest, AnAssetCheckReportsACutMp3ThatDecodes) {
+  const std::string whole = scratch.file("whole.mp3"), cut = scratch.file("cut.mp3");
+  const std::string bytes = silentMp3(30);
+  std::ofstream(whole, std::ios::binary) << bytes;
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  setLogQuiet(true);
+  Assets::clearProblems();
+  mixer->preloadEffect(cut);
+  EXPECT_TRUE(Assets::problems().empty());
+  mixer->unloadEffect(cut);
+  mixer->setDecodeEverySound(true);
+  mixer->preloadEffect(whole);
+  mixer->playMusic(cut, false);
+  setLogQuiet(false);
+  ASSERT_EQ(Assets::problems().size(), 1u);
+  EXPECT_NE(Assets::problems()[0].find("cut.mp3"), std::string::npos);
+  EXPECT_NE(Assets::problems()[0].find("is cut short"), std::string::npos);
+  Assets::clearProblems();
+}
+
 // What the game asked for while the device was still opening is what plays once it is open.
 TEST_F(SdlMixerTest, BackgroundOpeningStartsTheMusicAskedForMeanwhile) {
   mixer.reset();  // the fixture's own device; the background one opens its own
@@ -192,6 +305,64 @@ TEST_F(SdlMixerTest, BackgroundOpeningStartsTheMusicAskedForMeanwhile) {
     m.playEffect(2, wav, true, 1, 0, 1);
     EXPECT_EQ(playing(), 1);
   }
+}
+
+// The opened device comes into use at a frame's start, not in the middle of one: until then the
+// game's calls still only shape what should be playing.
+TEST_F(SdlMixerTest, TheOpenedDeviceIsTakenAtTheNextFrame) {
+  mixer.reset();
+  BackgroundMixer m;
+  m.playMusic(wav, true);
+  m.waitForOpener();
+  m.playEffect(1, wav, true, 1, 0, 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(playing(), 0);
+  Director::instance().tick(1.0 / 60);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  m.playEffect(2, wav, true, 1, 0, 1);
+  EXPECT_EQ(playing(), 1);
+}
+
+// The opener thread only opens the device: what the opening has to say (no device, a music file
+// that is no sound) is logged and reported on the main thread, where the trace and the problem
+// list live.
+TEST(SdlMixerOpen, BackgroundOpeningReportsOnTheMainThread) {
+  struct Lines : EngineObserver {
+    std::vector<std::pair<std::thread::id, std::string>> lines;
+    void onLog(const std::string& m) override { lines.emplace_back(std::this_thread::get_id(), m); }
+  } seen;
+  pwtest::TempDir scratch;
+  const std::string junk = scratch.file("junk.mp3");
+  std::ofstream(junk) << "not a sound";
+  struct Case {
+    const char* driver;
+    const char* says;
+  };
+  const Case cases[] = {{"no_such_driver", "audio: no sound device"}, {"dummy", "junk.mp3"}};
+  setLogQuiet(true);
+  Observers::add(&seen);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    seen.lines.clear();
+    Assets::clearProblems();
+    SDL_setenv("SDL_AUDIODRIVER", c.driver, 1);
+    {
+      BackgroundMixer m;
+      m.playMusic(junk, true);
+      logLine("the game goes on while the device opens");  // a race under TSan if both log
+      m.waitUntilOpen();
+    }
+    bool said = false;
+    for (const auto& [thread, line] : seen.lines) {
+      EXPECT_EQ(thread, std::this_thread::get_id()) << line;
+      said |= line.find(c.says) != std::string::npos;
+    }
+    EXPECT_TRUE(said);
+  }
+  Observers::remove(&seen);
+  SDL_setenv("SDL_AUDIODRIVER", "", 1);
+  Assets::clearProblems();
+  setLogQuiet(false);
 }
 
 TEST(SdlMixerOpen, BackgroundOpeningWithoutDeviceStaysSilent) {

@@ -3,9 +3,11 @@
 // frame-loop state reported to observers.
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/main_queue.h"
 #include "engine/core/observer.h"
 #include "engine/core/ref.h"
 #include "engine/scene/sprite.h"
@@ -45,6 +47,27 @@ TEST_F(DirectorTest, ReplacingASceneWaitsForTheHandlerAndReleasesTheOldOne) {
             withOld - 52 + 1);  // old scene, node and 50 children gone; the new scene kept
   EXPECT_EQ(director().scheduler().count(), 0u);
   EXPECT_EQ(director().actionManager().totalActions(), 0u);
+}
+
+// Work another thread hands to the main thread runs at the start of the next frame, on the main
+// thread, once and in the order posted; what a task posts waits for the frame after.
+TEST_F(DirectorTest, WorkFromOtherThreadsRunsAtTheNextFrameStart) {
+  std::vector<std::string> ran;
+  const std::thread::id main = std::this_thread::get_id();
+  std::thread worker([&] {
+    for (const char* name : {"first", "second"})
+      MainQueue::post([&ran, main, name] {
+        ran.push_back(std::string(name) + (std::this_thread::get_id() == main ? "" : " elsewhere"));
+        if (ran.size() == 1) MainQueue::post([&ran] { ran.push_back("later"); });
+      });
+  });
+  worker.join();
+  EXPECT_TRUE(ran.empty());
+  director().tick(1.0 / 60);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+  director().tick(1.0 / 60);
+  director().tick(1.0 / 60);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "later"}));
 }
 
 TEST_F(DirectorTest, WindowSizeIsPhysicalBeforeTheDesignResolution) {

@@ -270,5 +270,129 @@ TEST_F(SettingsTest, TwoWritersNeverTearTheFile) {
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// Files a write must not turn into something the next start refuses: a value nested far too deep
+// (its pretty-printed write used to overflow the stack), and values whose written form grows past
+// the read limit. Each such value is logged and kept out of the write; the booleans survive.
+TEST_F(SettingsTest, WritesNeverOutgrowTheRead) {
+  auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto list = [](const char* item, size_t bytes) {
+    std::string s = "[";
+    while (s.size() < bytes) s += std::string(item) + ",";
+    s.back() = ']';
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string value;  // of "pad", beside "level2": true
+    bool kept;
+    const char* log;  // part of a log line, when the value is refused
+  };
+  const Case cases[] = {
+      {"150,000 deep, 300 KB", nested(150000), false, "nested more than 64 deep"},
+      {"20,000 deep, 40 KB", nested(20000), false, "nested more than 64 deep"},
+      {"60 deep", nested(60), true, nullptr},
+      {"flat, 770 KB (over 1 MiB indented)", list("0", 770000), true, nullptr},
+      {"flat, 900 KB that writes back larger", list("1E2", 900000), false, "larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(path, "{\"level2\": true, \"pad\": " + c.value + "}");
+    log.lines.clear();
+    setLogQuiet(true);
+    Settings s;
+    s.open(path);
+    EXPECT_TRUE(s.getBool("level2"));
+    s.setBool("level3", true);
+    s.flush();
+    setLogQuiet(false);
+    EXPECT_LE(fs::file_size(path), Settings::kMaxBytes);
+    Settings again;
+    again.open(path);
+    EXPECT_TRUE(again.getBool("level2"));
+    EXPECT_TRUE(again.getBool("level3"));
+    std::ifstream in(path);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j.contains("pad"), c.kept);
+    if (c.log) {
+      bool found = false;
+      for (const std::string& l : log.lines)
+        found |= l.find("\"pad\"") != std::string::npos && l.find(c.log) != std::string::npos;
+      EXPECT_TRUE(found) << (log.lines.empty() ? "no log" : log.lines.front());
+    }
+    EXPECT_FALSE(fs::exists(path + ".bad"));
+  }
+}
+
+// A key with bytes that are not UTF-8 (JSON cannot hold them) does not stop the write: its bad
+// bytes are replaced and the other keys are written as ever.
+TEST_F(SettingsTest, AKeyThatIsNotUtf8DoesNotStopTheWrite) {
+  Settings s;
+  s.open(path);
+  s.setBool("level2", true);
+  EXPECT_NO_THROW(s.setBool("caf\xe9", true));
+  Settings again;
+  again.open(path);
+  EXPECT_TRUE(again.getBool("level2"));
+  EXPECT_TRUE(again.getBool("caf\xef\xbf\xbd"));
+}
+
+// What a run finds beside the file: temporary files of killed writes are removed at start, and a
+// second corrupt file is kept aside beside the first instead of over it.
+TEST_F(SettingsTest, LeftoversAreTidiedAndCorruptCopiesKept) {
+  write(path + ".tmp.a1B2c3", "{\"level2\": fal");
+  write(path + ".tmp.Zz9yY8", "");
+  write((dir / "notes.tmp.a1B2c3").string(), "kept");
+  setLogQuiet(true);
+  for (const char* bad : {"first garbage", "second garbage", "third"}) {
+    write(path, bad);
+    Settings s;
+    s.open(path);
+    s.setBool("level2", true);
+  }
+  setLogQuiet(false);
+  EXPECT_FALSE(fs::exists(path + ".tmp.a1B2c3"));
+  EXPECT_FALSE(fs::exists(path + ".tmp.Zz9yY8"));
+  EXPECT_TRUE(fs::exists(dir / "notes.tmp.a1B2c3"));
+  auto read = [](const std::string& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(path + ".bad"), "first garbage");
+  EXPECT_EQ(read(path + ".bad.1"), "second garbage");
+  EXPECT_EQ(read(path + ".bad.2"), "third");
+}
+
+// A settings path that is a symbolic link: written through it, the link kept; a link that leads
+// nowhere is left alone and the values are kept for the run.
+TEST_F(SettingsTest, ALinkedFileIsWrittenThroughTheLink) {
+  fs::create_directory(dir / "real");
+  const std::string real = (dir / "real" / "settings.json").string();
+  write(real, R"({"level4": true})");
+  fs::create_symlink(real, path);
+  Settings s;
+  s.open(path);
+  EXPECT_TRUE(s.getBool("level4"));
+  s.setBool("level2", true);
+  EXPECT_TRUE(fs::is_symlink(path));
+  Settings r;
+  r.open(real);
+  EXPECT_TRUE(r.getBool("level2"));
+  EXPECT_TRUE(r.getBool("level4"));
+  for (auto& e : fs::directory_iterator(dir / "real"))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+
+  const std::string dangling = (dir / "dangling.json").string();
+  fs::create_symlink(dir / "missing" / "settings.json", dangling);
+  setLogQuiet(true);
+  Settings d;
+  d.open(dangling);
+  d.setBool("level2", true);
+  setLogQuiet(false);
+  EXPECT_TRUE(d.getBool("level2"));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
 }  // namespace
 }  // namespace pw::testing

@@ -2,7 +2,10 @@
 // after the trip through window pixels), until and its timeout, the background, and the trace's
 // lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -12,9 +15,11 @@
 #include "engine/core/log.h"
 #include "engine/core/observer.h"
 #include "engine/platform/input_router.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/runner/runner.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "tests/support/temp_dir.h"
 
 namespace pw::runner {
 namespace {
@@ -89,9 +94,9 @@ class RunnerTest : public ::testing::Test {
     return kExitOk;
   }
 
-  RunResult run(const std::string& text) {
+  RunResult run(const std::string& text, const std::string& file = "test.txt") {
     ParseError err;
-    auto script = parseScript(text, "test.txt", &err);
+    auto script = parseScript(text, file, &err);
     EXPECT_TRUE(script) << err.message();
     HeadlessOptions o;
     o.script = script ? &*script : nullptr;
@@ -219,6 +224,75 @@ TEST_F(RunnerTest, AFailedScreenshotIsReportedAndTheRunGoesOn) {
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0]["msg"], "test.txt:2: screenshot shot.png not written: no headless GL here");
   EXPECT_EQ(Director::instance().frame(), 3u);
+}
+
+// Where a script's screenshots may go: below the script's own folder (or the one the command line
+// names), through plain folders, onto nothing but a regular file, which is replaced whole. Links,
+// FIFOs and missing folders are refused by name and left as they are; nothing blocks.
+TEST_F(RunnerTest, ScreenshotsStayBelowTheirFolder) {
+  namespace fs = std::filesystem;
+  pwtest::TempDir scratch;
+  const fs::path dir = scratch.path();
+  fs::create_directories(dir / "outside");
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "outside" / "target.png") << "theirs";
+  std::ofstream(dir / "old.png") << "old";
+  fs::create_symlink(dir / "outside" / "target.png", dir / "link.png");
+  fs::create_symlink(dir / "outside", dir / "linkdir");
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+  hooks.screenshot = [](const std::string& file, std::string* error) {
+    return writePng(file, 2, 2, std::vector<uint8_t>(16, 255), error);
+  };
+  auto played = [&](const std::string& line, const std::string& shots) {
+    trace.str("");
+    hooks.shots = shots;
+    run(line + "\n", (dir / "s.txt").string());
+    auto logs = linesOf("log");
+    return logs.empty() ? std::string() : logs[0]["msg"].get<std::string>();
+  };
+  auto isPng = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    return head == "\x89PNG";
+  };
+  struct Case {
+    const char* line;
+    std::string shots;
+    const char* log;  // part of the message; empty: written
+    fs::path written;
+  };
+  const std::string shots = (dir / "shots").string();
+  fs::create_directories(shots);
+  const Case cases[] = {
+      {"screenshot old.png", "", "", dir / "old.png"},
+      {"screenshot sub/new.png", "", "", dir / "sub" / "new.png"},
+      {"screenshot ./sub/dot.png", "", "", dir / "sub" / "dot.png"},
+      {"screenshot a.png", shots, "", dir / "shots" / "a.png"},
+      {"screenshot link.png", "", "link.png is a symbolic link; left alone", {}},
+      {"screenshot linkdir/x.png", "", "linkdir is a symbolic link; left alone", {}},
+      {"screenshot fifo.png", "", "fifo.png is not a regular file; left alone", {}},
+      {"screenshot old.png/x.png", "", "old.png is not a folder", {}},
+      {"screenshot missing/x.png", "", "missing: No such file or directory", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string log = played(c.line, c.shots);
+    if (*c.log) {
+      EXPECT_NE(log.find(c.log), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, "");
+      EXPECT_TRUE(isPng(c.written));
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "a.png"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  EXPECT_FALSE(fs::exists(dir / "outside" / "x.png"));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.png"));
+  std::ifstream theirs(dir / "outside" / "target.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(RunnerTest, TraceLinesAreWellFormedAndInOrder) {

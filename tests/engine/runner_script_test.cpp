@@ -18,6 +18,7 @@ struct Good {
   std::optional<double> seconds;
   std::optional<int> count;
   const char* arg;
+  int finger = 0;
 };
 
 TEST(RunnerScript, ReadsEveryCommand) {
@@ -37,7 +38,16 @@ TEST(RunnerScript, ReadsEveryCommand) {
       {"screenshot out/shot.png", Op::Screenshot, {}, {}, {}, "out/shot.png"},
       {"dump", Op::Dump, {}, {}, {}, ""},
       {"relaunch", Op::Relaunch, {}, {}, {}, ""},
+      {"scene robot_view", Op::GoToScene, {}, {}, {}, "robot_view"},
       {"quit", Op::Quit, {}, {}, {}, ""},
+      // A touch id before the point: the same forms for another finger.
+      {"down t1 10 20", Op::Down, {10, 20}, {}, {}, "", 1},
+      {"move t2 1 2", Op::Move, {1, 2}, {}, {}, "", 2},
+      {"move t3 1 2 0.5", Op::Move, {1, 2}, 0.5, {}, "", 3},
+      {"move t31 1 2 0.5 7", Op::Move, {1, 2}, 0.5, 7, "", 31},
+      {"up t0", Op::Up, {}, {}, {}, "", 0},
+      {"up t4", Op::Up, {}, {}, {}, "", 4},
+      {"tap t5 512 384", Op::Tap, {512, 384}, {}, {}, "", 5},
   };
   for (const Good& c : cases) {
     ParseError err;
@@ -50,6 +60,7 @@ TEST(RunnerScript, ReadsEveryCommand) {
     EXPECT_EQ(cmd.seconds, c.seconds) << c.line;
     EXPECT_EQ(cmd.count, c.count) << c.line;
     EXPECT_EQ(cmd.arg, c.arg) << c.line;
+    EXPECT_EQ(cmd.finger, c.finger) << c.line;
     EXPECT_EQ(cmd.text, c.line);
   }
 }
@@ -84,7 +95,14 @@ TEST(RunnerScript, MalformedLinesNameFileLineAndProblem) {
       {"tap 1e9 0", 1, "within a million points"},
       {"until", 1, "usage: until SCENE [SECONDS]"},
       {"until a b", 1, "seconds is not a number: \"b\""},
-      {"down 1", 1, "usage: down X Y"},
+      {"down 1", 1, "usage: down [tID] X Y"},
+      {"down t1 5", 1, "usage: down [tID] X Y"},
+      {"down t32 1 2", 1, "a touch id is t0 to t31: \"t32\""},
+      {"move t-1 1 2", 1, "a touch id is t0 to t31"},
+      {"up t1.5", 1, "a touch id is t0 to t31"},
+      {"up t", 1, "a touch id is t0 to t31"},
+      {"up t1 t2", 1, "usage: up [tID]"},
+      {"move t1 1 2 3 4 5", 1, "wrong number of arguments"},
       {"down x 1", 1, "X is not a number"},
       {"tap 1 y", 1, "Y is not a number"},
       {"move 1 2 3 4 5", 1, "wrong number of arguments"},
@@ -94,6 +112,15 @@ TEST(RunnerScript, MalformedLinesNameFileLineAndProblem) {
       {"up now", 1, "usage: up"},
       {"key home", 1, "unknown key \"home\""},
       {"screenshot", 1, "usage: screenshot FILE"},
+      {"scene", 1, "usage: scene NAME"},
+      {"scene a b", 1, "usage: scene NAME"},
+      {"screenshot /etc/shot.png", 1, "not at an absolute path: \"/etc/shot.png\""},
+      {"screenshot ../shot.png", 1, "\"..\" leaves it"},
+      {"screenshot out/../../shot.png", 1, "\"..\" leaves it"},
+      {"screenshot out/..", 1, "\"..\" leaves it"},
+      {"screenshot out/", 1, "needs a file name"},
+      {"screenshot .", 1, "needs a file name"},
+      {"screenshot a\x01b.png", 1, "control character"},
       {"# ok\n\ndump 1", 3, "usage: dump"},
       {"Tap 1 2", 1, "unknown command \"Tap\""},
   };

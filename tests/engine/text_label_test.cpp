@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/actions/action.h"
+#include "engine/text/font.h"
 #include "engine/text/label.h"
 #include "tests/engine/ui_fixture.h"
 
@@ -251,6 +252,42 @@ TEST_F(UiTest, MissingOrBrokenFontLeavesAnEmptyLabelAndNamesTheFile) {
     l->setString("still fine");
   }
   EXPECT_TRUE(drawFrame().empty());
+}
+
+// A font that opens but is cut short or has damaged bytes: FreeType hands out empty glyphs or
+// errors instead of letters. A label in it names the file on the problem list, and so does the
+// asset check's pass over every printable character, even for letters no label has shown yet.
+TEST_F(LabelTest, ADamagedFontIsReported) {
+  std::ifstream in(dir / "arial.ttf", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), {});
+  std::string flipped = whole;
+  for (size_t i = whole.size() / 4; i < whole.size(); i += 7) flipped[i] ^= '\xff';
+  std::u32string printable;
+  for (char32_t c = 0x20; c < 0x7f; ++c) printable.push_back(c);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* says;  // empty: no problem
+  };
+  const Case cases[] = {
+      {"whole.ttf", whole, ""},
+      {"half.ttf", whole.substr(0, whole.size() / 2), "glyph for U+"},
+      {"quarter.ttf", whole.substr(0, whole.size() / 4), "glyph for U+"},
+      {"flipped.ttf", flipped, "glyph for U+"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(dir / c.file, std::ios::binary) << c.bytes;
+    Assets::clearProblems();
+    Label* l = Label::createWithTTF(" Are you Sure you want to exit?", c.file, 35);
+    scene->addChild(l);
+    Font::renderEveryGlyph(printable);
+    if (*c.says) {
+      EXPECT_TRUE(reported(c.file, c.says));
+    } else {
+      EXPECT_TRUE(Assets::problems().empty()) << Assets::problems().front();
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class ExitPopupTest : public SceneHarness {
     bridge().answers["isIconLoaded"] = "YES";
     bridge().answers["bannerHeight"] = "50";
     level_ = kit_probe::runAs("bath_room_view");
+    level_->setName("bath_room_view");  // a level with an icon-ad slot, as No looks it up
     stepFrames(2);
   }
   // Opens the popup with the back key and forgets what happened before.
@@ -118,8 +119,8 @@ TEST_F(ExitPopupTest, NoResumesTheLevelAndPutsTheIconAdBack) {
   for (const auto& e : findEvents("ad", [](const Event& e) { return e.op.back() == 'V'; }))
     ads.push_back(e.name);
   EXPECT_EQ(ads, (Ops{"rectangleBannerHide", "bannerAdTop", "showIconAd"}));
-  // (72, 623 - 623 x 50 / 768) as a 100 x 100 icon: 22 px from the left, 135 from the top.
-  EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 135, 100, 100}));
+  // (72, 680 - 680 x 50 / 768) as a 100 x 100 icon: 22 px from the left, 82 from the top.
+  EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 82, 100, 100}));
   // The closed popup leaves the level with its listeners, and no longer catches touches.
   EXPECT_EQ(level_->popups(), 0);
   EXPECT_EQ(popup(), nullptr);
@@ -161,6 +162,17 @@ TEST_F(ExitPopupTest, OpenAndCloseCyclesDoNotGrow) {
   EXPECT_EQ(level_->popups(), 0);
 }
 
+TEST_F(ExitPopupTest, NoWithABannerTallerThanTheScreenPutsTheIconAtTheBottomEdge) {
+  // The SDK's height counts as the screen's (768): the icon's centre is on the bottom edge.
+  for (const char* banner : {"4000000", "2147483647"}) {
+    SCOPED_TRACE(banner);
+    bridge().answers["bannerHeight"] = banner;
+    open();
+    tap(907, 487);
+    EXPECT_EQ(lastIconAdArgs(), (std::vector<int>{22, 718, 100, 100}));
+  }
+}
+
 TEST_F(ExitPopupTest, NoWithoutAnIconAdStillResumesAndLeavesTheIconHidden) {
   bridge().answers["isIconLoaded"] = "NO";
   open();
@@ -169,6 +181,30 @@ TEST_F(ExitPopupTest, NoWithoutAnIconAdStillResumesAndLeavesTheIconHidden) {
   EXPECT_TRUE(bridge().callsOf("showIconAd").empty());
   EXPECT_EQ(bridge().callsOf("bannerAdTop").size(), 1u);
   EXPECT_FALSE(pw::Director::instance().isPaused());
+}
+
+TEST_F(ExitPopupTest, NoInALevelWithoutAnIconAdSlotLeavesTheIconHidden) {
+  // The homework level has no slot: the icon the scene before stored must not come back there.
+  level_->setName("Home_work_view");
+  StoreiconadX = StoreiconadY = 0;
+  open();
+  bridge().calls.clear();
+  tap(907, 487);
+  EXPECT_TRUE(bridge().callsOf("showIconAd").empty());
+  EXPECT_EQ(bridge().callsOf("bannerAdTop").size(), 1u);
+}
+
+TEST_F(ExitPopupTest, APopupOpenedAsItsLevelIsReplacedLeavesTheAdsToTheNextScene) {
+  // The next scene is made (its ad calls made) in this frame; the popup goes with the level at
+  // the end of it, so its rectangle banner would stay over the next scene.
+  if (!kit::hasScene("level_screen")) GTEST_SKIP() << "no level selection";
+  kit::goTo("level_screen");
+  bridge().calls.clear();
+  ASSERT_NE(open(), nullptr);
+  EXPECT_TRUE(bridge().callsOf("showRectangleBanner").empty());
+  EXPECT_TRUE(bridge().callsOf("hideBanner").empty());
+  stepFrames(1);
+  EXPECT_EQ(runningClass(), "level_screen");
 }
 
 TEST_F(ExitPopupTest, MoreOpensTheMoreAppsPageAndThePopupStays) {

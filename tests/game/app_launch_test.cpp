@@ -89,19 +89,29 @@ TEST_F(LaunchTest, MakesTheViewOnlyWhenThereIsNone) {
   EXPECT_EQ(pw::Director::instance().view()->name(), "Pebblewick");
 }
 
-TEST_F(LaunchTest, BackgroundAndForegroundOnlyStopAndStartTheFrameLoop) {
+// The frame loop stops and the effects pause (a looping ride must not go on in the background);
+// coming back resumes them, unless the exit popup holds the game paused: its No resumes them.
+TEST_F(LaunchTest, BackgroundStopsTheFrameLoopAndPausesTheEffects) {
   launchOn(1024, 768);
-  clearEvents();
-  app_.applicationDidEnterBackground();
-  EXPECT_FALSE(pw::Director::instance().isAnimating());
-  app_.applicationWillEnterForeground();
-  EXPECT_TRUE(pw::Director::instance().isAnimating());
+  for (bool popupOpen : {false, true}) {
+    SCOPED_TRACE(popupOpen ? "popup open" : "playing");
+    if (popupOpen) pw::Director::instance().pause();
+    clearEvents();
+    app_.applicationDidEnterBackground();
+    EXPECT_FALSE(pw::Director::instance().isAnimating());
+    app_.applicationWillEnterForeground();
+    EXPECT_TRUE(pw::Director::instance().isAnimating());
 
-  std::vector<std::string> ops;
-  for (const auto& e : findEvents("director")) ops.push_back(e.op);
-  EXPECT_EQ(ops, (std::vector<std::string>{"stop_animation", "start_animation"}));
-  EXPECT_TRUE(findEvents("music").empty());
-  EXPECT_TRUE(findEvents("effect").empty());
+    std::vector<std::string> ops, effects;
+    for (const auto& e : findEvents("director")) ops.push_back(e.op);
+    for (const auto& e : findEvents("effect")) effects.push_back(e.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"stop_animation", "start_animation"}));
+    EXPECT_TRUE(findEvents("music").empty());
+    const std::vector<std::string> expect =
+        popupOpen ? std::vector<std::string>{"pause_all"}
+                  : std::vector<std::string>{"pause_all", "resume_all"};
+    EXPECT_EQ(effects, expect);
+  }
 }
 
 TEST_F(LaunchTest, ContextAttributesAre8888WithDepth24AndStencil8) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/kit.h"
 #include "engine/core/director.h"
@@ -35,12 +36,22 @@ class kit_probe : public pw::Layer {
 
   bool began(pw::Touch& t) {
     kit::storeTouch(this, m, t);
-    kit::hudChecks(this, m);
+    if (!kit::hudChecks(this, m)) return true;
     ++touchesBegan;
+    seen.push_back("began " + std::to_string(t.id()));
     return true;
   }
-  void moved(pw::Touch& t) { kit::storeTouch(this, m, t); }
-  void ended(pw::Touch& t) { kit::storeTouch(this, m, t); }
+  void moved(pw::Touch& t) {
+    kit::storeTouch(this, m, t);
+    seen.push_back("moved " + std::to_string(t.id()));
+  }
+  void ended(pw::Touch& t) {
+    kit::storeTouch(this, m, t);
+    seen.push_back("ended " + std::to_string(t.id()));
+  }
+  // What the followed finger holds, as a level says it (true: a piece, as for a level that does
+  // not say).
+  bool holdsPiece() const { return holding; }
   void released(pw::KeyCode) { kit::backKey(this); }
 
   // Children at the exit popup's z-order.
@@ -53,6 +64,8 @@ class kit_probe : public pw::Layer {
 
   kit::ActivityMembers m;
   int touchesBegan = 0;
+  std::vector<std::string> seen;  // "began 1", "moved 2"...: the touches the handlers got
+  bool holding = true;
 
  private:
   static inline std::string row_;

@@ -115,7 +115,9 @@ TEST_F(KitTest, LevelButtonPausesEverythingAndOpensOnePopup) {
   EXPECT_EQ(ops("director"), Ops{"pause"});
   EXPECT_EQ(p->popups(), 1);
   EXPECT_EQ(open_check, 1);
-  EXPECT_EQ(p->touchesBegan, 1);  // the level's own task test runs on the same touch
+  // The touch that opened the popup ends there for the level: its own task test does not run
+  // under the popup.
+  EXPECT_EQ(p->touchesBegan, 0);
 
   // With a popup open the button still pauses, but adds no second popup.
   clearEvents();
@@ -123,6 +125,75 @@ TEST_F(KitTest, LevelButtonPausesEverythingAndOpensOnePopup) {
   EXPECT_EQ(ops("music"), Ops{"pause"});
   EXPECT_EQ(ops("director"), Ops{"pause"});
   EXPECT_EQ(p->popups(), 1);
+}
+
+// One finger at a time: the scene follows the first finger down until it lifts; a finger that goes
+// down meanwhile reaches only the HUD, and its moves and end go nowhere, whatever the order.
+TEST_F(KitTest, TheSceneFollowsOneFingerAndOthersReachOnlyTheHud) {
+  kit_probe* p = probe("cycle_view");
+  down(500, 500, 1);
+  down(600, 600, 2);
+  move(610, 610, 2);
+  move(510, 510, 1);
+  up(610, 610, 2);
+  move(520, 520, 1);
+  down(700, 700, 3);  // still beside finger 1
+  up(520, 520, 1);
+  move(710, 710, 3);  // finger 3 went down beside a held piece: it stays off when that lifts
+  up(710, 710, 3);
+  down(400, 400, 2);  // the next finger down is followed
+  up(400, 400, 2);
+  EXPECT_EQ(p->seen, (Ops{"began 1", "moved 1", "moved 1", "ended 1", "began 2", "ended 2"}));
+
+  // A second finger on the more-games button works meanwhile.
+  clearEvents();
+  down(500, 500, 1);
+  down(980, 43, 2);
+  up(980, 43, 2);
+  up(500, 500, 1);
+  EXPECT_EQ(bridge().callsOf("moreApps").size(), 1u);
+}
+
+// A scene whose followed finger holds nothing lets every finger work side by side, and keeps the
+// others off again once it holds a piece.
+TEST_F(KitTest, FingersWorkSideBySideWhileTheFollowedOneHoldsNothing) {
+  kit_probe* p = probe("cycle_view");
+  p->holding = false;
+  down(500, 500, 1);
+  down(600, 600, 2);
+  move(610, 610, 2);
+  move(510, 510, 1);
+  p->holding = true;  // finger 2, followed now, took a piece
+  move(520, 520, 1);
+  up(520, 520, 1);
+  up(610, 610, 2);
+  EXPECT_EQ(p->seen, (Ops{"began 1", "began 2", "moved 2", "moved 1", "ended 2"}));
+}
+
+// The exit popup, opened by a second finger on the level button or by the back key, ends the
+// followed finger's touch for the level as a let-go, before the pause; nothing more reaches it.
+TEST_F(KitTest, TheExitPopupEndsTheLevelsTouchBeforeItPauses) {
+  for (bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "back key" : "level button");
+    pw::Director::instance().resume();
+    open_check = 0;
+    kit_probe* p = probe("cycle_view");
+    stepFrames(1);
+    down(500, 500, 1);
+    clearEvents();
+    if (backKey) {
+      keyBack();
+    } else {
+      down(51, 43, 2);
+    }
+    EXPECT_EQ(p->popups(), 1);
+    EXPECT_EQ(p->seen, (Ops{"began 1", "ended 1"}));
+    EXPECT_EQ(ops("director"), Ops{"pause"});
+    move(520, 520, 1);
+    up(520, 520, 1);
+    if (!backKey) up(51, 43, 2);
+    EXPECT_EQ(p->seen, (Ops{"began 1", "ended 1"}));
+  }
 }
 
 TEST_F(KitTest, MoreGamesAndTheHiddenNextButton) {
@@ -172,15 +243,22 @@ TEST_F(KitTest, IconAdSlot) {
     const char* banner;
     const char* loaded;
     bool frame;
-    std::vector<int> icon;  // empty: no icon shown
+    std::vector<int> icon;  // what the one showIconAd call sends; empty: no call
     pw::Vec2 stored;
   };
+  // A slot that shows no icon hides the one the scene before left: {0, 768, 0, 0}.
+  const std::vector<int> hidden = {0, 768, 0, 0};
   const Case cases[] = {
-      {"bath_room_view", "50", "YES", true, {22, 135, 100, 100}, {72, 623}},
-      {"bath_room_view", "20", "YES", false, {}, {72, 623}},  // too thin a banner
-      {"bath_room_view", "21", "NO", false, {}, {72, 623}},
+      {"bath_room_view", "50", "YES", true, {22, 82, 100, 100}, {72, 680}},
+      {"bath_room_view", "20", "YES", false, hidden, {72, 680}},  // too thin a banner
+      {"bath_room_view", "21", "NO", false, hidden, {72, 680}},
       {"Loading_AD", "0", "YES", true, {27, 619, 100, 100}, {77, 99}},  // no height test
       {"level_screen", "50", "YES", false, {}, {0, 0}},                 // no slot
+      // A banner said to be taller than the screen counts as the screen's height (768): the
+      // icon's centre goes to the bottom edge, and h x Y does not overflow.
+      {"bath_room_view", "4000000", "YES", true, {22, 718, 100, 100}, {72, 680}},
+      {"bath_room_view", "2147483647", "YES", true, {22, 718, 100, 100}, {72, 680}},
+      {"bath_room_view", "-5", "YES", false, hidden, {72, 680}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scene << " " << c.banner << " " << c.loaded);
@@ -315,6 +393,19 @@ TEST_F(ToolReturnTest, EasedGlidesHomeAndClearsTheMarker) {
   EXPECT_TRUE(p_->m.pointer_hand->isVisible());
 }
 
+// With a returning marker the item waits at it all the way home, never at the drag marker where
+// a finger could take it, and is ready in the frame it arrives.
+TEST_F(ToolReturnTest, EasedWithAReturningMarkerWaitsAtItUntilHome) {
+  kit::toolReturnEased(p_->m, item_, {100, 120}, {150, 160}, {.returning = 250});
+  for (int frame = 1; frame < 18; ++frame) {
+    EXPECT_EQ(item_->opacity(), 250) << "frame " << frame;
+    stepFrames(1);
+  }
+  stepFrames(1);
+  EXPECT_EQ(item_->position(), pw::Vec2(100, 120));
+  EXPECT_EQ(item_->opacity(), kit::kReady);
+}
+
 TEST_F(KitTest, CloseUpPopupGrowsIntoPlaceOverOneSecondAndShrinksAway) {
   kit_probe* p = probe("doctor_view");
   kit::addPopupDimmer(p, p->m, 30);
@@ -342,6 +433,40 @@ TEST_F(KitTest, CloseUpPopupGrowsIntoPlaceOverOneSecondAndShrinksAway) {
   EXPECT_EQ(ops("effect"), Ops{"play pop_up_close.mp3"});
   stepFrames(60);
   EXPECT_EQ(glass->scale(), 0);
+}
+
+// The fade that arms a piece shows no value above its way value until the frame it ends, from
+// wherever it starts: from below it fades up, from above it (a piece let go at 254) it waits at
+// the way value, and a piece ready already stays ready the whole time.
+TEST_F(KitTest, TheArmingFadeShowsNoMarkerOnItsWay) {
+  kit_probe* p = probe("doctor_view");
+  struct Case {
+    uint8_t start, via;
+    bool changes;  // whether any frame on the way shows another value than the start
+  };
+  const Case cases[] = {{0, 253, true},    {250, 253, true}, {254, 253, true},
+                        {255, 253, false}, {254, 245, true}, {200, 245, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.start) << " by way of " << int(c.via));
+    pw::Sprite* piece = pw::Sprite::create("cup.png");
+    p->addChild(piece);
+    piece->setOpacity(c.start);
+    piece->runAction(kit::fadeToReady(0.5f, c.via));
+    bool changed = false;
+    for (int frame = 1; frame < 30; ++frame) {
+      stepFrames(1);
+      const int now = piece->opacity();
+      changed = changed || now != c.start;
+      if (c.start == kit::kReady) {
+        EXPECT_EQ(now, kit::kReady) << "frame " << frame;
+      } else {
+        EXPECT_LE(now, c.via) << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(changed, c.changes);
+    stepFrames(1);
+    EXPECT_EQ(piece->opacity(), kit::kReady);
+  }
 }
 
 TEST_F(KitTest, LayoutRowsBuildInOrderWithTheirStartState) {

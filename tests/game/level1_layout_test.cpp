@@ -289,7 +289,8 @@ TEST_F(Level1Layout, BathRoom) {
   for (int i = 0; i < bath_room_view::kBubbles; ++i)
     rows.push_back({"foam bubble " + std::to_string(i), s->foam_bubbles[i], "bath-foam-bubble.png",
                     d(foamBubbles[i].x, foamBubbles[i].y), k(1), 10, true, 0});
-  rows.push_back({"icon_ad_frame", s->m.icon_ad_frame, "Frame_.png", d(72, 613), k(1), 10});
+  // Higher than the table's (72, 613), clear of the towel meter's star.
+  rows.push_back({"icon_ad_frame", s->m.icon_ad_frame, "Frame_.png", d(72, 670), k(1), 10});
   expectLayout(s, rows);
 
   // The hose water and the foam drop hang on their tools, placed in the tool's own space.

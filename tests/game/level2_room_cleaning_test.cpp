@@ -326,7 +326,8 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
   frames(1);
   EXPECT_EQ(playedBy([&] { release(pressed); }), Files{"woosh.mp3"});
   EXPECT_EQ(room->step, Step::kTouchBrokenLamp);
-  EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(438, 363));
+  EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(320, 573)) << "the old top comes off first";
+  EXPECT_EQ(room->m.pointer_hand->rotation(), 0);
 
   // While they fade in nothing answers, and the wire and the new top wait for the old top.
   const pw::Vec2 oldTop{484, 546}, wire{520, 442}, newTopHome{758, 224};
@@ -346,14 +347,12 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
   wait(1.1);
   EXPECT_NE(room->old_lamp_top->opacity(), kit::kReady);  // its fade ends at 254, not armed
 
-  // A touch on the broken lamp while the close-up is open runs the opening again: the old top
-  // slides back and can be taken off once more.
-  mark();
-  tapAt(at(room->broken_lamp));
-  expectInFrame(
-      1, [&] { return room->old_lamp_top->opacity() == kit::kReady; }, "old top again");
-  EXPECT_EQ(at(room->old_lamp_top), oldTop);
-  EXPECT_EQ(playedBy([&] { tapAt(oldTop); }), Files{"Button_Drop_Sound.mp3"});
+  // The close-up opens once: a touch on the broken lamp's place while it is open brings nothing
+  // back.
+  EXPECT_EQ(playedBy([&] { tapAt(at(room->broken_lamp)); }), Files{});
+  wait(1.1);
+  EXPECT_EQ(at(room->old_lamp_top), pw::Vec2(1300, 546));
+  EXPECT_NE(room->old_lamp_top->opacity(), kit::kReady);
 
   ASSERT_EQ(room->lamp_wire->opacity(), kit::kReady);
   EXPECT_EQ(playedBy([&] { tapAt(wire); }), Files{"cable_repair.mp3"});
@@ -364,7 +363,7 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
   EXPECT_EQ(playedBy([&] { tapAt(wire); }), Files{});  // mended once
 
   // The finger goes down on the new top's way home while it fades in and stays there, moving,
-  // while the fade passes 254 and ends.
+  // while the fade runs and ends: it comes in by way of 253 and never shows 254 on the way.
   mark();
   stepTo(0.5);
   press(newTopHome);
@@ -374,7 +373,7 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
     passed254 = passed254 || room->new_lamp_top->opacity() == kit::kDragged;
     drag(kLampTopDrop);
   }
-  EXPECT_TRUE(passed254);
+  EXPECT_FALSE(passed254);
   EXPECT_EQ(at(room->new_lamp_top), newTopHome);
   EXPECT_EQ(room->new_lamp_top->opacity(), kit::kReady);
   EXPECT_EQ(playedBy([&] { release(kLampTopDrop); }), Files{});
@@ -407,6 +406,95 @@ TEST_F(RoomCleaningTest, TheLampIsMendedInItsOrderAndAHeldFingerWaitsForItsLift)
       2, [&] { return room->step == Step::kTouchPillowOne; }, "pillow 1");
   EXPECT_TRUE(room->m.pointer_hand->isVisible());
   EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(521, 382));
+}
+
+// While the lamp is mended the step stays at the broken lamp, and its box, kept while it is
+// hidden, holds pillow 1 and the lower pole. Touches there, at any moment of the repair, open
+// nothing again: the close-up closes for good with the fitted top, the old top is never seen
+// again, and the level goes on to its end.
+TEST_F(RoomCleaningTest, TheLampCloseUpOpensOnceWhateverIsTouchedOnTheLamp) {
+  PW_REQUIRE_ASSETS();
+  const pw::Vec2 oldTop{484, 546}, wire{520, 442}, newTopHome{758, 224};
+  const pw::Vec2 lowerPole{430, 260}, pillow1{520, 302};
+  auto oldTopSeen = [&] {
+    const pw::Sprite* top = room->old_lamp_top;
+    return top->isVisible() && top->scale() > 0 && top->positionX() < 1024;
+  };
+  auto takeOffTheOldTop = [&] {
+    tapAt(at(room->broken_lamp));
+    wait(1.1);
+    tapAt(oldTop);
+  };
+  auto fitTheNewTop = [&] {
+    takeOffTheOldTop();
+    wait(1.1);
+    tapAt(wire);
+    wait(1.1);
+    press(newTopHome);
+    drag(kLampTopDrop);
+    release(kLampTopDrop);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> play;
+  } cases[] = {
+      {"a tap on the lower pole after the old top is off",
+       [&] {
+         takeOffTheOldTop();
+         wait(0.5);
+         tapAt(lowerPole);
+         wait(1.1);
+         EXPECT_EQ(at(room->old_lamp_top), pw::Vec2(1300, 546));
+         EXPECT_NE(room->old_lamp_top->opacity(), kit::kReady);
+         tapAt(wire);
+         wait(1.1);
+         press(newTopHome);
+         drag(kLampTopDrop);
+         release(kLampTopDrop);
+       }},
+      {"a tap on the mended pole after the fit",
+       [&] {
+         fitTheNewTop();
+         wait(0.5);
+         tapAt(lowerPole);
+       }},
+      {"pillow 1 dragged just after the fit",
+       [&] {
+         fitTheNewTop();
+         wait(0.2);
+         press(pillow1);
+         drag({571, 392});
+         release({571, 392});
+       }},
+      {"pillow 1 dragged just before the close-up closes",
+       [&] {
+         fitTheNewTop();
+         wait(0.9);
+         press(pillow1);
+         wait(0.2);
+         drag({571, 392});
+         release({571, 392});
+       }},
+  };
+  for (const auto& c : cases) {
+    room = restart<room_cleaning_view>("room_cleaning_view");
+    ASSERT_TRUE(room);
+    steps.clear();
+    playTo(Step::kTouchBrokenLamp);
+    c.play();
+    ASSERT_TRUE(reach(Step::kTouchPillowOne)) << c.what;
+    wait(1.1);
+    for (const pw::Node* n : {room->lamp_popup, room->chain_popup, room->lamp_wire,
+                              room->new_lamp_top, room->m.popup_dimmer})
+      EXPECT_EQ(n->scale(), 0) << c.what;
+    EXPECT_FALSE(oldTopSeen()) << c.what;
+    EXPECT_TRUE(room->lamp->isVisible()) << c.what;
+    EXPECT_FALSE(room->broken_lamp->isVisible()) << c.what;
+    EXPECT_EQ(at(room->m.pointer_hand), pw::Vec2(521, 382)) << c.what;
+    playTo(Step::kFinished);
+    EXPECT_FALSE(oldTopSeen()) << c.what;
+    EXPECT_EQ(room->lamp_popup->scale(), 0) << c.what;
+  }
 }
 
 // A tool let go before its task is done goes home at once with the woosh (the mop stays where it

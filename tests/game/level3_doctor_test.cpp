@@ -322,6 +322,28 @@ TEST_F(DoctorTasks, ADropBesideItsTargetReturnsHomeWithAWoosh) {
   }
 }
 
+// Once the glass is taken the hand points at the rash: its fingertip lies on the rash at both
+// ends of the hand's pulse, and the glass brought there by the finger lands.
+TEST_F(DoctorTasks, TheGlassFollowedToTheFingertipLandsOnTheRash) {
+  PW_REQUIRE_ASSETS();
+  for (float pulse : {0.6f, 0.8f}) {
+    SCOPED_TRACE(testing::Message() << "the hand at " << pulse);
+    doctor = restart<doctor_view>("doctor_view");
+    ASSERT_TRUE(doctor);
+    steps.clear();
+    playTo(Step::kTouchMagnifier);
+    ASSERT_TRUE(readyAfterFade(doctor->drawer_magnifier));
+    press(at(doctor->drawer_magnifier));
+    ASSERT_EQ(doctor->step, Step::kDragMagnifier);
+    const pw::Vec2 tip = fingertip(doctor->m.pointer_hand, pulse * kit::uniform(doctor->m));
+    EXPECT_TRUE(doctor->body_rash->boundingBox().containsPoint(tip))
+        << "the fingertip at (" << tip.x << ", " << tip.y << ") is off the rash";
+    drag(tip);
+    release(tip);
+    EXPECT_EQ(doctor->step, Step::kCloseUpOpening) << "the glass let go at the fingertip";
+  }
+}
+
 // A drag's test runs on every move: the drop lands at the first move whose test holds, here one
 // design unit at a time towards the two points the piece's box must hold.
 TEST_F(DoctorTasks, ADropLandsAtTheFirstMoveWhoseTestHolds) {
@@ -440,9 +462,10 @@ TEST_F(DoctorTasks, GermsDieOnceAndTogetherAndTheTaskEndsAtTheNextCheck) {
 }
 
 // The syrup bottle, the straw and the slice come in at opacity 250 and can be taken only once
-// their fade-in has reached 255. A touch before that, even on the frame the fade passes 254,
-// takes nothing; a finger that came down early and stays down does not take the piece when the
-// fade ends: it follows no move and its release brings no woosh. A fresh touch takes it.
+// their fade-in has reached 255. A touch before that, even in the fade's last frames (it comes
+// in by way of 253, never 254), takes nothing; a finger that came down early and stays down does
+// not take the piece when the fade ends: it follows no move and its release brings no woosh. A
+// fresh touch takes it.
 TEST_F(DoctorTasks, PiecesTouchedBeforeTheirFadeEndsStayPut) {
   PW_REQUIRE_ASSETS();
   doctor_view* d = doctor;
@@ -459,7 +482,7 @@ TEST_F(DoctorTasks, PiecesTouchedBeforeTheirFadeEndsStayPut) {
     playTo(row.pickUp);
     SCOPED_TRACE(testing::Message() << "step " << row.pickUp);
     ASSERT_EQ(row.piece->opacity(), doctor_view::kFadingIn);
-    ASSERT_TRUE(until([&] { return row.piece->opacity() == kit::kDragged; }, 2));
+    ASSERT_TRUE(until([&] { return row.piece->opacity() == kit::kDragged - 2; }, 2));
     EXPECT_EQ(playedBy([&] { tapAt(at(row.piece)); }), Files{});
     EXPECT_EQ(d->step, row.pickUp);
     press(at(row.piece));

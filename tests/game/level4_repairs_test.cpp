@@ -217,6 +217,38 @@ TEST_F(CycleTest, EachPumpStrokeWaitsForTheFadeThatArmsIt) {
   EXPECT_EQ(at(cycle->pump_use), pw::Vec2(-200, 230));
 }
 
+// The pump slides in after the oil as the bottle did: it takes no touch on its way, so no second
+// pick-up comes of a touch mid-slide, and it is taken once, at its place, and comes back for the
+// left tyre where it was put down.
+TEST_F(CycleTest, ThePumpTakesNoTouchWhileItSlidesIn) {
+  PW_REQUIRE_ASSETS();
+  playTo(kOilLeft);
+  play(kOilLeft);
+  did(kOilLeft);
+  ASSERT_TRUE(until([&] { return at(cycle->pump).x < 1200; }, 10));
+  int taps = 0;
+  while (at(cycle->pump) != pw::Vec2(808, 214)) {
+    const pw::Vec2 p = at(cycle->pump);
+    if (p.x >= 1024) {
+      stepFrames(1);
+      continue;
+    }
+    ASSERT_EQ(playedBy([&] { tapAt(p); }), Sounds{}) << "at x " << p.x;
+    ++taps;
+  }
+  EXPECT_GT(taps, 20);
+  playTo(kPump);
+  clearEvents();
+  EXPECT_EQ(playedBy([&] { tapAt(at(cycle->pump)); }), (Sounds{"Button_Drop_Sound.mp3", "praise"}));
+  did(kPump);
+  step(1.5);
+  EXPECT_EQ(cycle->pump->opacity(), kit::kDragged) << "taken, and nothing arms it again";
+  EXPECT_FALSE(cycle->pump->isVisible());
+  playTo(kPumpLeft);
+  EXPECT_EQ(at(cycle->pump), pw::Vec2(419, 168));
+  EXPECT_EQ(countEvents("effect", "play", "Button_Drop_Sound.mp3"), 1);
+}
+
 // Where the hint hand stands, and how it is turned, when each task opens.
 TEST_F(CycleTest, TheHandPointsAtEachTaskAsItOpens) {
   PW_REQUIRE_ASSETS();

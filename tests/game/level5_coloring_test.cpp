@@ -3,9 +3,11 @@
 // the page that takes no touch while it closes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "tests/game/level5_fixture.h"
 
 namespace level5test {
@@ -63,6 +65,57 @@ TEST_F(Coloring, ThePaintSoundRunsWhileTheFingerPaints) {
   EXPECT_NE(hw->paint_sound_id, id);
   EXPECT_EQ(opsOn(id).back(), "stop");
   EXPECT_EQ(opsOn(hw->paint_sound_id), (std::vector<std::string>{"play", "pause", "pause"}));
+}
+
+// The paint loop belongs to the open page: back, done and the scene's going each stop it, so
+// the exit popup's No, which resumes every paused effect, cannot wake it on the desk or in the
+// next level. A page reopened after back paints with the kept colour and starts a loop again.
+TEST_F(Coloring, NoPaintLoopOutlivesThePage) {
+  PW_REQUIRE_ASSETS();
+  pw::RefPtr<Home_work_view> keep;  // the layer outlives the scene change for the checks below
+  const struct {
+    const char* how;
+    std::function<void()> close;
+  } closes[] = {
+      {"back", [&] { tapAt(kColoringBack); }},
+      {"done", [&] { tapAt(kColoringDone); }},
+      {"the next button",
+       [&] {
+         keep = hw;
+         tapAt(kNextOnPage);
+         step(0.1);
+         ASSERT_EQ(runningClass(), "Loading_AD");
+         keep = nullptr;  // the scene's last reference: the layer goes
+       }},
+  };
+  for (const auto& c : closes) {
+    restart();
+    openColoring();
+    pick(2);
+    stroke({300, 300}, {400, 300});
+    pick(7);
+    step(0.6);
+    ASSERT_EQ(livePaintLoops().size(), 1u) << c.how;
+    c.close();
+    EXPECT_TRUE(livePaintLoops().empty()) << c.how;
+    if (runningClass() == "Home_work_view") {
+      EXPECT_EQ(hw->paint_sound_id, 0u) << c.how;
+    }
+  }
+
+  restart();
+  openColoring();
+  pick(4);
+  tapAt(kColoringBack);
+  step(1.2);
+  tapAt(kColorChoice);
+  step(1.1);
+  clearEvents();
+  stroke({300, 300}, {320, 300}, 2);
+  ASSERT_NE(hw->paint_sound_id, 0u);
+  EXPECT_EQ(livePaintLoops(), std::vector<unsigned>{hw->paint_sound_id});
+  EXPECT_EQ(opsOn(hw->paint_sound_id).back(), "pause") << "paused when the finger lifts";
+  EXPECT_EQ(dots(), 20u);
 }
 
 TEST_F(Coloring, ResetClearsThePaintAndThenWaitsHalfASecond) {
@@ -124,8 +177,7 @@ TEST_F(Coloring, TheSwatchMarkersAcrossBackAndDone) {
   step(1.2);
   tapAt(kColorChoice);
   step(1.1);
-  pick(6);
-  EXPECT_EQ(countEvents("effect", "play", "paint_sound.mp3"), 2) << "the used swatch waits";
+  EXPECT_TRUE(playsOf([&] { pick(6); }).empty()) << "the used swatch waits";
   pick(1);
   EXPECT_EQ(hw->swatches[6]->opacity(), 255) << "picking another frees it";
   EXPECT_EQ(hw->swatches[1]->opacity(), View::kSelected);

@@ -25,6 +25,11 @@ class HomeworkTest : public leveltest::SceneTest<Home_work_view> {
   Home_work_view*& hw = scene;       // the scene under test
   using pwtest::SceneHarness::step;  // the close-up cases set the scene up from outside
 
+  void restart() {
+    hw = LevelTest::restart<Home_work_view>("Home_work_view");
+    ASSERT_TRUE(hw);
+  }
+
   void press(pw::Vec2 p, int id = 1) { down(p.x, p.y, id); }
   void drag(pw::Vec2 p, int id = 1) { move(p.x, p.y, id); }
   void release(pw::Vec2 p, int id = 1) { up(p.x, p.y, id); }
@@ -76,6 +81,20 @@ class HomeworkTest : public leveltest::SceneTest<Home_work_view> {
     step(1.6);
     for (int k = View::kFirstFrames; k < View::kFrames; ++k) placeFrame(k);
     ASSERT_EQ(hw->tree_state, View::kAllPlaced);
+  }
+
+  // The ids of the paint loops started and not stopped since (by their id or all at once).
+  std::vector<unsigned> livePaintLoops() const {
+    std::vector<unsigned> live;
+    for (const auto& e : findEvents("effect")) {
+      if (e.op == "play" && e.name == "paint_sound.mp3" && e.loop == true)
+        live.push_back(static_cast<unsigned>(std::stoul(e.args)));
+      else if (e.op == "stop")
+        std::erase(live, static_cast<unsigned>(std::stoul(e.args)));
+      else if (e.op == "stop_all")
+        live.clear();
+    }
+    return live;
   }
 
   size_t dots() const { return hw->draw_node->dotCount(); }

@@ -3,6 +3,7 @@
 // button, which takes no touch until a close-up raises it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,64 @@ TEST_F(Story, TheTreeChoiceReactsWhileTheBookIsStillFadingIn) {
   EXPECT_EQ(hw->tree_state, View::kTreeWaiting);
   EXPECT_EQ(hw->book_state, View::kActivityOpen);
   EXPECT_EQ(hw->coloring_state, View::kColoringTreeOpen);
+}
+
+// While the open book shrinks away, after its own back button, neither choice opens anything:
+// an activity opened then would be left under a closed book, and the book, both choices and the
+// back arrow would be dead for the rest of the level. The close may follow the colouring page's
+// or the tree's done at once, while those still free their activities; after every close the
+// book opens again and the touched choice works.
+TEST_F(Story, NoChoiceOpensWhileTheBookCloses) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    const char* close;
+    std::function<void()> before;  // from the open book to the moment of the close
+  } closes[] = {
+      {"the open book", [] {}},
+      {"after the colouring page's done",
+       [&] {
+         tapAt(kColorChoice);
+         step(1.1);
+         pick(0);
+         step(0.6);
+         tapAt(kColoringDone);
+         step(0.5);
+       }},
+      {"after the tree's done",
+       [&] {
+         tapAt(kTreeChoice);
+         step(1.1);
+         placeTree();
+         placeAllFrames();
+         step(0.6);
+         tapAt(kTreeDone);
+         step(0.5);
+       }},
+  };
+  const struct {
+    const char* name;
+    pw::Sprite* View::*choice;
+  } choices[] = {{"colouring", &View::color_book}, {"tree", &View::family_tree}};
+  for (const auto& close : closes)
+    for (const auto& choice : choices)
+      for (double after : {0.1, 0.6, 0.9}) {
+        const std::string what = std::string(choice.name) + " " + std::to_string(after) +
+                                 " s into closing " + close.close;
+        restart();
+        openBook();
+        close.before();
+        tapAt(kBookBack);
+        step(after);
+        tapAt(at(hw->*choice.choice));
+        EXPECT_NE(hw->book_state, View::kActivityOpen) << what;
+        step(1.2);
+        ASSERT_EQ(hw->book_state, View::kBookClosed) << what;
+        tapAt(kBook);
+        step(1.1);
+        ASSERT_EQ(hw->book_state, View::kBookOpen) << what;
+        tapAt(at(hw->*choice.choice));
+        EXPECT_EQ(hw->book_state, View::kActivityOpen) << what;
+      }
 }
 
 // The next button stays visible at scale 0 until a colour is picked: a touch on its place does

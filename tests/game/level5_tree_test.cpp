@@ -162,8 +162,8 @@ TEST_F(Tree, TheLastThreeComeAfterTheFirstFourThenDoneAndARoundAgain) {
   placeAllFrames();
 }
 
-// A released frame keeps its drag marker while it fades home; it follows no other finger then
-// and cannot land on the way.
+// A released frame waits at its own marker while it fades home (not the drag marker: no finger
+// may take it then); it follows no other finger and cannot land on the way.
 TEST_F(Tree, AFrameOnItsWayHomeFollowsNoFinger) {
   PW_REQUIRE_ASSETS();
   openTree();
@@ -171,11 +171,11 @@ TEST_F(Tree, AFrameOnItsWayHomeFollowsNoFinger) {
   press(View::kFrameTable[1].home);
   drag({700, 200});
   release({700, 200});
-  ASSERT_EQ(hw->frames[1]->opacity(), 254);
+  ASSERT_EQ(hw->frames[1]->opacity(), View::kOnItsWay);
   step(0.1);
   press(View::kFrameTable[2].home);
   drag(View::kFrameTable[1].slot);  // over the outline the returning frame belongs to
-  EXPECT_EQ(hw->frames[1]->opacity(), 254) << "not landed";
+  EXPECT_EQ(hw->frames[1]->opacity(), View::kOnItsWay) << "not landed";
   EXPECT_EQ(at(hw->frames[2]), View::kFrameTable[1].slot);
   step(0.2);
   EXPECT_EQ(at(hw->frames[1]), View::kFrameTable[1].home);

@@ -42,6 +42,10 @@ class RobotTest : public leveltest::SceneTest<robot_view> {
   RobotTest() : SceneTest("robot_view") {}
   robot_view*& robot = scene;  // the scene under test
 
+  void restart() {
+    robot = LevelTest::restart<robot_view>("robot_view");
+    ASSERT_TRUE(robot);
+  }
   static int opacity(const pw::Node* n) { return n->opacity(); }
   float u() const { return kit::uniform(robot->m); }
   // Down at `from`, `steps` moves along the line to `to` (no frame between them), up there.

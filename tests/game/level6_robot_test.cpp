@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -51,7 +52,8 @@ TEST_F(RobotTest, TheRobotToppleAndTheBoysWalkRunToTheFrame) {
   // Before its fade ends the robot is not touchable; at 5.1 s it is and the hand shows over it.
   stepTo(5.1 - 2 * kOneFrame);
   tapAt({447, 285});
-  EXPECT_EQ(opacity(robot->bg1_robot), 254) << "still fading: the touch did nothing";
+  EXPECT_LE(opacity(robot->bg1_robot), robot_view::kOnItsWay)
+      << "still fading (never by way of a marker): the touch did nothing";
   EXPECT_EQ(opacity(robot->bg2), 0);
   EXPECT_FALSE(robot->m.pointer_hand->isVisible());
   stepTo(5.1);
@@ -171,6 +173,62 @@ TEST_F(RobotTest, TheApologyPlaysItsFiveLinesThenTheFinish) {
                   {18, "music", "pause", ""},
                   {18.1, "music", "play", "robot2.mp3"},
                   {22.6, "music", "play", "robot3.mp3"}});
+}
+
+// The chest may be repaired before the body. Whichever way, when the robot stands up repaired
+// the bench is cleared (no dropped horn or hand, no bent leg, no hammer), and after the finish
+// nothing but the HUD answers a tap or a drag anywhere, even from where the bench pieces lay.
+TEST_F(RobotTest, TheRepairedRobotLeavesNothingOnTheBench) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    const char* way;
+    std::vector<Task> tasks;
+  } ways[] = {
+      {"body first", {kWorkbench, kHorn, kHand, kHammer}},
+      {"chest first", {kWorkbench}},
+      {"horn, then the chest", {kWorkbench, kHorn}},
+      {"horn and hand, then the chest", {kWorkbench, kHorn, kHand}},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    restart();
+    const pw::Vec2 horn = at(robot->left_horn_dropped), hornPlace = at(robot->left_horn_shadow);
+    const pw::Vec2 hand = at(robot->hand_dropped), handPlace = at(robot->hand_shadow);
+    const pw::Vec2 leg = at(robot->leg_bent);
+    for (Task t : way.tasks) play(t);
+    for (int t = kChest; t <= kFreshCellTwo; ++t) play(static_cast<Task>(t));
+    ASSERT_FALSE(HasFatalFailure());
+    stepTo(sinceMark() + 0.6);
+    ASSERT_TRUE(robot->robot_skeleton->isVisible());
+    auto seen = [](const pw::Sprite* s) {
+      return s->isVisible() && s->opacity() > 0 && s->scale() > 0 && s->positionX() > -50 &&
+             s->positionX() < 1074;
+    };
+    for (const pw::Sprite* s : {robot->left_horn_dropped, robot->left_horn, robot->hand_dropped,
+                                robot->robot_hand, robot->leg_bent, robot->leg_straight,
+                                robot->hammer, robot->left_horn_shadow, robot->hand_shadow})
+      EXPECT_FALSE(seen(s)) << s->imageName();
+
+    stepTo(sinceMark() + 26);
+    ASSERT_EQ(next_level, 6);
+    clearEvents();
+    const pw::Sprite* const hud[] = {robot->m.level_button, robot->m.more_games_button,
+                                     robot->m.next_button};
+    for (float x = 10; x < 1024; x += 40)
+      for (float y = 10; y < 768; y += 40) {
+        if (std::any_of(std::begin(hud), std::end(hud), [&](const pw::Sprite* b) {
+              return b->boundingBox().containsPoint({x, y});
+            }))
+          continue;
+        tapAt({x, y});
+      }
+    for (const auto& [from, to] : {std::pair{horn, hornPlace}, {hand, handPlace}, {leg, leg}})
+      drag(from, to);
+    stepFrames(60);
+    EXPECT_TRUE(
+        findEvents("effect", [](const pwtest::Event& e) { return e.op == "play"; }).empty());
+    EXPECT_EQ(runningClass(), "robot_view");
+  }
 }
 
 TEST_F(RobotTest, TheNextButtonLeadsOnOnlyAfterTheFinish) {

@@ -29,8 +29,8 @@ const AfterTask kAfter[] = {
     {kHand, &robot_view::hand_dropped, 253, {349, 134}},
     {kHammer, &robot_view::hammer, 254, {442, 357}},
     {kChest, &robot_view::bg2_robot_part, 254, {154, 489}},
-    // The cover's 235 and the board's lasts until the running fade's next step, one frame.
-    {kCover, &robot_view::popup_part, 254, {191, 534}},
+    // The cover keeps 235 until its fade ends; the board's lasts until its fade's next step.
+    {kCover, &robot_view::popup_part, 235, {191, 534}},
     {kBoard, &robot_view::popup_part, 253, {570, 298}},
     {kOldBulbOne, &robot_view::bulb_1_old, 254, {405, 120}},
     {kNewBulbOne, &robot_view::bulb_1_new, 253, {405, 578}},
@@ -68,28 +68,68 @@ TEST_F(RobotTest, EachTaskLeavesItsMarkerAndPointsTheHandOn) {
   EXPECT_EQ(at(robot->cell2), pw::Vec2(435, 417));
 }
 
-// A fade sets its value on every step, so a marker set at once on a fading piece lasts until the
-// fade's next step: the cover's 235 gives way to the fade's 254 a frame later, which already
-// arms the board while the cover is still flying off. A board opened that soon still arms the
-// first bulb: the cover's longer fade does not end after the board's and undo it.
-TEST_F(RobotTest, AFadeOverridesAMarkerSetAtOnceOnItsNextStep) {
+// The cover's marker holds while it flies off: the board opens only when the cover's fade ends,
+// 1.2 s after the tap, not while the cover is still on its way. A board opened then arms the
+// first bulb when its own fade ends.
+TEST_F(RobotTest, TheBoardOpensOnlyOnceTheCoverIsOff) {
   PW_REQUIRE_ASSETS();
   playThrough(kChest);
   waitFor([&] { return robot->popup_part->scale() == u(); }, "the full-size chest");
-  const pw::Vec2 cover = at(robot->popup_part);
+  const pw::Vec2 cover = at(robot->popup_part), board = at(robot->popup_board);
+  mark();
   down(cover.x, cover.y);
   EXPECT_EQ(opacity(robot->popup_part), robot_view::kCoverMoving);
   stepFrames(1);
   up(cover.x, cover.y);
-  EXPECT_EQ(opacity(robot->popup_part), robot_view::kDone);
   clearEvents();
-  tapAt(at(robot->popup_board));
+  while (sinceMark() + 2 * kOneFrame < 1.2) {
+    tapAt(board);
+    ASSERT_EQ(countEvents("effect", "play", "pop_up_open.mp3"), 0)
+        << "the board opened " << sinceMark() << " s after the cover was tapped";
+  }
+  expectInFrame(
+      1.2, [&] { return opacity(robot->popup_part) == robot_view::kDone; }, "the cover off");
+  tapAt(board);
   EXPECT_EQ(countEvents("effect", "play", "pop_up_open.mp3"), 1) << "the board opens at once";
   stepTo(sinceMark() + 2);
   EXPECT_EQ(opacity(robot->popup_part), robot_view::kPlaced);
   clearEvents();
   tapAt(at(robot->bulb_1_old));
   EXPECT_EQ(countEvents("effect", "play", "click_2.mp3"), 1);
+}
+
+// The chest's close-up covers the workbench: while it is open the bench pieces under it take no
+// touch, whichever of them is armed, and the hand stays where the close-up's hint put it.
+TEST_F(RobotTest, TheBenchUnderTheChestTakesNoTouch) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    const char* piece;
+    Task after;
+    Piece touched;
+    Piece place;  // where it would be dragged (null: a tap)
+  } cases[] = {
+      {"the horn", kWorkbench, &robot_view::left_horn_dropped, &robot_view::left_horn_shadow},
+      {"the hand", kHorn, &robot_view::hand_dropped, &robot_view::hand_shadow},
+      {"the hammer", kHand, &robot_view::hammer, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.piece);
+    restart();
+    playThrough(c.after);
+    waitReady(robot->*c.touched, c.piece);
+    play(kChest);
+    stepTo(sinceMark() + 1.2);
+    const pw::Vec2 hint = at(robot->m.pointer_hand);
+    const pw::Vec2 from = at(robot->*c.touched);
+    clearEvents();
+    if (c.place)
+      drag(from, at(robot->*c.place));
+    else
+      tapAt(from);
+    EXPECT_TRUE(findEvents("effect").empty());
+    EXPECT_EQ(at(robot->m.pointer_hand), hint);
+    EXPECT_EQ(opacity(robot->*c.touched), kit::kReady);
+  }
 }
 
 TEST_F(RobotTest, TheDroppedHandWaitsForTheHorn) {

@@ -171,6 +171,53 @@ TEST_F(Pieces, NothingIsTakenBeforeItsTurn) {
   }
 }
 
+// A child follows the hand with a finger: down where its fingertip shows the waiting nail, then
+// along to where the fingertip points once the nail is held, and up. Each nail is taken and
+// lands in its hole that way.
+TEST_F(Pieces, ANailFollowedByTheFingertipLandsInItsHole) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    Piece nail;
+    std::function<void()> before;
+  } cases[] = {
+      {Piece::kNail1, [this] { placeSlideParts(); }},
+      {Piece::kNail2,
+       [this] {
+         placeSlideParts();
+         place(Piece::kNail1);
+         stroke(0);
+         stroke(2);
+         ASSERT_TRUE(until([&] { return view->hammer_count == 4; }));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "nail " << c.nail);
+    fresh();
+    toSlide();
+    c.before();
+    ASSERT_FALSE(HasFatalFailure());
+    waitFor(c.nail);
+    pw::Sprite* hand = view->m.pointer_hand;
+    const pw::Vec2 start = row(c.nail).hint.from.at;
+    ASSERT_TRUE(until([&] { return hand->isVisible() && at(hand) == start; }, 3));
+    const pw::Vec2 onNail = fingertip(hand);
+    const int drops = countEvents("effect", "play", "Button_Drop_Sound.mp3");
+    down(onNail.x, onNail.y);
+    ASSERT_EQ(countEvents("effect", "play", "Button_Drop_Sound.mp3"), drops + 1)
+        << "the finger at (" << onNail.x << ", " << onNail.y << ") missed the nail";
+    const pw::Vec2 onHole = fingertip(hand);
+    const int placed = countEvents("effect", "play", "coloring_selected.mp3");
+    for (int i = 1; i <= 10; ++i) {
+      stepFrames(1);
+      const float t = static_cast<float>(i) / 10;
+      move(onNail.x + (onHole.x - onNail.x) * t, onNail.y + (onHole.y - onNail.y) * t);
+    }
+    up(onHole.x, onHole.y);
+    EXPECT_EQ(countEvents("effect", "play", "coloring_selected.mp3"), placed + 1)
+        << "let go at (" << onHole.x << ", " << onHole.y << "), off the hole";
+  }
+}
+
 // A piece fading in to ready passes the opacity that means "being dragged". A finger that was
 // already down when it arrived does not take it: it never shows that value and stays put.
 TEST_F(Pieces, AFingerAlreadyDownTakesNothingThatFadesIn) {

@@ -7,15 +7,19 @@
 // frame: not one before, not one after.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/png_decode.h"
 #include "engine/core/director.h"
 #include "tests/game/layout_rows.h"
 #include "tests/game/running_scene.h"
@@ -40,6 +44,18 @@ class LevelTest : public pwtest::SceneHarness {
   T* start(const std::string& className) {
     if (!run(className)) return nullptr;
     mark();
+    return pwtest::runningLayer<T>();
+  }
+
+  // A fresh scene in place of the running one, for a table of cases that each play from the
+  // start: the change comes with the next frame, the mark is the new scene's creation and the
+  // event log starts afresh.
+  template <class T>
+  T* restart(const std::string& className) {
+    if (!run(className)) return nullptr;
+    mark();
+    stepFrames(1);
+    clearEvents();
     return pwtest::runningLayer<T>();
   }
 
@@ -177,6 +193,36 @@ class LevelTest : public pwtest::SceneHarness {
 
   // A node's place as a design point (the test window is 1024 x 768).
   static pw::Vec2 at(const pw::Node* n) { return n->position(); }
+
+  // Where the hint hand's fingertip lies, as a design point, at `scale` (its own scale when 0):
+  // the middle of the rightmost column of at least half-opaque pixels of its picture, which
+  // points right before the hand is turned (clockwise by its rotation). A child puts a finger
+  // there.
+  static pw::Vec2 fingertip(const pw::Sprite* hand, float scale = 0) {
+    const std::optional<std::string> file = pw::Assets::find(hand->imageName());
+    pw::PngPixels px;
+    std::string error;
+    if (!file || !pw::decodePng(*file, px, &error)) {
+      ADD_FAILURE() << "the hand's picture " << hand->imageName() << ": " << error;
+      return hand->position();
+    }
+    auto opaque = [&](int x, int y) { return px.rgba[(y * px.width + x) * 4 + 3] >= 128; };
+    for (int x = px.width - 1; x >= 0; --x) {
+      double rows = 0, sum = 0;
+      for (int y = 0; y < px.height; ++y)
+        if (opaque(x, y)) rows += 1, sum += y;
+      if (rows == 0) continue;
+      // From the picture's centre, in points with y up.
+      const double dx = x + 0.5 - px.width / 2.0, dy = px.height / 2.0 - (sum / rows + 0.5);
+      const double s = scale > 0 ? scale : hand->scale();
+      const double a = hand->rotation() * std::acos(-1.0) / 180;
+      const pw::Vec2 p = hand->position();
+      return {static_cast<float>(p.x + s * (dx * std::cos(a) + dy * std::sin(a))),
+              static_cast<float>(p.y + s * (dy * std::cos(a) - dx * std::sin(a)))};
+    }
+    ADD_FAILURE() << "the hand's picture has no opaque pixel";
+    return hand->position();
+  }
   void tapAt(pw::Vec2 p) { tap(p.x, p.y); }
   // Down at `from` (touch `id`), `moves` even moves along the line to `to`, each after
   // `framesApart` frames, then up there unless `lift` is false.

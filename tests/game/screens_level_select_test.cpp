@@ -51,9 +51,11 @@ TEST_F(LevelSelect, CreationAdsMusicAndNoWrites) {
             (std::vector<std::string>{"effect stop_all ", "music pause ",
                                       "music play background2_2final.mp3", "music resume "}));
   EXPECT_EQ(findEvents("music").at(1).loop, true);
-  // Every slot from 2 to 7 is the one settings store; nothing is written.
+  // Every slot from 2 to 7 is the one settings store; no flag is set, and the store is written
+  // once on entry, not once for each slot.
   for (int k = 2; k <= 7; ++k) EXPECT_EQ(Level_[k], &pw::Settings::instance()) << k;
   EXPECT_TRUE(findEvents("setting", [](const Event& e) { return e.op == "set"; }).empty());
+  EXPECT_EQ(findEvents("setting", [](const Event& e) { return e.op == "flush"; }).size(), 1u);
 }
 
 // Which levels are open for a set of stored flags; each flag stands on its own.

@@ -18,7 +18,10 @@ class MainMenu : public ScreenTest {
 };
 
 TEST_F(MainMenu, CreationAdsAndMusicRestart) {
-  EXPECT_EQ(adCalls(), (std::vector<std::string>{"rectangleBannerHide", "bannerAdTop"}));
+  // No banner yet, so the icon-ad slot shows no icon: it hides the one a scene before may have
+  // left (showIconAd with a size of 0).
+  EXPECT_EQ(adCalls(),
+            (std::vector<std::string>{"rectangleBannerHide", "bannerAdTop", "showIconAd"}));
   EXPECT_EQ(findEvents("effect", [](const Event& e) { return e.op == "stop_all"; }).size(), 1u);
   EXPECT_EQ(StoreiconadX, 77);
   EXPECT_EQ(StoreiconadY, 99);

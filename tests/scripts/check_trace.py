@@ -11,6 +11,14 @@ The script says what it needs and what must happen, in comment lines the runner 
 An expectation names the event kind (`ev`) and any fields that must match; a value matches the
 field written as JSON text without quotes (true, 0.4, a file name with spaces in quotes).
 Expectations are met in order: each must be found after the trace line that met the one before.
+A line `#>!` names a trace line that must not come between the expectations around it (after the
+one before it, up to the one after it, or to the end of the trace):
+
+    #> director op=pause
+    #>! effect op=play            nothing is played while the game is paused...
+    #>! effect op=resume
+    #> director op=resume         ...until it resumes
+
 Timed steps are checked against a mark: a first word `@NAME` marks the time of this event, and a
 first word `NAME+S` requires this event in the frame that reaches S seconds after the mark (a
 line may carry both, the check first):
@@ -45,7 +53,8 @@ def parse_script(path):
         for number, line in enumerate(f, 1):
             text = line.strip()
             if text.startswith("#>"):
-                words = shlex.split(text[2:])
+                forbidden = text.startswith("#>!")
+                words = shlex.split(text[3:] if forbidden else text[2:])
                 mark, timed = None, None
                 while words and (words[0].startswith("@") or
                                  ("+" in words[0] and "=" not in words[0])):
@@ -66,7 +75,9 @@ def parse_script(path):
                     if not sep:
                         raise SystemExit(f"{path}:{number}: '{word}' is not key=value")
                     fields[key] = value
-                expects.append((number, words[0], fields, mark, timed))
+                if forbidden and (mark or timed):
+                    raise SystemExit(f"{path}:{number}: a '#>!' line takes no marks")
+                expects.append((number, words[0], fields, mark, timed, forbidden))
     return expects
 
 
@@ -128,15 +139,31 @@ def main():
         return 1
     events = read_trace(args.trace)
 
-    failures = []
+    def wanted(kind, fields):
+        return " ".join([kind] + [f"{k}={v}" for k, v in fields.items()])
+
+    def check_forbidden(upto):
+        for number, kind, fields in forbidden:
+            hit = next((i for i in range(position, upto) if matches(events[i], kind, fields)),
+                       None)
+            if hit is not None:
+                failures.append(f"{args.script}:{number}: '{wanted(kind, fields)}' must not come "
+                                f"here, but did: {describe(events[hit])}")
+        forbidden.clear()
+
+    failures, forbidden = [], []
     last, position, marks = None, 0, {}
-    for number, kind, fields, mark, timed in expects:
+    for number, kind, fields, mark, timed, must_not in expects:
+        if must_not:
+            forbidden.append((number, kind, fields))
+            continue
         found = next((i for i in range(position, len(events))
                       if matches(events[i], kind, fields)), None)
         if found is None:
-            wanted = " ".join([kind] + [f"{k}={v}" for k, v in fields.items()])
-            failures.append(f"{args.script}:{number}: expected '{wanted}' after {describe(last)}")
+            failures.append(f"{args.script}:{number}: expected '{wanted(kind, fields)}' after "
+                            f"{describe(last)}")
             break
+        check_forbidden(found)
         last, position = events[found], found + 1
         if timed:
             name, seconds = timed
@@ -152,6 +179,8 @@ def main():
         if mark:
             marks[mark] = last["t"]
 
+    if not failures:
+        check_forbidden(len(events))
     ends = [e for e in events if e.get("ev") == "exit"]
     status = ends[-1].get("status") if ends else None
     if run.returncode != 0 or status != 0:

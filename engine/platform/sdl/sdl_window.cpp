@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -332,15 +333,20 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_FINGERUP: {
       Size px = pixelSize();
       Vec2 p(e.tfinger.x * px.width, e.tfinger.y * px.height);
-      if (e.type == SDL_FINGERDOWN && finger_ < 0) {
-        finger_ = e.tfinger.fingerId;
-        InputRouter::touchDown(p);
-      } else if (e.tfinger.fingerId == finger_) {
+      // Each finger is a touch of its own id: the lowest one free when it goes down.
+      auto slot = std::find(fingers_.begin(), fingers_.end(), e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && slot == fingers_.end()) {
+        slot = std::find(fingers_.begin(), fingers_.end(), -1);
+        if (slot == fingers_.end()) slot = fingers_.insert(fingers_.end(), -1);
+        *slot = e.tfinger.fingerId;
+        InputRouter::touchDown(static_cast<int>(slot - fingers_.begin()), p);
+      } else if (slot != fingers_.end()) {
+        const int id = static_cast<int>(slot - fingers_.begin());
         if (e.type == SDL_FINGERMOTION) {
-          InputRouter::touchMove(p);
+          InputRouter::touchMove(id, p);
         } else if (e.type == SDL_FINGERUP) {
-          InputRouter::touchUp(p);
-          finger_ = -1;
+          InputRouter::touchUp(id, p);
+          *slot = -1;
         }
       }
       break;

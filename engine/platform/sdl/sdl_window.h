@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -71,7 +72,8 @@ class SdlWindow {
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   bool background_ = false;
-  long long finger_ = -1;  // the finger that is the touch, -1 for none
+  // The fingers down, by touch id (the slot); -1 for a free slot.
+  std::vector<long long> fingers_;
   std::unique_ptr<FrameTimes> times_;
 };
 

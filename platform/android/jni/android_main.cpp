@@ -16,6 +16,7 @@
 
 #include "app/Tavrix.h"
 #include "app/entry.h"
+#include "app/parental_gate.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -86,6 +87,7 @@ extern "C" int SDL_main(int, char**) {
   }
   pw::Assets::setRoot(pack);
   pw::Settings::instance().open(internal + "/settings.json");
+  kit::setParentalGateForced(true);  // a children's app: no way out to a store page without it
 
   pw::Application* app = pebblewick_application();
   if (!app) {

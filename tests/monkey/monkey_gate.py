@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""A child tapping at random does not get past the parental gate to the more-apps page.
+
+    monkey_gate.py --exe PEBBLEWICK [--assets DIR] --seeds 1-10 [--events 400] [--most 0]
+
+Plays the monkey from the main screen with the gate on, one run per seed, each in a fresh
+folder of its own, and counts the runs whose trace shows the more-apps page asked for. Fails
+when more than --most runs got there; prints the count either way, so a longer run over 100
+seeds measures the gate's rate.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def seeds(text):
+    first, _, last = text.partition("-")
+    return range(int(first), int(last or first) + 1)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--exe", required=True)
+    ap.add_argument("--assets")
+    ap.add_argument("--seeds", default="1-10")
+    ap.add_argument("--events", type=int, default=400)
+    ap.add_argument("--most", type=int, default=0)
+    args = ap.parse_args()
+    exe = os.path.abspath(args.exe)
+    through, runs = [], 0
+    for seed in seeds(args.seeds):
+        folder = tempfile.mkdtemp(prefix="pw-monkey-gate-")
+        try:
+            trace = os.path.join(folder, "trace.jsonl")
+            command = [exe, "--monkey", str(args.events), "--seed", str(seed), "--scene",
+                       "main_screen", "--parental-gate", "--trace", trace, "--settings",
+                       os.path.join(folder, "settings.json"), "--monkey-script",
+                       os.path.join(folder, "monkey.txt")]
+            if args.assets:
+                command += ["--assets", args.assets]
+            run = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, text=True, timeout=300)
+            if run.returncode != 0:
+                print(f"FAILED: seed {seed}: the monkey found a fault (exit {run.returncode})")
+                print(run.stderr[-3000:])
+                return 1
+            runs += 1
+            with open(trace, encoding="utf-8") as f:
+                if any('"method":"moreApps"' in line for line in f):
+                    through.append(seed)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+    print(f"{len(through)} of {runs} runs reached the more-apps page"
+          + (f" (seeds {', '.join(map(str, through))})" if through else ""))
+    return 1 if len(through) > args.most else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

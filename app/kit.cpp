@@ -352,6 +352,8 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
 FinishEffects finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
                                 bool pulseLevelButton, std::span<const char* const> sounds) {
   next_level = level;
+  // The next button opens the loading screen: its pictures get ready during the celebration.
+  pebblewick_prepare_scene("Loading_AD");
   pulseButton(m, m.next_button);
   if (pulseLevelButton) pulseButton(m, m.level_button);
   FinishEffects effects;

@@ -23,6 +23,10 @@ namespace {
 // long batch cost next to nothing.
 constexpr size_t kMaxQuadsPerDraw = 170;
 
+// A quad that fills at least 1/kLargeQuadShare of the target is worth cutting into an opaque
+// middle and blended strips (two batches where there was one).
+constexpr double kLargeQuadShare = 16;
+
 // What a frame uploads of the pictures made ready ahead (ImageCache::prepare), at most: a
 // full-screen picture and some small ones, a few milliseconds on a software rasteriser.
 constexpr size_t kUploadAheadBytes = 4u << 20;
@@ -833,8 +837,11 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
       coversTarget(vertices, m.design))
     m.batch.clear();
   const Color4B* solidTexel = m.trim && t->solid ? &t->texel : nullptr;
-  // A quad whose picture has a large opaque middle draws that part without blending.
-  if (m.trim && quads == 1 && blend == Blend::Alpha && t->ox1 > t->ox0) {
+  // A large quad (a popup's panel, not a sprite among many) whose picture has a large opaque
+  // middle draws that part without blending.
+  if (m.trim && quads == 1 && blend == Blend::Alpha && t->ox1 > t->ox0 &&
+      quadFillInside(vertices, m.design.width, m.design.height) * kLargeQuadShare >=
+          static_cast<double>(m.design.width) * m.design.height) {
     Vertex v[4], strips[16], inside[4];
     std::copy_n(vertices, 4, v);
     trimToCoverage(v, 1, *t);

@@ -7,7 +7,7 @@
 // threads (what a 2-core phone or machine gives) unless LP_NUM_THREADS says otherwise.
 // Untouched, a scene shows no popup and no paint, so the level walkthroughs (tests/scripts) are
 // played as well: each scene's busiest frame under play (a popup open, the page painted) is
-// found and timed the same way, in rows marked "(play)". Usage:
+// found and timed the same way, in rows marked "(play N)" for level N's walkthrough. Usage:
 // bench_scenes [--assets DIR] [--only CLASS] [--walkthroughs DIR | --walkthroughs none]
 
 #include <GLES2/gl2.h>
@@ -152,7 +152,7 @@ Timed timeDraws(pw::HeadlessGl& gl) {
 }
 
 // Each scene's busiest frame while a walkthrough plays: found in one run, timed in a second.
-void benchWalkthrough(const std::string& path, const std::string& only,
+void benchWalkthrough(const std::string& path, int level, const std::string& only,
                       const std::string& settingsPath, pw::HeadlessGl& gl) {
   pw::runner::ParseError perr;
   auto script = pw::runner::loadScript(path, &perr);
@@ -182,7 +182,8 @@ void benchWalkthrough(const std::string& path, const std::string& only,
     if (it == due.end()) return;
     const Busiest& b = busiest[it->second];
     const Timed t = timeDraws(gl);
-    std::printf("%-20s %7llu %7zu %9.2f %10.2f %10.2f\n", (it->second + " (play)").c_str(),
+    std::printf("%-26s %7llu %7zu %9.2f %10.2f %10.2f\n",
+                (it->second + " (play " + std::to_string(level) + ")").c_str(),
                 static_cast<unsigned long long>(b.frame), b.quads, b.area / (1024.0 * 768.0),
                 t.uncut, t.cut);
     std::fflush(stdout);
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_scenes: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%-20s %7s %7s %9s %10s %10s\n", "scene", "frame", "quads", "overdraw", "ms uncut",
+  std::printf("%-26s %7s %7s %9s %10s %10s\n", "scene", "frame", "quads", "overdraw", "ms uncut",
               "ms/frame");
   pw::Director& d = pw::Director::instance();
   for (const std::string& name : pebblewick_scene_classes()) {
@@ -231,14 +232,14 @@ int main(int argc, char** argv) {
     start(name, settingsPath);
     for (int f = 0; f < busiest; ++f) d.tick(kFrame);
     const Timed t = timeDraws(*gl);
-    std::printf("%-20s %7d %7zu %9.2f %10.2f %10.2f\n", name.c_str(), busiest, quads,
+    std::printf("%-26s %7d %7zu %9.2f %10.2f %10.2f\n", name.c_str(), busiest, quads,
                 most / (1024.0 * 768.0), t.uncut, t.cut);
     std::fflush(stdout);
   }
   if (walkthroughs != "none") {
     for (int level = 1; level <= 7; ++level)
-      benchWalkthrough(walkthroughs + "/level" + std::to_string(level) + "_walkthrough.txt", only,
-                       settingsPath, *gl);
+      benchWalkthrough(walkthroughs + "/level" + std::to_string(level) + "_walkthrough.txt", level,
+                       only, settingsPath, *gl);
   }
   d.reset();
   pw::ImageCache::instance().purge();

@@ -3,10 +3,13 @@
 // and the exact fit of the design space. The mouse (or the first finger) is the one touch,
 // Escape, Backspace and the Android back key are the back key; minimising and restoring, or the
 // phone pausing and resuming the app, are background and foreground; closing the window ends the
-// director. Frames are paced with SDL's clock at the director's interval; each frame still
-// advances the game by exactly that interval. A frame is shown as soon as it is drawn when there
-// is time to spare; a frame that runs behind is shown just before the next one draws, so that
-// the next frame's update runs while GL still fills it.
+// director. Frames are paced by a fixed-step clock at the director's interval: each frame
+// advances the game by exactly that interval, and each is due on screen one interval after the
+// one before. A frame drawn ahead of time is shown when it is due (with vsync where the display
+// refreshes at 60 Hz); a frame that runs behind is shown just before the next one draws, so that
+// the next frame's update runs while GL still fills it; more than a frame behind, up to two frames
+// run without being drawn, so that game time keeps to the clock. While the window is open the
+// image cache's preparations are on: the renderer uploads what a scene made ready for the next.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,8 @@
 // it; the renderer decodes the pixels and keeps its texture in the image the first time the
 // picture is drawn. Purging forgets every cached picture: sprites keep the ones they show, and a
 // picture's texture goes when the last node using it does (even while the cache still holds it).
+// Pictures can be decoded ahead on threads of their own: the first screen's while the window
+// opens (prefetch), the next scene's while the one before it runs (prepare, uploaded ahead too).
 #pragma once
 
 #include <cstdint>

@@ -6,13 +6,14 @@ prints, per level, the frame work (update + drawing + GL's fill + the swap) at
 p50, p95, p99 and max, the frames over 16.7 ms, the worst first frame of a scene (its pictures
 upload then), the display interval at p95, and the worst frame's fill in screens (all quads, and
 the blended ones). The run's very first frame (the launch: shaders, the first screen) is left
-out; bench/first_frame.py times it.
+out, and the scene it starts is no entry; bench/first_frame.py times the launch.
+`--summarise DIR` prints the table of CSVs kept earlier with --keep instead of playing.
 
 By default the game and the GL rasteriser are pinned to two cores, as on a two-core phone
 (`taskset -c 0,1`, LP_NUM_THREADS=2); --cores all leaves them free. Without a display it reruns
 itself through xvfb-run (1024x768x24).
 
-Usage: bench/frame_times.py [--build DIR] [--cores 2|all] [--keep DIR] [LEVEL ...]
+Usage: bench/frame_times.py [--build DIR] [--cores 2|all] [--keep DIR | --summarise DIR] [LEVEL ...]
 """
 import argparse
 import csv
@@ -34,10 +35,10 @@ def percentile(values, p):
 
 def summarise(rows):
     """The figures of one walkthrough's rows (dicts of the CSV), launch frame left out."""
-    rows = rows[1:]
+    launched, rows = rows[0]["scene"], rows[1:]
     work = [float(r["work_ms"]) for r in rows]
     intervals = [float(r["interval_ms"]) for r in rows]
-    entries, last = [], None
+    entries, last = [], launched
     for r in rows:
         if r["scene"] != last:
             entries.append((float(r["work_ms"]), r["scene"]))
@@ -57,14 +58,21 @@ def summarise(rows):
     }
 
 
+def print_row(level, s):
+    print(f"{level:>5} {s['frames']:>6} {s['p50']:>6.1f} {s['p95']:>6.1f} {s['p99']:>6.1f} "
+          f"{s['max']:>7.1f} {s['over']:>5} {s['entry'][0]:>7.1f} {s['entry'][1]:<20} "
+          f"{s['interval95']:>6.1f} {s['fill']:>5.2f} {s['blended']:>5.2f}", flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--build", default="build")
     ap.add_argument("--cores", default="2", choices=["2", "all"])
     ap.add_argument("--keep", help="copy each level's CSV into this folder")
+    ap.add_argument("--summarise", metavar="DIR", help="the table of the CSVs in DIR (--keep)")
     ap.add_argument("levels", nargs="*", type=int, default=list(range(1, 8)))
     args = ap.parse_args()
-    if not os.environ.get("DISPLAY"):
+    if not args.summarise and not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
                                sys.executable] + sys.argv)
     here = os.path.dirname(os.path.abspath(__file__))
@@ -80,6 +88,10 @@ def main():
     print(f"{'level':>5} {'frames':>6} {'p50':>6} {'p95':>6} {'p99':>6} {'max':>7} "
           f"{'>16.7':>5} {'entry':>7} {'(scene)':<20} {'int95':>6} {'fill':>5} {'blend':>5}")
     for level in args.levels:
+        if args.summarise:
+            with open(os.path.join(args.summarise, f"level{level}.csv"), newline="") as f:
+                print_row(level, summarise(list(csv.DictReader(f))))
+            continue
         script = os.path.join(scripts, f"level{level}_walkthrough.txt")
         with tempfile.TemporaryDirectory(prefix="pw-frame-times-") as tmp:
             out = os.path.join(tmp, "frames.csv")
@@ -95,10 +107,7 @@ def main():
             if args.keep:
                 os.makedirs(args.keep, exist_ok=True)
                 shutil.copy(out, os.path.join(args.keep, f"level{level}.csv"))
-        s = summarise(rows)
-        print(f"{level:>5} {s['frames']:>6} {s['p50']:>6.1f} {s['p95']:>6.1f} {s['p99']:>6.1f} "
-              f"{s['max']:>7.1f} {s['over']:>5} {s['entry'][0]:>7.1f} {s['entry'][1]:<20} "
-              f"{s['interval95']:>6.1f} {s['fill']:>5.2f} {s['blended']:>5.2f}", flush=True)
+        print_row(level, summarise(rows))
 
 
 if __name__ == "__main__":

@@ -335,6 +335,8 @@ void effect(const std::string& file) {
 
 void pulseButton(const ActivityMembers& m, pw::Node* button) {
   if (!button) return;
+  // The next button opens the loading screen: its pictures get ready while the button pulses.
+  if (button == m.next_button) pebblewick_prepare_scene("Loading_AD");
   float u = uniform(m);
   button->runAction(pw::repeatForever(
       pw::sequence(pw::show(), pw::scaleTo(0.2f, 0.5f * u), pw::scaleTo(0.2f, 0.6f * u))));
@@ -352,8 +354,6 @@ pw::ParticleSystem* addParticles(pw::Node* parent, const ActivityMembers& m,
 FinishEffects finishCelebration(pw::Layer* layer, ActivityMembers& m, int level,
                                 bool pulseLevelButton, std::span<const char* const> sounds) {
   next_level = level;
-  // The next button opens the loading screen: its pictures get ready during the celebration.
-  pebblewick_prepare_scene("Loading_AD");
   pulseButton(m, m.next_button);
   if (pulseLevelButton) pulseButton(m, m.level_button);
   FinishEffects effects;

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "app/game_application.h"
+#include "app/globals.h"
+#include "engine/assets/image_cache.h"
+#include "engine/core/director.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -17,5 +20,13 @@ void pebblewick_entry_hook() {
 }
 
 pw::Application* pebblewick_application() {
+  return g_application.get();
+}
+
+pw::Application* pebblewick_relaunch() {
+  pw::Director::instance().reset();
+  pw::ImageCache::instance().purge();
+  resetGlobals();
+  g_application = std::make_unique<GameApplication>();
   return g_application.get();
 }

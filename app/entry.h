@@ -13,6 +13,11 @@ class Scene;
 
 void pebblewick_entry_hook();
 pw::Application* pebblewick_application();
+// Makes the game as new for another launch in the same process (Android keeps the process when
+// the activity finishes, and runs SDL_main again at the next launch): the director reset, the
+// decoded pictures dropped, the globals at their start values, a fresh application object,
+// which it returns. The platform then launches it as at the first entry.
+pw::Application* pebblewick_relaunch();
 
 // Builds a scene by class name through its scene factory (the navigation table); null when the
 // class does not exist. Used by the runner's --scene and by tests.

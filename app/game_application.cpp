@@ -3,6 +3,7 @@
 #include "app/Tavrix.h"
 #include "app/entry.h"
 #include "app/globals.h"
+#include "app/grown_ups.h"
 #include "app/kit.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -27,8 +28,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   Device_Resosultion_Height = ResolutionSize.height;
   director.view()->setDesignResolution(pw::Size(1024, 768));
   pw::Audio::playBackgroundMusic(kit::kBackgroundMusic, true);
-  pw::Audio::setBackgroundMusicVolume(0.4f);
-  pw::Audio::setEffectsVolume(1.2f);
+  // The grown-ups' choices apply on top of these (full volume keeps them as they are).
+  kit::setVolumes(0.4f, 1.2f);
   if (pw::Scene* first = pebblewick_create_scene(kFirstScene)) {
     director.runWithScene(first);
   } else {

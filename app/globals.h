@@ -17,3 +17,6 @@ extern int open_check;
 // Design position of the current screen's icon ad.
 extern float StoreiconadX;
 extern float StoreiconadY;
+
+// Every global above back at its start value (a new launch in the same process).
+void resetGlobals();

@@ -8,6 +8,7 @@
 #include "app/entry.h"
 #include "app/game_application.h"
 #include "app/globals.h"
+#include "app/grown_ups.h"
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
@@ -303,6 +304,7 @@ void typeLine(pw::Label* label, float interval) {
 
 void speakLine(const std::string& clip) {
   pw::Audio::playBackgroundMusic(clip, false);
+  musicChannelPlays(/*voice=*/true);
 }
 
 void speakLineAfter(pw::Node* owner, const std::string& clip, float delay) {
@@ -320,13 +322,13 @@ std::string praiseVoice(std::string_view sceneClass) {
 void restartMusic() {
   pw::Audio::stopBackgroundMusic(false);
   restartMusicLoop();
-  pw::Audio::setBackgroundMusicVolume(0.4f);
-  pw::Audio::setEffectsVolume(1.0f);
+  setVolumes(0.4f, 1.0f);
 }
 
 void restartMusicLoop() {
   pw::Audio::playBackgroundMusic(kBackgroundMusic, true);
   pw::Audio::resumeBackgroundMusic();
+  musicChannelPlays(/*voice=*/false);
 }
 
 void effect(const std::string& file) {

@@ -198,7 +198,7 @@ bool typeLetter(pw::Label* label, float& counter);
 // Types a line every `interval` seconds with its own counter, stopping by itself. The timer is the
 // label's own (key: the label), so it goes with the label if the line is removed early.
 void typeLine(pw::Label* label, float interval = 0.1f);
-// The spoken line: plays the voice clip as background music, not looping.
+// The spoken line: plays the voice clip as background music, not looping (at the voices' volume).
 void speakLine(const std::string& clip);
 // Plays the voice clip once after `delay` seconds (a [delay, callback] action on owner).
 void speakLineAfter(pw::Node* owner, const std::string& clip, float delay);
@@ -209,7 +209,7 @@ void speakLineAfter(pw::Node* owner, const std::string& clip, float delay);
 // Returns the clip played ("" when the scene has no row).
 std::string praiseVoice(std::string_view sceneClass);
 // final_playbg: stop the music, play the background music looping, resume, music volume 0.4,
-// effects volume 1.0.
+// effects volume 1.0 (both times the grown-ups' choice, app/grown_ups.h).
 void restartMusic();
 // Only the looping music again: play the background music looping, then resume.
 void restartMusicLoop();

@@ -52,6 +52,11 @@ bool g_forced = false;
 // Game time of the last wrong answer. A clock that went back (a fresh engine) leaves no lock.
 double g_lockedFrom = -1;
 
+pw::Node* sceneOf(pw::Node* node) {
+  while (node && node->parent()) node = node->parent();
+  return node;
+}
+
 bool lockedNow() {
   if (g_lockedFrom < 0) return false;
   double since = now() - g_lockedFrom;
@@ -83,14 +88,20 @@ std::string numberInWords(int n) {
 }
 
 void moreApps(pw::Node* from) {
-  pw::Node* scene = from;
-  while (scene && scene->parent()) scene = scene->parent();
-  if (!parentalGateOn() || !scene) {
+  if (!parentalGateOn() || !sceneOf(from)) {
     Tavrix::showMoreApps();
     return;
   }
-  if (scene->childByName("parental_gate")) return;  // already asking
-  if (parental_gate* gate = parental_gate::create()) scene->addChild(gate, kParentalGateZ);
+  askGrownUp(from, [] { Tavrix::showMoreApps(); });
+}
+
+void askGrownUp(pw::Node* from, std::function<void()> passed) {
+  pw::Node* scene = sceneOf(from);
+  if (!scene || scene->childByName("parental_gate")) return;  // nowhere, or already asking
+  if (parental_gate* gate = parental_gate::create()) {
+    gate->onPassed(std::move(passed));
+    scene->addChild(gate, kParentalGateZ);
+  }
 }
 
 void lockParentalGate() {
@@ -204,7 +215,7 @@ void parental_gate::submit() {
   if (typed_.size() < 2) return;
   if (typed_ == std::to_string(right_)) {
     close();
-    Tavrix::showMoreApps();
+    passed_ ? passed_() : Tavrix::showMoreApps();
     return;
   }
   kit::lockParentalGate();

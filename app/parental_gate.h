@@ -13,6 +13,7 @@
 // button) too. Its controls stay in the middle of the screen, clear of every ad rectangle.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/scene.h"
@@ -36,6 +37,9 @@ bool parentalGateOn();
 // The more-games action of every screen: the more-apps page, behind the gate when it is on
 // (then put over the whole scene that `from` is in).
 void moreApps(pw::Node* from);
+// Anything else that is for grown-ups only (their page): the gate over the whole scene that
+// `from` is in, whatever the switch says; `passed` runs when a grown-up has answered it.
+void askGrownUp(pw::Node* from, std::function<void()> passed);
 // The number 21 to 99 in words, as the gate asks for it ("forty-seven").
 std::string numberInWords(int n);
 // Forgets a lock left by a wrong answer (a fresh engine in the tests).
@@ -51,6 +55,8 @@ class parental_gate : public pw::Layer {
   bool init() override;
 
   int rightAnswer() const { return right_; }
+  // What a right answer opens (the more-apps page unless told otherwise).
+  void onPassed(std::function<void()> passed) { passed_ = std::move(passed); }
   const std::string& typed() const { return typed_; }
   bool locked() const;
 
@@ -70,6 +76,7 @@ class parental_gate : public pw::Layer {
   pw::Label* entry_label = nullptr;
   pw::Label* hint_label = nullptr;
   int right_ = 0;
+  std::function<void()> passed_;
   std::string typed_;
   double holdFrom_ = -1;  // game time of a press on OK still held on it; -1: none
 };

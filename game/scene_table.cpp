@@ -27,6 +27,7 @@
 #include "levels/story/home_outside_view.h"
 #include "levels/story/room_view.h"
 #include "screens/Loading_AD.h"
+#include "screens/grown_ups_page.h"
 #include "screens/level_screen.h"
 #include "screens/lodingscreen.h"
 #include "screens/main_screen.h"
@@ -52,6 +53,7 @@ const SceneRow kScenes[] = {
     {"Exit_PopUp_Ad_View", nullptr, &exitPopupLayer},
     {"lodingscreen", &lodingscreen::createScene, nullptr, &lodingscreen::pictures},
     {"main_screen", &main_screen::createScene},
+    {"grown_ups_page", &grown_ups_page::createScene},
     {"level_screen", &level_screen::createScene},
     {"Loading_AD", &Loading_AD::createScene},
     {"home_outside_view", &home_outside_view::createScene},

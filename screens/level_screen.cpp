@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/Tavrix.h"
 #include "app/globals.h"
+#include "app/grown_ups.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
@@ -43,6 +45,19 @@ constexpr const char* kTapSound = "coloring_selected.mp3";
 // The level opens this long after the tap, once the sparkle has played.
 constexpr float kLeaveDelay = 0.5f;
 
+// A locked card wears a lock sign (a child of its grey picture, so it goes and moves with it).
+// A tap on it rocks the card through these angles and grows it a little meanwhile, so that the
+// icon below never shows at its corners, with a soft click: the card heard the tap.
+constexpr const char* kLockSign = "lock-sign.png";
+constexpr pw::Vec2 kLockSignAt{0.5f, 0.45f};  // of the grey picture's size
+// A card of height h over width w turned by a covers its place at rest when grown by
+// cos a + (h / w) sin a: 1.12 covers 6 degrees up to h / w = 1.2. The growth leads the turn.
+constexpr float kWiggleAngles[] = {6, -6, 4, -2, 0};
+constexpr float kWiggleStep = 0.07f, kWiggleGrow = 1.12f;
+constexpr int kWiggleTag = 1;
+constexpr const char* kLockedSound = "click_2.mp3";
+constexpr float kLockedGain = 0.5f;
+
 }  // namespace
 
 pw::Scene* level_screen::createScene() {
@@ -62,6 +77,7 @@ bool level_screen::init() {
   pw::Audio::pauseBackgroundMusic();
   pw::Audio::playBackgroundMusic(kit::kBackgroundMusic, true);
   pw::Audio::resumeBackgroundMusic();
+  kit::musicChannelPlays(/*voice=*/false);
 
   pw::ImageCache::instance().purge();
   kit::readWindow(m);
@@ -92,6 +108,13 @@ bool level_screen::init() {
     locks[k - 2] = {&level_locks[k - 1], greyNames[k - 2].c_str(), kLevelTable[k - 1].grey};
   }
   kit::buildLayout(this, m, locks);
+  for (int k = 2; k <= kLevels; ++k) {
+    pw::Sprite* grey = level_locks[k - 1];
+    const pw::Size size = grey->contentSize();
+    const kit::LayoutRow sign[] = {
+        {nullptr, kLockSign, {kLockSignAt.x * size.width, kLockSignAt.y * size.height}}};
+    kit::buildLayout(grey, sign, 1, 1);
+  }
 
   // Every slot is the one store, so it is flushed once (one write, not one per level). Each flag
   // stands on its own: "level4" opens level 4 whether or not 2 and 3 are open.
@@ -111,13 +134,36 @@ bool level_screen::onTouchBegan(pw::Touch& touch) {
   // Overlapping boxes are not resolved: every open icon under the finger starts its own way out.
   for (int k = 1; k <= kLevels; ++k) {
     const bool open = k == 1 || !level_locks[k - 1]->isVisible();
-    if (!open || !level_icons[k - 1]->boundingBox().containsPoint(m.touch_point)) continue;
+    if (!open) {
+      if (level_locks[k - 1]->boundingBox().containsPoint(m.touch_point)) wiggle(k);
+      continue;
+    }
+    if (!level_icons[k - 1]->boundingBox().containsPoint(m.touch_point)) continue;
     tap_sparkle = kit::addParticles(this, m, kSparkle, kLevelTable[k - 1].sparkle, kSparkleTime);
     tap_sparkle->setScale(kit::uniform(m));
     kit::effect(kTapSound);
     runAction(pw::sequence(pw::delay(kLeaveDelay), pw::callback([this, k] { scene_change(k); })));
   }
   return true;
+}
+
+void level_screen::wiggle(int k) {
+  pw::Sprite* card = level_locks[k - 1];
+  const float u = kit::uniform(m);
+  // A tap during a wiggle starts it again from the card at rest.
+  card->stopActionByTag(kWiggleTag);
+  card->setRotation(0);
+  card->setScale(u);
+  std::vector<pw::ActionPtr> rocks;
+  for (float angle : kWiggleAngles) rocks.push_back(pw::rotateTo(kWiggleStep, angle));
+  const float rocking = kWiggleStep * std::size(kWiggleAngles);
+  pw::ActionPtr w =
+      pw::spawn(pw::sequenceOf(std::move(rocks)),
+                pw::sequence(pw::scaleTo(kWiggleStep / 2, kWiggleGrow * u),
+                             pw::delay(rocking - 1.5f * kWiggleStep), pw::scaleTo(kWiggleStep, u)));
+  w->setTag(kWiggleTag);
+  card->runAction(std::move(w));
+  pw::Audio::playEffect(kLockedSound, false, 1.0f, 0.0f, kLockedGain);
 }
 
 void level_screen::onTouchMoved(pw::Touch& touch) {

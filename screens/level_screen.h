@@ -1,7 +1,8 @@
 // Level selection: seven animated icons on one picture. Level 1 is always open; level k (2 to 7)
 // is open when its stored flag "level<k>" is true, and a locked level wears a grey picture of
 // itself. A tap on an open icon sparkles, plays a sound and 0.5 s later shows the interstitial and
-// opens the level. The back key returns to the main menu. The stored flags are only read here.
+// opens the level. A locked card wears a lock sign; a tap on it wiggles the card with a soft click.
+// The back key returns to the main menu. The stored flags are only read here.
 #pragma once
 
 #include <array>
@@ -28,6 +29,8 @@ class level_screen : public pw::Layer {
   // Shows the interstitial and opens level n's first scene; a level that is not there (yet) or
   // any other number changes nothing.
   void scene_change(int n);
+  // The locked card of level k rocks and clicks softly.
+  void wiggle(int k);
 
   // The kit's shared members this screen uses: win_size, scaleX, scaleY and touch_point.
   kit::ActivityMembers m;

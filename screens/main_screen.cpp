@@ -24,6 +24,11 @@ constexpr float kPulse = 0.5f, kPulseScale = 1.1f;
 constexpr float kIdle = screens::kSkeletonTimeScale;
 
 constexpr const char* kPlaySound = "coloring_selected.mp3";
+
+// The grown-ups' button: a small cut of the story panel with a word on it, in the top corner
+// under the banner, where the play button never goes and a pre-reader sees nothing to play with.
+constexpr pw::Vec2 kGrownUpsAt{955, 712};
+constexpr float kGrownUpsWidth = 0.13f, kGrownUpsHeight = 0.32f, kGrownUpsText = 22;
 constexpr float kMusicRestartDelay = 0.2f;
 
 }  // namespace
@@ -57,9 +62,11 @@ bool main_screen::init() {
     SkeletonRow {&menu_boy, "main-screen-boy", {138, 351}, 1, 0, kIdle, "main-screen-car"},
     LayoutRow   {&play_button, "play-btn.png", kPlayStart},
     LayoutRow   {&m.more_games_button, "more-games-btn.png", {980, 43}, 0.6f},
+    LayoutRow   {&grown_ups_button, "story-panel.png", kGrownUpsAt},
   };
   // clang-format on
   screens::buildRows(this, m, rows);
+  addGrownUpsButton();
 
   menu_ball->runAction(
       pw::repeatForever(pw::jumpTo(kBallHop, menu_ball->position(), kBallHeight, 1)));
@@ -88,7 +95,18 @@ bool main_screen::onTouchBegan(pw::Touch& touch) {
     kit::effect(kit::kButtonTouch);
     kit::moreApps(this);
   }
+  if (grown_ups_button->boundingBox().containsPoint(m.touch_point)) {
+    kit::effect(kit::kButtonTouch);
+    kit::askGrownUp(this, [] { kit::goTo("grown_ups_page"); });
+  }
   return true;
+}
+
+void main_screen::addGrownUpsButton() {
+  const float u = kit::uniform(m);
+  grown_ups_button->setScale(kGrownUpsWidth * u, kGrownUpsHeight * u);
+  grown_ups_word =
+      screens::addCaption(this, m, "Grown-ups", kGrownUpsText, kGrownUpsAt, {0, 0, 0, 255}, 0);
 }
 
 void main_screen::onTouchMoved(pw::Touch& touch) {

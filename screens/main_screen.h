@@ -1,6 +1,7 @@
 // The main menu: the family in an animated picture, a bouncing ball, and a play button that jumps
 // and spins into place. Play leads to level selection from wherever the button is on its way; the
-// back key ends the program at once.
+// back key ends the program at once. A small grown-ups' button in the top corner, away from the
+// play button and the family, opens the grown-ups' page behind the parental gate.
 #pragma once
 
 #include "engine/input/event_dispatcher.h"
@@ -8,6 +9,10 @@
 #include "engine/scene/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "screens/screen_kit.h"
+
+namespace pw {
+class Label;
+}
 
 class main_screen : public pw::Layer {
  public:
@@ -30,4 +35,9 @@ class main_screen : public pw::Layer {
   pw::Sprite* menu_ball;
   pw::SkeletonNode* menu_boy;
   pw::Sprite* play_button;
+  pw::Sprite* grown_ups_button;
+  pw::Label* grown_ups_word;
+
+ private:
+  void addGrownUpsButton();
 };

@@ -24,4 +24,16 @@ void buildBar(pw::Node* parent, const BarRow& row, float fx, float fy) {
   if (row.member) *row.member = bar;
 }
 
+pw::Label* addCaption(pw::Node* parent, const kit::ActivityMembers& m, const std::string& text,
+                      float size, pw::Vec2 at, pw::Color4B colour, int z) {
+  pw::Label* l = pw::Label::createWithTTF(text, "arial.ttf", size, pw::Size(),
+                                          pw::TextHAlign::Center, pw::TextVAlign::Center);
+  if (!l) return nullptr;
+  l->setPosition(kit::design(m, at));
+  l->setScale(kit::uniform(m));
+  l->setTextColor(colour);
+  parent->addChild(l, z);
+  return l;
+}
+
 }  // namespace screens

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <variant>
 
 #include "app/kit.h"
+#include "engine/text/label.h"
 #include "engine/ui/progress_bar.h"
 
 namespace screens {
@@ -29,5 +31,10 @@ struct BarRow {
 };
 // Builds the bar at (fx X, fy Y) with scale (fx, fy) and adds it to parent at z-order 0.
 void buildBar(pw::Node* parent, const BarRow& row, float fx, float fy);
+
+// A line of "arial.ttf" text centred on a design point, scale u, in one colour, added at z
+// (the words on the grown-ups' controls). Null when the font cannot be read.
+pw::Label* addCaption(pw::Node* parent, const kit::ActivityMembers& m, const std::string& text,
+                      float size, pw::Vec2 at, pw::Color4B colour, int z = 1);
 
 }  // namespace screens

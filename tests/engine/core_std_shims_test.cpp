@@ -50,7 +50,12 @@ TEST(StdShims, FloatingReadMatchesTheStandardCall) {
                          "4.9406564584124654e-324",
                          "1.7976931348623157e308",
                          "0.30000000000000004",
-                         "00012.50"};
+                         "00012.50",
+                         "0x1p3",
+                         "1.e5",
+                         "-.5",
+                         "e5",
+                         "1e-5.5"};
   for (const char* c : cases) {
     std::string s = c;
     const char* b = s.data();

@@ -132,6 +132,12 @@ TEST_F(ScreenLayout, MainMenu) {
           {"menu_boy", s->menu_boy, "", d(138, 351), {1, 1}},
           {"play_button", s->play_button, "play-btn.png", d(-80, 101), k(1)},
           {"more_games_button", s->m.more_games_button, "more-games-btn.png", d(980, 43), k(0.6f)},
+          {"grown_ups_button",
+           s->grown_ups_button,
+           "story-panel.png",
+           d(955, 712),
+           {0.13f * u, 0.32f * u}},
+          {"grown_ups_word", s->grown_ups_word, "", d(955, 712), k(1)},
           {"icon_ad_frame", s->m.icon_ad_frame, "Frame_.png", d(77, 89), k(1), 10},
       });
   const struct {

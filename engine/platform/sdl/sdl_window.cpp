@@ -71,6 +71,12 @@ bool isBackKey(SDL_Keycode k) {
   return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 
+#if defined(__ANDROID__)
+constexpr bool kPhone = true;
+#else
+constexpr bool kPhone = false;
+#endif
+
 }  // namespace
 
 // The rows of recordFrameTimes. A frame's row is written once its swap returns, which may be in
@@ -124,6 +130,17 @@ void SdlWindow::present() {
   if (times_) times_->shown(start, SDL_GetPerformanceCounter());
 }
 
+SdlWindow::Setup SdlWindow::windowSetup(bool phone) {
+  Setup s;
+  s.flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (phone) {
+    s.flags |= SDL_WINDOW_FULLSCREEN;
+    s.hints = {{SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight"},
+               {SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1"}};
+  }
+  return s;
+}
+
 void SdlWindow::prepareDesktopEnvironment() {
 #if defined(__linux__) && !defined(__ANDROID__)
   // The game reads no typed text, yet SDL opens the X input method, which parses the locale's
@@ -159,6 +176,8 @@ bool SdlWindow::displayNamed() {
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string* error) {
   startupStamp("window");
+  const Setup setup = windowSetup(kPhone);
+  for (const auto& [name, value] : setup.hints) SDL_SetHint(name.c_str(), value.c_str());
 #if defined(__linux__) && !defined(__ANDROID__)
   prepareDesktopEnvironment();
   // Loading the GL driver (Mesa and LLVM, tens of milliseconds) is most of a window's start: it
@@ -185,7 +204,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const Uint32 flags = setup.flags;
   setContextAttributes(Application::glContextAttrs());
   startupStamp("video");
   if (driverLoader.joinable()) driverLoader.join();

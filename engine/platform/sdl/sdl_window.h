@@ -12,10 +12,12 @@
 // image cache's preparations are on: the renderer uploads what a scene made ready for the next.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -44,6 +46,16 @@ class SdlWindow {
   // Without one, asking SDL would only print the display libraries' own complaints before the
   // game could say what to do. Elsewhere always true.
   static bool displayNamed();
+  // How the window opens: its SDL window flags and the SDL hints set before video starts. A
+  // phone's window is full screen (SDL turns on Android's immersive mode, which hides the
+  // navigation bar, only for a fullscreen window), keeps to the two landscape orientations (with
+  // a resizable window and no hint SDL may undo the manifest's landscape lock) and traps the
+  // back key, which the game's navigation needs. The desktop's is a resizable window.
+  struct Setup {
+    uint32_t flags = 0;
+    std::vector<std::pair<std::string, std::string>> hints;
+  };
+  static Setup windowSetup(bool phone);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

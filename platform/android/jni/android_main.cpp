@@ -3,16 +3,19 @@
 // JNI_OnLoad is the library's entry hook: it keeps the JVM, routes the engine's log to logcat
 // and calls the game's entry hook, which writes its one debug line (tag "main") and makes the
 // one application object. SDL then calls SDL_main on its own Java thread: there the JNI ad
-// bridge is installed, the asset pack is unpacked from the APK, the settings live in internal
-// storage, and the application runs in SDL's window. Touches and the back key arrive through
-// SDL's events; pausing and resuming the activity are the application's background and
+// bridge is installed, the asset pack is unpacked from the APK into the no-backup folder, the
+// settings live in internal storage (and so in backups), and the application runs in SDL's
+// window; a later entry in the same process starts the game anew. Touches and the back key arrive
+// through SDL's events; pausing and resuming the activity are the application's background and
 // foreground (SDL's window reports them as the window being hidden and shown again).
 #include <SDL.h>
 #include <android/log.h>
 #include <jni.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/Tavrix.h"
 #include "app/entry.h"
@@ -23,6 +26,7 @@
 #include "engine/bridge/jni/jni_bridge.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 #include "engine/core/observer.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/storage/settings.h"
@@ -54,6 +58,46 @@ void fail(const std::string& what) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pebblewick", what.c_str(), nullptr);
 }
 
+// The absolute path of a java.io.File the activity returns from a method taking no argument;
+// empty when the call fails (its exception is cleared).
+std::string activityFolder(JNIEnv* env, jobject activity, const char* method) {
+  std::string out;
+  jclass cls = env->GetObjectClass(activity);
+  jmethodID get = cls ? env->GetMethodID(cls, method, "()Ljava/io/File;") : nullptr;
+  jobject file = get ? env->CallObjectMethod(activity, get) : nullptr;
+  if (file && !env->ExceptionCheck()) {
+    jclass fileClass = env->GetObjectClass(file);
+    jmethodID path = env->GetMethodID(fileClass, "getAbsolutePath", "()Ljava/lang/String;");
+    auto text = path ? static_cast<jstring>(env->CallObjectMethod(file, path)) : nullptr;
+    if (text && !env->ExceptionCheck()) {
+      const char* chars = env->GetStringUTFChars(text, nullptr);
+      if (chars) {
+        out = chars;
+        env->ReleaseStringUTFChars(text, chars);
+      }
+    }
+    if (text) env->DeleteLocalRef(text);
+    env->DeleteLocalRef(fileClass);
+  }
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (file) env->DeleteLocalRef(file);
+  if (cls) env->DeleteLocalRef(cls);
+  return out;
+}
+
+// Packs unpacked by earlier versions into the backed-up internal folder go.
+void removeBackedUpPacks(const std::string& internal) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(internal, ec)) {
+    if (entry.path().filename().string().rfind("assets-", 0) == 0)
+      std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
+// Android keeps the process after the activity finishes (back on the main menu ends the game),
+// and the next launch runs SDL_main again in it: from the second entry on the game starts anew.
+int g_entries = 0;
+
 }  // namespace
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
@@ -77,10 +121,14 @@ extern "C" int SDL_main(int, char**) {
 
   std::string internal =
       SDL_AndroidGetInternalStoragePath() ? SDL_AndroidGetInternalStoragePath() : "";
+  // The unpacked pack (13 MB) stays out of backups: the no-backup folder holds it.
+  std::string noBackup = activityFolder(env, activity, "getNoBackupFilesDir");
+  if (noBackup.empty()) noBackup = internal;
   std::string error;
   std::string pack =
-      android_glue::unpackAssets(env, activity, internal, PEBBLEWICK_VERSION, &error);
+      android_glue::unpackAssets(env, activity, noBackup, PEBBLEWICK_VERSION, &error);
   env->DeleteLocalRef(activity);
+  if (noBackup != internal) removeBackedUpPacks(internal);
   if (pack.empty()) {
     fail("The game's pictures and sounds could not be unpacked: " + error);
     return 1;
@@ -89,7 +137,7 @@ extern "C" int SDL_main(int, char**) {
   pw::Settings::instance().open(internal + "/settings.json");
   kit::setParentalGateForced(true);  // a children's app: no way out to a store page without it
 
-  pw::Application* app = pebblewick_application();
+  pw::Application* app = g_entries++ == 0 ? pebblewick_application() : pebblewick_relaunch();
   if (!app) {
     fail("the entry hook made no application");
     return 1;

@@ -8,8 +8,9 @@ import org.libsdl.app.SDLActivity;
  * calls the static methods of {@link org.pebblewick.ads.AdBridge}; which ads appear is decided by its provider.
  */
 public class PebblewickActivity extends SDLActivity {
+  /** The native libraries, each after those it needs: the shared C++ runtime first. */
   @Override protected String[] getLibraries() {
-    return new String[] {"SDL2", "main"};
+    return new String[] {"c++_shared", "SDL2", "main"};
   }
 
   @Override protected void onCreate(Bundle savedInstanceState) {

@@ -76,6 +76,12 @@ constexpr bool kPhone = true;
 #else
 constexpr bool kPhone = false;
 #endif
+// The web build runs without threads: pictures are not decoded ahead there.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 }  // namespace
 
@@ -248,8 +254,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   startupStamp("renderer");
   g_windowPixels = w->pixelSize();
   Director::setViewFactory(&windowView);
-  // The renderer uploads what the running scene has made ready for the next one.
-  ImageCache::instance().setPreparing(true);
+  // The renderer uploads what the running scene has made ready for the next one (decoded on a
+  // thread of the cache's own).
+  ImageCache::instance().setPreparing(kThreads);
   return w;
 }
 
@@ -394,6 +401,22 @@ bool SdlWindow::screenshot(const std::string& path, std::string* error) {
   return writePng(path, w, h, renderer_->readPixels(w, h), error);
 }
 
+void SdlWindow::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool SdlWindow::turn(int steps) {
+  pollEvents();
+  Director& d = Director::instance();
+  if (d.hasEnded()) return false;
+  if (!d.isAnimating() || steps <= 0) return true;
+  for (int i = 0; i < steps && !d.hasEnded(); ++i) d.tick(d.animationInterval());
+  draw();
+  renderer_->presentNow();
+  return !d.hasEnded();
+}
+
 void SdlWindow::run(const std::function<bool()>& beforeFrame) {
   Director& d = Director::instance();
   const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -403,7 +426,7 @@ void SdlWindow::run(const std::function<bool()>& beforeFrame) {
   int undrawn = 0;  // frames in a row run without being drawn, to catch up
   for (;;) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    pollEvents();
     if (d.hasEnded() || !beforeFrame() || d.hasEnded()) return;
     if (!d.isAnimating()) {
       // The frame loop is stopped (in the background): only the window's events matter.

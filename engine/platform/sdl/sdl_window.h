@@ -69,6 +69,10 @@ class SdlWindow {
   // swap, their sum (the work), the time since the frame shown before it, and the screens its
   // quads filled (all, blended).
   void recordFrameTimes(std::ostream* out);
+  // One turn of a frame loop that something else paces (the browser's animation frames): the
+  // window's events, then `steps` director ticks, drawn and shown once after the last. False
+  // once the director has ended.
+  bool turn(int steps);
   // Draws the current frame and writes it as a PNG of the window's pixel size.
   bool screenshot(const std::string& path, std::string* error);
   // The drawable size in pixels.
@@ -77,6 +81,7 @@ class SdlWindow {
  private:
   SdlWindow() = default;
   void handle(const SDL_Event& e);
+  void pollEvents();
   void draw();
   Vec2 toPixels(float windowX, float windowY) const;
   void setBackground(bool background);

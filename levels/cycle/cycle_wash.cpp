@@ -134,6 +134,17 @@ void cycle_view::rubDry() {
   cycle_state = kDried;
 }
 
+// A nozzle let go of (or its touch cancelled) before the bicycle is clean stays where it is: the
+// spray stops with its loop, and the next touch on the nozzle starts them again, paused until
+// the spray reaches the dust. The bar and the dust keep what was done.
+void cycle_view::nozzleEnded() {
+  if (cycle_state != kSpraying) return;
+  pw::Audio::stopEffect(shower_sound_id);
+  hose_water->stopAllActions();
+  hose_water->setImage("cycle_water-hose-water-1.png");
+  cycle_state = kWaitNozzle;
+}
+
 // A towel let go of before the bicycle is dry goes back; the next touch starts a new rub sound.
 void cycle_view::towelEnded() {
   if (cycle_state != kTowelHeld) return;

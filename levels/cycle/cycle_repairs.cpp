@@ -13,6 +13,9 @@ namespace {
 constexpr pw::Vec2 kCloseUpCentre{512, 384};
 constexpr pw::Vec2 kLinkHome[] = {{246, 122}, {416, 122}};
 constexpr pw::Vec2 kLinkHint{349, 112};
+// Once the right link is taken the fingertip points, at both ends of the hand's pulse, at the
+// chain's right gap (the left one is mended by the link that goes in first).
+constexpr pw::Vec2 kRightGapHint{504, 530};
 constexpr pw::Vec2 kTubeHome{179, 237}, kTubeHint{87, 220};
 constexpr pw::Vec2 kBottleHome{810, 228}, kBottleHint{723, 198};
 
@@ -135,7 +138,7 @@ void cycle_view::chainBegan() {
   }
   if (chain_part_2->opacity() == kit::kReady && touches(chain_part_2)) {
     kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, {441, 277});
+    kit::movePointerHand(m, kRightGapHint);
     chain_part_2->setOpacity(kit::kDragged);
   }
 }

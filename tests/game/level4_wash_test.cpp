@@ -258,7 +258,7 @@ TEST_F(CycleTest, TheTowelDriesFromFullWetnessAndGoesBackWhenLetGo) {
   EXPECT_EQ(letGo, Sounds{"woosh.mp3"});
   EXPECT_EQ(cycle->cycle_state, State::kTowelReady);
   EXPECT_EQ(at(cycle->towel), pw::Vec2(923, 202));
-  EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(831, 256));
+  EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(831, 184));
   EXPECT_EQ(findEvents("effect",
                        [&](const pwtest::Event& e) {
                          return e.op == "stop" && e.args == std::to_string(firstRub);

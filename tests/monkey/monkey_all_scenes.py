@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+from monkey_run import run_monkey
+
 
 def main():
     ap = argparse.ArgumentParser()
@@ -34,14 +36,8 @@ def main():
         for scene in scenes:
             folder = tempfile.mkdtemp(prefix="pw-monkey-test-")
             try:
-                command = [args.exe, "--monkey", str(args.events), "--seed", seed, "--scene",
-                           scene, "--next-level", "1", "--settings",
-                           os.path.join(folder, "settings.json"), "--monkey-script",
-                           os.path.join(folder, "monkey.txt")]
-                if args.assets:
-                    command += ["--assets", args.assets]
-                run = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE, text=True, timeout=300)
+                run = run_monkey(args.exe, args.assets, args.events, seed, scene, folder,
+                                 ["--next-level", "1"])
                 if run.returncode != 0:
                     failures += 1
                     print(f"FAILED: seed {seed}, {scene} (exit {run.returncode})")

@@ -12,9 +12,10 @@ seeds measures the gate's rate.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from monkey_run import run_monkey
 
 
 def seeds(text):
@@ -36,14 +37,8 @@ def main():
         folder = tempfile.mkdtemp(prefix="pw-monkey-gate-")
         try:
             trace = os.path.join(folder, "trace.jsonl")
-            command = [exe, "--monkey", str(args.events), "--seed", str(seed), "--scene",
-                       "main_screen", "--parental-gate", "--trace", trace, "--settings",
-                       os.path.join(folder, "settings.json"), "--monkey-script",
-                       os.path.join(folder, "monkey.txt")]
-            if args.assets:
-                command += ["--assets", args.assets]
-            run = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE, text=True, timeout=300)
+            run = run_monkey(exe, args.assets, args.events, seed, "main_screen", folder,
+                             ["--parental-gate", "--trace", trace])
             if run.returncode != 0:
                 print(f"FAILED: seed {seed}: the monkey found a fault (exit {run.returncode})")
                 print(run.stderr[-3000:])

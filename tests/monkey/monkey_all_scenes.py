@@ -8,23 +8,17 @@ already shrunk its events to a short script; that script is printed, so the fail
 replayed with `pebblewick --headless --watch --settings FRESH --script FILE`.
 """
 
-import argparse
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-from monkey_run import run_monkey
+from monkey_run import monkey_arguments, run_monkey
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--exe", required=True)
-    ap.add_argument("--assets")
-    ap.add_argument("--seeds", default="1")
-    ap.add_argument("--events", type=int, default=1500)
-    args = ap.parse_args()
+    args = monkey_arguments(seeds="1", events=1500).parse_args()
     listed = subprocess.run([args.exe, "--list-scenes"], stdout=subprocess.PIPE, text=True,
                             check=True)
     scenes = listed.stdout.split()

@@ -9,13 +9,12 @@ when more than --most runs got there; prints the count either way, so a longer r
 seeds measures the gate's rate.
 """
 
-import argparse
 import os
 import shutil
 import sys
 import tempfile
 
-from monkey_run import run_monkey
+from monkey_run import monkey_arguments, run_monkey
 
 
 def seeds(text):
@@ -24,11 +23,7 @@ def seeds(text):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--exe", required=True)
-    ap.add_argument("--assets")
-    ap.add_argument("--seeds", default="1-10")
-    ap.add_argument("--events", type=int, default=400)
+    ap = monkey_arguments(seeds="1-10", events=400)
     ap.add_argument("--most", type=int, default=0)
     args = ap.parse_args()
     exe = os.path.abspath(args.exe)

@@ -14,7 +14,7 @@ const HudRow kHud[] = {
     {"bath_room_view", {984, 573}, {984, 484}, 0.6f, true, {984, 395}, false, {}},
     {"room_cleaning_view", {51, 43}, {980, 43}, 0.5f, true, {51, 138}, false, {}},
     {"doctor_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false, {}},
-    {"cycle_view", {51, 43}, {980, 43}, 0.6f, true, {980, 479}, false, {.moreAppsFirst = true}},
+    {"cycle_view", {51, 43}, {980, 43}, 0.6f, true, {980, 583}, false, {.moreAppsFirst = true}},
     {"Home_work_view", {51, 43}, {980, 43}, 0.5f, true, {512, 384}, true, {.nextNeedsSize = true}},
     {"robot_view", {51, 43}, {980, 43}, 0.6f, true, {51, 138}, false, {}},
     {"play_area_view", {51, 43}, {980, 43}, 0.6f, false, {}, false, {}},

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth clang-format
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
+  emscripten dpkg-dev brotli chromium strace
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -38,7 +38,9 @@ EGLDisplay sharedDisplay(std::string* error) {
     *error = "eglGetPlatformDisplayEXT is not available";
     return EGL_NO_DISPLAY;
   }
-  EGLDisplay d = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  // The surfaceless platform takes no native display (EGL_DEFAULT_DISPLAY, a null pointer; some
+  // EGL headers define that as the integer 0, which does not convert).
+  EGLDisplay d = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
   EGLint major = 0, minor = 0;
   if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
     *error = "the surfaceless EGL display does not initialise (EGL error " +

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/std_shims.h"
+
 namespace pw::json {
 
 namespace {
@@ -37,7 +39,7 @@ void appendFloating(std::string& out, T v) {
   }
   if (v == 0) v = 0;  // -0 reads as 0
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = pw::toChars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
 

@@ -258,7 +258,7 @@ void bath_room_view::dragGel() {
   gel_bottle->setPosition(m.touch_point);
   if (!gel_bottle->boundingBox().intersectsRect(gel_on_hair->boundingBox())) return;
   m.pointer_hand->setVisible(false);
-  kit::movePointerHand(m, {585, 488});
+  kit::movePointerHand(m, {617, 488});
   gel_bottle->setPosition(kit::design(m, 359, 483));
   // The gel grows to its full picture size whatever the window: an absolute scale of 1.
   gel->runAction(pw::sequence(pw::scaleTo(2, 1.0f), pw::delay(1), pw::hide()));

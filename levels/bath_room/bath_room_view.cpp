@@ -54,7 +54,7 @@ bool bath_room_view::init() {
   constexpr kit::Start hidden{.visible = false}, clear{.opacity = 0};
   const kit::LayoutRow room[] = {
       {&shower, "shower.png", {491, 601}},
-      {&shower_button, "shower-btn.png", {579, 409}},
+      {&shower_button, "shower-btn.png", {611, 409}},
       {&cloth_tub, "clothtub.png", {1200, 158}},
       {&cloth, "cloth.png", {699, 159}, 1, 0, hidden},
       {&boy_in_cloth, "boy-in-cloth.png", {441, 278}, 1, 0, hidden},

@@ -13,9 +13,6 @@ namespace {
 constexpr pw::Vec2 kCloseUpCentre{512, 384};
 constexpr pw::Vec2 kLinkHome[] = {{246, 122}, {416, 122}};
 constexpr pw::Vec2 kLinkHint{349, 112};
-// Once the right link is taken the fingertip points, at both ends of the hand's pulse, at the
-// chain's right gap (the left one is mended by the link that goes in first).
-constexpr pw::Vec2 kRightGapHint{504, 530};
 constexpr pw::Vec2 kTubeHome{179, 237}, kTubeHint{87, 220};
 constexpr pw::Vec2 kBottleHome{810, 228}, kBottleHint{723, 198};
 
@@ -138,7 +135,7 @@ void cycle_view::chainBegan() {
   }
   if (chain_part_2->opacity() == kit::kReady && touches(chain_part_2)) {
     kit::effect("Button_Drop_Sound.mp3");
-    kit::movePointerHand(m, kRightGapHint);
+    kit::movePointerHand(m, {407, 531});
     chain_part_2->setOpacity(kit::kDragged);
   }
 }
@@ -157,11 +154,11 @@ void cycle_view::chainMoved() {
     // Whichever link goes in first mends the first gap.
     if (link.other->opacity() == kit::kReady) {
       popup_chain->setImage("popup-chain-2.png");
-      starBurst({490, 272}, 0.3f, 0.5f);
+      starBurst({488, 547}, 0.3f, 0.5f);
     }
     if (link.other->opacity() == kLinkPlaced) {
       popup_chain->setImage("popup-chain-3.png");
-      starBurst({317, 295}, 0.3f, 0.5f);
+      starBurst({576, 547}, 0.3f, 0.5f);
     }
     kit::effect("starTouch.mp3");
     kit::effect("coloring_selected.mp3");
@@ -322,7 +319,7 @@ void cycle_view::pumpBegan() {
     pump->setVisible(false);
   };
   if (pump->opacity() == kit::kReady && touches(pump)) {
-    takePump({821, 432});
+    takePump({776, 432});
     pump->setPosition(kit::design(m, 419, 168));
     pump_use->runAction(kit::fadeToMarker(0.5f, kit::kReady, kOffMarkers));
     pump->setOpacity(kit::kDragged);
@@ -346,7 +343,7 @@ void cycle_view::pumpBegan() {
     pump_use->setOpacity(kResting);
   }
   if (pump->opacity() == kSecondReady && touches(pump)) {
-    takePump({471, 424});
+    takePump({426, 424});
     // Armed once the half second is over: a fade from 255 down to 254 would read 254 from its
     // first frame on.
     puncture_tyre_1->runAction(pw::sequence(

@@ -104,7 +104,7 @@ bool cycle_view::init() {
   kit::addPointerHand(this, m, {886, 363}, 100, 0.8f, 2);
   constexpr kit::Start creamAnchor{.anchor = {0, 0.7f}};
   const kit::LayoutRow tools[] = {
-      {&trolly_item, "trolly-item-1.png", {919, 261}, 1, 0, hidden},
+      {&trolly_item, "trolly-item-1.png", {877, 275}, 1, 0, hidden},
       {&pattern_sprite, "pattern-1.png", {470, 316}, 1, 0, hidden},
       {&pattern_button, "pattern-btn.png", {-100, 524}},
       {&color_button, "color-btn.png", {-100, 366}},

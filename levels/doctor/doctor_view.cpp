@@ -39,8 +39,8 @@ bool doctor_view::init() {
   const kit::LayoutRow backRow[] = {{&background, "doctor-view-bg.png", {512, 384}}};
   kit::buildLayout(this, m, backRow);
   const kit::SkeletonRow people[] = {
-      {&boy_skeleton, "boy-walk-2", {204, 400}, 1.3f, 0, 0.2f, "cleaning-view-boy-brething"},
-      {&itching_boy_skeleton, "boy-itching", {191, 404}, 1, 0, 0.2f, "boy-itching", false},
+      {&boy_skeleton, "boy-walk-2", {204, 490}, 1.3f, 0, 0.2f, "cleaning-view-boy-brething"},
+      {&itching_boy_skeleton, "boy-itching", {191, 494}, 1, 0, 0.2f, "boy-itching", false},
       {&mother_skeleton,
        "doctor-view-mother",
        {819, 678},
@@ -103,7 +103,7 @@ bool doctor_view::init() {
       {&thought_bubble, "popup.png", {540, 517}, 0, 0, {.anchor = {0, 0}}},
       {&bubble_juice, "popup-juice.png", {551, 534}, 0},
       {&table_straw, "straw.png", {535, 379}, 0.4f, 0, hidden},
-      {&table_juice, "juice.png", {553, 309}, 0.4f, 0, {.visible = false, .anchor = {0.5f, 0}}},
+      {&table_juice, "juice.png", {553, 316}, 0.4f, 0, {.visible = false, .anchor = {0.5f, 0}}},
       {&table_glass, "glass.png", {555, 348}, 0.4f, 0, hidden},
       {&table_orange, "orange-use.png", {520, 384}, 0.4f, 0, hidden},
       {&juice_popup, "juice-popup.png", {512, 384}, 0},

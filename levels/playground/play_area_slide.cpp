@@ -58,16 +58,16 @@ void play_area_view::slidePlaced(int part) {
 
 void play_area_view::nailPlaced(PieceId nail) {
   if (nail == kNail1) {
-    kit::movePointerHand(m, {666, 336});
+    kit::movePointerHand(m, {617, 432});
     hammer->runAction(
-        pw::sequence(pw::spawn(pw::moveTo(0.5f, kit::design(m, 733, 340)), kit::fadeToReady(0.5f)),
+        pw::sequence(pw::spawn(pw::moveTo(0.5f, kit::design(m, 684, 436)), kit::fadeToReady(0.5f)),
                      slideStep(14)));
     nail_1->setOpacity(kPlaced);
     return;
   }
-  kit::movePointerHand(m, {621, 129});
+  kit::movePointerHand(m, {569, 220});
   hammer->runAction(
-      pw::sequence(pw::spawn(pw::moveTo(0.5f, kit::design(m, 687, 132)), kit::fadeToReady(0.5f)),
+      pw::sequence(pw::spawn(pw::moveTo(0.5f, kit::design(m, 635, 223)), kit::fadeToReady(0.5f)),
                    slideStep(17)));
   nail_2->setOpacity(kPlaced);
 }
@@ -77,10 +77,10 @@ void play_area_view::hammerStrokes() {
   if (!touches(hammer)) return;
   if (nail_1->opacity() == kPlaced && hammer->opacity() == kit::kReady && hammer_count == 0) {
     kit::effect("click_2.mp3");
-    handAt({{643, 320}}, false);
+    handAt({{610, 399}}, false);
     hammer->runAction(pw::sequence(
         pw::spawn(hammerBlow(), slideStep(22)), pw::delay(0.2f),
-        pw::spawn(pw::fadeTo(0.5f, kit::kDragged), pw::moveTo(0.5f, kit::design(m, 717, 338))),
+        pw::spawn(pw::fadeTo(0.5f, kit::kDragged), pw::moveTo(0.5f, kit::design(m, 684, 417))),
         pw::delay(0.5f), slideStep(15)));
     nail_1->runAction(nailFrames("nail-1.png", "nail-2.png"));
     hammer->setOpacity(kReturning);
@@ -103,12 +103,12 @@ void play_area_view::hammerStrokes() {
   if (nail_2->opacity() == kPlaced && hammer_count == 5) {
     kit::effect("click_2.mp3");
     hammer->stopAllActions();
-    handAt({{591, 126}}, false);
+    handAt({{559, 197}}, false);
     hammer->runAction(pw::spawn(hammerBlow(), slideStep(22)));
     nail_2->runAction(nailFrames("nail-1.png", "nail-2.png"));
     hammer->runAction(pw::sequence(
         pw::delay(0.2f),
-        pw::spawn(pw::fadeTo(0.5f, kit::kDragged), pw::moveTo(0.5f, kit::design(m, 667, 133))),
+        pw::spawn(pw::fadeTo(0.5f, kit::kDragged), pw::moveTo(0.5f, kit::design(m, 635, 204))),
         slideStep(18)));
     hammer_count = 6;
   }

@@ -81,7 +81,7 @@ void play_area_view::tent_hand_manage(int n) {
                              pw::callback([this] { random_popup_play_view(); })));
       pw::Audio::playEffect("Button_Pick_Up_Sound].mp3", true);
       walking_boy->runAction(pw::sequence(
-          pw::moveTo(kEntranceSeconds, kit::design(m, 237, 459)), pw::show(), pw::callback([this] {
+          pw::moveTo(kEntranceSeconds, kit::design(m, 237, 490)), pw::show(), pw::callback([this] {
             kit::switchAnimation(walking_boy, "cleaning-view-boy-brething", 0.1f);
           })));
       break;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kScene = "play_area_view";
 constexpr int kHandZ = 10, kRideZ = 10, kOverlayZ = 10;
-constexpr pw::Vec2 kPopupAway{336, 439}, kPopupShown{447, 505};
+constexpr pw::Vec2 kPopupAway{336, 439}, kPopupShown{760, 600};
 constexpr pw::Vec2 kSwingRideHand{556, 555}, kSlideRideHand{769, 306};
 // A ride's sounds stop after 5 s, the ride fades out after 6 s.
 constexpr float kRideSeconds = 6, kRideSoundsSeconds = 5;
@@ -88,7 +88,7 @@ bool play_area_view::init() {
   kit::addProgressBar(this, m, 0, {-40, 198});
   const kit::LayoutRow swingDone[] = {
       {&swing_outline, "swing-shadow.png", {610, 224}, 1, 0, hidden},
-      {&swing_backdrop, "bg-swing.png", {681, 423}, 1, 0, clear},
+      {&swing_backdrop, "bg-swing.png", {616, 383}, 1, 0, clear},
   };
   kit::buildLayout(this, m, swingDone);
 
@@ -101,7 +101,7 @@ bool play_area_view::init() {
       {&nail_1, "nail-1.png", {1200, 54}, 1, 4, {.opacity = kReturning}},
       {&nail_2, "nail-1.png", {1200, 54}, 1, 0, {.opacity = kPlaced}},
       {&hammer, "hammer-2.png", {1200, 340}, 1, 4},
-      {&slide_backdrop, "bg-slider.png", {812, 206}, 1, 0, clear},
+      {&slide_backdrop, "bg-slider.png", {571, 348}, 1, 0, clear},
   };
   kit::buildLayout(this, m, slide);
 
@@ -112,7 +112,7 @@ bool play_area_view::init() {
   const kit::LayoutRow tent[] = {
       {&pillow, "tent-pillow.png", {-173, 94}, 0.7f, 0, {.opacity = kReturning}},
       {&tent_dog, "tent-dog.png", {540, 273}, 1, 0, clear},
-      {&tent_backdrop, "bg-tent.png", {390, 397}, 1, 0, clear},
+      {&tent_backdrop, "bg-tent.png", {513, 382}, 1, 0, clear},
   };
   kit::buildLayout(this, m, tent);
 
@@ -132,7 +132,7 @@ bool play_area_view::init() {
   const kit::SkeletonRow rides[] = {
       {&swing_ride, "swing", {616, 96}, 1, kRideZ, 0.2f, "animation"},
       {&slide_ride, "slider", {621, 4}, 1, kRideZ, 0.2f, "animation"},
-      {&walking_boy, "boy-walk-2", {-237, 459}, 1.3f, 0, 0.5f, "cleaning-view-boy-walk"},
+      {&walking_boy, "boy-walk-2", {-237, 490}, 1.3f, 0, 0.5f, "cleaning-view-boy-walk"},
   };
   kit::buildSkeletons(this, m, rides);
   swing_ride->setOpacity(0);

@@ -109,7 +109,7 @@ bool robot_view::init() {
       {&dust[1], "cell-circuit-dust-2.png", kMiddle, 0},
       {&dust[2], "cell-circuit-dust-3.png", kMiddle, 0},
       {&dust[3], "cell-circuit-dust-4.png", kMiddle, 0},
-      {&towel, "robot_towel.png", {1200, 369}},
+      {&towel, "robot_towel.png", {1200, 369}, 1, 1},
       {&cell1, "cell-1.png", {1200, 393}, 1, 0, waiting},
       {&cell2, "cell-2.png", {1200, 393}, 1, 0, waiting},
   };

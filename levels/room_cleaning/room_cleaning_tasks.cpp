@@ -35,7 +35,7 @@ constexpr Book kShelfBooks[] = {
 };
 // Where the five books of the close-up go as it opens.
 constexpr pw::Vec2 kPopupBookAt[View::kBooksInPopup] = {
-    {409, 607}, {614, 151}, {403, 160}, {516, 169}, {537, 343}};
+    {409, 594}, {614, 151}, {403, 160}, {516, 169}, {537, 351}};
 
 // The new lamp top is fitted when its box holds one of these.
 constexpr pw::Vec2 kLampTopTargets[] = {{397, 655}, {537, 663}};

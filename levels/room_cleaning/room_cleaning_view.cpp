@@ -53,7 +53,7 @@ bool room_cleaning_view::init() {
       {&small_shoe, "small-shoe.png", {72, 262}},
   };
   kit::buildLayout(this, m, back);
-  kit::addStoryPanel(this, m, 0, {517, -70});
+  kit::addStoryPanel(this, m, 1, {517, -70});
   kit::addStoryLabel(this, m, kStoryLine);
   for (int i = 0; i < kPrints; ++i) {
     const kit::LayoutRow print[] = {{&shoe_prints[i], "shoe-print.png", kPrintAt[i], 1, 2}};

@@ -5,6 +5,9 @@
 #include <limits>
 #include <span>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/core/std_shims.h"
 
 namespace desktop {
 
@@ -12,8 +15,12 @@ namespace {
 
 template <class T>
 bool whole(std::string_view s, T& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    return pw::parseWhole(s, out);
+  } else {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  }
 }
 
 // Game seconds, from 0 to a day.

@@ -22,9 +22,9 @@ class Constraints(unittest.TestCase):
     def test_known_misses_still_miss(self):
         # a hint that lands now belongs in RULES, where the suite keeps it landing
         pack = constraints.Pack(pc.PACK)
-        for rule in constraints.KNOWN_MISSES:
+        for rule in constraints.KNOWN_MISSES + constraints.KNOWN_FAULTS:
             with self.subTest(rule[-1]):
-                self.assertIsNotNone(constraints.check_rule(pack, rule), "it lands: move it into RULES")
+                self.assertIsNotNone(constraints.check_rule(pack, rule), "it holds: move it into RULES")
 
     def test_level_icons_do_not_overlap(self):
         self.assertEqual(constraints.icon_overlaps(constraints.Pack(pc.PACK)), [])
@@ -33,6 +33,9 @@ class Constraints(unittest.TestCase):
         for name, longest in constraints.voice_limits().items():
             with self.subTest(name):
                 self.assertLessEqual(constraints.mp3_seconds(pc.path(name)), longest + 0.15)
+
+    def test_story_lines_are_heard_as_loud_as_praise(self):
+        self.assertEqual(constraints.voice_loudness(pc.PACK), [])
 
 
 class RuleChecks(unittest.TestCase):
@@ -95,6 +98,20 @@ class RuleChecks(unittest.TestCase):
                 self.assertEqual(constraints.check_rule(fake, rule) is not None, faulty)
 
 
+class Loudness(unittest.TestCase):
+    def test_pauses_and_padding_do_not_count(self):
+        import math
+
+        from assetgen import sounds
+
+        tone = [8000, -8000] * 11025  # 1 s of a square wave at 8000 of 32768
+        level = 20 * math.log10(8000 / 32768.0)
+        for samples in (tone, [0] * 5000 + tone + [0] * 30000 + tone, [3] * 40000 + tone):
+            with self.subTest(len(samples)):
+                self.assertAlmostEqual(sounds.active_level(samples), level, delta=0.2)
+        self.assertAlmostEqual(sounds.active_level(tone + [v // 10 for v in tone]), level - 3.0, delta=0.2)  # half of it 20 dB down
+
+
 class PixelChecks(unittest.TestCase):
     """The pixel readers on a small pack written into a folder of the test's own: a hand, a
     picture with a hole, two pictures over each other and a skeleton with one region."""
@@ -111,6 +128,12 @@ class PixelChecks(unittest.TestCase):
         holey.putpixel((3, 4), (0, 0, 0, 0))
         holey.save(os.path.join(d, "holey.png"))
         Image.new("RGBA", (20, 10), (200, 0, 0, 255)).save(os.path.join(d, "bar.png"))
+        Image.new("RGBA", (40, 10), (0, 0, 200, 255)).save(os.path.join(d, "wide.png"))
+        # a jug 20 wide and 10 tall pouring a stream 2 wide and 20 long from its right side
+        jug = Image.new("RGBA", (20, 30), (0, 0, 0, 0))
+        jug.paste((250, 160, 0, 255), (0, 0, 20, 10))
+        jug.paste((250, 160, 0, 255), (15, 10, 17, 30))
+        jug.save(os.path.join(d, "jug.png"))
         # the skeleton's one region, 10 x 6, opaque in its left half (reaching its left edge)
         page = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
         page.paste((0, 200, 0, 255), (2, 2, 7, 8))
@@ -155,6 +178,7 @@ class PixelChecks(unittest.TestCase):
         for rule, faulty in cases:
             with self.subTest(rule[0], rule=rule):
                 self.assertEqual(constraints.check_rule(self.pack, rule) is not None, faulty)
+
         # a fingertip 14.5 right of the hand's centre (hand.png's), with the hand at (0, 100)
         self.pack.fingertip = lambda name: (14.5, 0.0)
 
@@ -168,6 +192,47 @@ class PixelChecks(unittest.TestCase):
         near = lambda d: check("tip_on", 40, d)
         self.assertIsNotNone(near(8))  # the fingertip at x 14.5 is 15.5 short of the bar
         self.assertIsNone(near(16))
+
+    def test_support_pouring_contact_and_depth(self):
+        at, area = constraints.at, constraints.area
+        bar = at("bar.png", 20, 100)  # x 10 to 30, y 95 to 105
+        left, right = at("bar.png", 10, 100), at("bar.png", 30, 100)
+        cases = [
+            # the bar's foot is its bottom row, at y 95
+            (("rests_on", bar, area(0, 90, 40, 95), 4, ""), False),
+            (("rests_on", bar, area(0, 80, 40, 85), 4, ""), True),  # 10 points above the board
+            (("rests_on", bar, area(0, 90, 20, 95), 4, ""), True),  # half of it over the edge
+            (("rests_on", bar, [area(0, 90, 15, 95), area(15, 60, 40, 95)], 4, ""), False),
+            (("rests_on", bar, bar, 4, ""), False),  # in a box that holds it
+            # the jug at (50, 100) pours from x 55..57 down to y 85
+            (("pours_into", at("jug.png", 50, 100), at("bar.png", 56, 85), ""), False),
+            (("pours_into", at("jug.png", 50, 100), at("bar.png", 80, 85), ""), True),
+            (("pours_into", at("jug.png", 50, 100), at("bar.png", 56, 120), ""), True),
+            # hand.png's fingertip is 14.5 right of its middle: held at (0, 100) it is 15.5 short of x 30
+            (("contact", "hand.png", "right", [(0, 100)], at("bar.png", 40, 100), 8, ""), True),
+            (("contact", "hand.png", "right", [(0, 100), (10, 100)], at("bar.png", 40, 100), 16, ""), False),
+            (("contact", "hand.png", (31, 0), [(0, 100)], at("bar.png", 40, 100), 0, ""), False),
+            (("contact", None, None, [(35, 100), (49, 104)], at("bar.png", 40, 100), 0, ""), False),
+            (("contact", None, None, [(35, 100), (60, 100)], at("bar.png", 40, 100), 5, ""), True),
+            # two bars side by side are one 40 x 10 picture at their middle
+            (("hand_over", [left, right], at("wide.png", 20, 100), 0, ""), False),
+            (("hand_over", [left, right], at("wide.png", 22, 100), 1, ""), True),
+            (("hand_over", [left, right], at("bar.png", 20, 100), 2, ""), True),
+            # the bar under another that covers half of it, or over it
+            (("drawn_above", bar, [(bar, 1), (left, 0)], 1.0, ""), False),
+            (("drawn_above", bar, [(bar, 0), (left, 0)], 0.9, ""), True),  # the same z: added later is over
+            (("drawn_above", bar, [(left, 0), (bar, 0)], 1.0, ""), False),
+            (("clear_of", bar, [left], 0.6, ""), False),
+            (("clear_of", bar, [left], 0.4, ""), True),
+            # a quarter of a bar at (5, 100) lies left of the screen
+            (("in_view", at("bar.png", 5, 100), [], 0.7, ""), False),
+            (("in_view", at("bar.png", 5, 100), [], 0.8, ""), True),
+            (("in_view", at("bar.png", 5, 100), [at("bar.png", 20, 100)], 0.7, ""), True),  # and 5 more under a bar
+        ]
+
+        for rule, faulty in cases:
+            with self.subTest(rule[0], rule=rule):
+                self.assertEqual(constraints.check_rule(self.pack, rule) is not None, faulty)
 
 
 if __name__ == "__main__":

@@ -210,14 +210,14 @@ TEST_F(KitTest, MoreGamesAndTheHiddenNextButton) {
 
   // The next button does nothing while hidden, and leads on once the level is finished.
   clearEvents();
-  tap(980, 479);
+  tap(980, 583);
   stepFrames(1);
   EXPECT_EQ(runningClass(), "kit_probe");
   kit::finishCelebration(p, p->m, 4);
   EXPECT_EQ(next_level, 4);
   stepFrames(3);
   EXPECT_TRUE(p->m.next_button->isVisible());
-  tap(980, 479);
+  tap(980, 583);
   stepFrames(1);
   if (kit::hasScene("Loading_AD")) {
     EXPECT_EQ(runningClass(), "Loading_AD");

@@ -135,7 +135,7 @@ TEST_F(BathRoomTest, EachStepOpensWithTheHandAndToolsInPlace) {
   } rows[] = {
       {Step::kUndress, {305, 214}, 0, {{"cloth tub", bath->cloth_tub, {730, 158}}}},
       {Step::kTouchGel, {161, 456}, 0, {{"cloth tub", bath->cloth_tub, {1200, 158}}}},
-      {Step::kTouchShower, {585, 488}, 100, {{"gel bottle", bath->gel_bottle, {-100, 483}}}},
+      {Step::kTouchShower, {617, 488}, 100, {{"gel bottle", bath->gel_bottle, {-100, 483}}}},
       {Step::kPumpStrokes,
        {960, 366},
        100,

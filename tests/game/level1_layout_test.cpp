@@ -227,7 +227,7 @@ TEST_F(Level1Layout, BathRoom) {
        0.5f,
        "boy-walking"},
       {"shower", s->shower, "shower.png", d(491, 601), k(1)},
-      {"shower_button", s->shower_button, "shower-btn.png", d(579, 409), k(1)},
+      {"shower_button", s->shower_button, "shower-btn.png", d(611, 409), k(1)},
       {"cloth_tub", s->cloth_tub, "clothtub.png", d(1200, 158), k(1)},
       {"cloth", s->cloth, "cloth.png", d(699, 159), k(1), 0, false},
       {"boy_in_cloth", s->boy_in_cloth, "boy-in-cloth.png", d(441, 278), k(1), 0, false},

@@ -56,7 +56,6 @@ TEST_F(RoomCleaningLayout, EveryRowInDrawingOrder) {
       {"background", s->background, "bathview-room-bg.png", {512, 384}, u},
       {"shoe_rack", s->shoe_rack, "room-cleaning-shoe-rack.png", {54, 285}, 0.2f * u},
       {"small_shoe", s->small_shoe, "small-shoe.png", {72, 262}, u},
-      {"story_panel", s->m.story_panel, "story-panel.png", {517, -70}, u},
       {"pillow_1", s->pillow_1, "pillow-1.png", {520, 302}, u},
       {"pillow_2", s->pillow_2, "pillow-2.png", {800, 314}, u},
       {"photo_frame", s->photo_frame, "frame.png", {835, 420}, u},
@@ -109,12 +108,14 @@ TEST_F(RoomCleaningLayout, EveryRowInDrawingOrder) {
       {"level_button", s->m.level_button, "level-btn.png", {51, 43}, hud},
       {"more_games_button", s->m.more_games_button, "more-games-btn.png", {980, 43}, hud},
       {"next_button", s->m.next_button, "next-btn.png", {51, 138}, 0, 0, hidden},
+      // the panel and its words lie over the boy standing beside them
+      {"story_panel", s->m.story_panel, "story-panel.png", {517, -70}, u, 1},
       {"story_label",
        s->m.story_label,
        "OMG ! I have messed up. Let me help my mommy in cleaning the room.",
        {540, 40},
        1,
-       1,
+       2,
        true,
        0},
   };

@@ -118,7 +118,7 @@ TEST_F(DoctorTasks, EveryStepIsEnteredInPlayOrderUpToTheFinish) {
     const pw::Node* piece;
     float y;
   } drink[] = {{doctor->table_straw, 379},
-               {doctor->table_juice, 309},
+               {doctor->table_juice, 316},
                {doctor->table_glass, 348},
                {doctor->table_orange, 384}};
   for (const auto& piece : drink) EXPECT_EQ(at(piece.piece), pw::Vec2(1200, piece.y));

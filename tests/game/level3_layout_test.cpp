@@ -53,8 +53,8 @@ TEST_F(DoctorLayout, EveryRowInDrawingOrderWithItsPlaceScaleAndStartState) {
   const pw::Vec2 lens{528, 327};
   const std::vector<Row> rows = {
       {"background", d->background, "doctor-view-bg.png", {512, 384}, u},
-      {"boy", d->boy_skeleton, "boy-walk-2.json", {204, 400}, 1},
-      {"itching boy", d->itching_boy_skeleton, "boy-itching.json", {191, 404}, 1, 0, hidden},
+      {"boy", d->boy_skeleton, "boy-walk-2.json", {204, 490}, 1},
+      {"itching boy", d->itching_boy_skeleton, "boy-itching.json", {191, 494}, 1, 0, hidden},
       {"mother", d->mother_skeleton, "doctor-view-mother.json", {819, 678}, 1},
       {"boy treated", d->doctor_boy_skeleton, "doctor-view-boy.json", {357, 584}, 1, 0, hidden},
       {"drawer 2 back", d->drawer_2_back, "drawer-open-2-back.png", {237, 216}, u, 0, hidden},
@@ -84,7 +84,7 @@ TEST_F(DoctorLayout, EveryRowInDrawingOrderWithItsPlaceScaleAndStartState) {
       {"thought bubble", d->thought_bubble, "popup.png", {540, 517}, 0, 0, true, 255, {0, 0}},
       {"bubble juice", d->bubble_juice, "popup-juice.png", {551, 534}, 0},
       {"table straw", d->table_straw, "straw.png", {535, 379}, 0.4f * u, 0, hidden},
-      {"table juice", d->table_juice, "juice.png", {553, 309}, 0.4f * u, 0, hidden, 255, {0.5f, 0}},
+      {"table juice", d->table_juice, "juice.png", {553, 316}, 0.4f * u, 0, hidden, 255, {0.5f, 0}},
       {"table glass", d->table_glass, "glass.png", {555, 348}, 0.4f * u, 0, hidden},
       {"table orange", d->table_orange, "orange-use.png", {520, 384}, 0.4f * u, 0, hidden},
       {"juice popup", d->juice_popup, "juice-popup.png", {512, 384}, 0},

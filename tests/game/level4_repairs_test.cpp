@@ -45,7 +45,7 @@ TEST_P(ChainOrder, TheLinksWaitForTheCloseUpAndTheFirstOneInMendsTheFirstGap) {
   EXPECT_EQ(first->opacity(), cycle_view::kLinkPlaced);
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(cycle->popup_chain->imageName(), "popup-chain-2.png");
-  EXPECT_EQ(at(cycle->star_particle.get()), pw::Vec2(490, 272));
+  EXPECT_EQ(at(cycle->star_particle.get()), pw::Vec2(488, 547));
   EXPECT_FLOAT_EQ(cycle->star_particle->scale(), 0.3f);
   EXPECT_EQ(cycle->cycle_state, State::kChainOpen);
 
@@ -53,7 +53,7 @@ TEST_P(ChainOrder, TheLinksWaitForTheCloseUpAndTheFirstOneInMendsTheFirstGap) {
   EXPECT_EQ(mended,
             (Sounds{"Button_Drop_Sound.mp3", "praise", "starTouch.mp3", "coloring_selected.mp3"}));
   EXPECT_EQ(cycle->popup_chain->imageName(), "popup-chain-3.png");
-  EXPECT_EQ(at(cycle->star_particle.get()), pw::Vec2(317, 295));
+  EXPECT_EQ(at(cycle->star_particle.get()), pw::Vec2(576, 547));
   EXPECT_EQ(cycle->cycle_state, State::kChainRepaired);
   EXPECT_EQ(cycle->chain_part_1->opacity(), cycle_view::kChainMended);
   EXPECT_EQ(cycle->chain_sprite->imageName(), "cycle-chain-2.png");
@@ -81,7 +81,7 @@ TEST_F(CycleTest, ALinkLetGoAwayFromTheChainGoesHomeAndCanBeTakenAgain) {
   PW_REQUIRE_ASSETS();
   playTo(kLinks);
   down(416, 122);
-  EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(504, 530));
+  EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(407, 531));
   move(150, 200);
   EXPECT_EQ(playedBy([&] { up(150, 200); }), Sounds{"woosh.mp3"});
   EXPECT_EQ(at(cycle->chain_part_2), pw::Vec2(416, 122));
@@ -262,8 +262,8 @@ TEST_F(CycleTest, TheHandPointsAtEachTaskAsItOpens) {
       {kTowel, {831, 184}, 0},         {kChain, {505, 228}, 0},        {kLinks, {349, 112}, 0},
       {kSeat, {442, 380}, 0},          {kCreamLower, {87, 220}, 0},    {kCreamUpper, {87, 220}, 0},
       {kOilRight, {723, 198}, 0},      {kOilLeft, {723, 198}, 0},      {kPump, {741, 175}, 0},
-      {kStrokeOne, {821, 432}, 100},   {kStrokeTwo, {821, 432}, 100},  {kPumpLeft, {347, 138}, 0},
-      {kStrokeThree, {471, 424}, 100}, {kStrokeFour, {471, 424}, 100},
+      {kStrokeOne, {776, 432}, 100},   {kStrokeTwo, {776, 432}, 100},  {kPumpLeft, {347, 138}, 0},
+      {kStrokeThree, {426, 424}, 100}, {kStrokeFour, {426, 424}, 100},
   };
   for (const auto& row : rows) {
     playTo(row.task);

@@ -122,7 +122,7 @@ TEST_F(CycleTest, EveryStateIsEnteredOnceInPlayOrderAndTheNextButtonLeadsOn) {
   EXPECT_EQ(cycle->chain_sprite->imageName(), "cycle-chain-2.png");
   EXPECT_EQ(cycle->cream_clock->imageName(), "clock-12.png");
   pw::RefPtr<cycle_view> keep(cycle);
-  tapAt({980, 479});
+  tapAt({980, 583});
   stepFrames(1);
   EXPECT_EQ(runningClass(), "Loading_AD");
 }

@@ -73,7 +73,6 @@ TEST_F(Level6Layout, EveryRowInPlaceAndInOrder) {
   };
   for (int i = 0; i < robot_view::kDusts; ++i) rows.push_back({"dust", r->dust[i], {512, 384}, 0});
   std::vector<Row> rest = {
-      {"towel", r->towel, {1200, 369}},
       {"cell1", r->cell1, {1200, 393}, 1, waiting},
       {"cell2", r->cell2, {1200, 393}, 1, waiting},
       {"progress_back", r->m.progress_back, {-40, 387}},
@@ -89,6 +88,8 @@ TEST_F(Level6Layout, EveryRowInPlaceAndInOrder) {
       {"next_button", r->m.next_button, {51, 138}, 0, 255, false},
   };
   rest.insert(rest.end(), std::begin(hud), std::end(hud));
+  // the towel, while it rubs, is drawn over the hint hand that points at the dust
+  rest.push_back({"towel", r->towel, {1200, 369}, 1, 255, true, 1});
   rows.insert(rows.end(), rest.begin(), rest.end());
   rows.push_back({"icon_ad_frame", r->m.icon_ad_frame, {943, 607}, 1, 255, true, 10});
 

@@ -73,7 +73,7 @@ TEST_F(PlaygroundTest, TheBuildsLeadToTheBoyAndTheFirstPopupWithoutAFinish) {
       {13, "effect", "play", "pop_up_close.mp3"},
   });
   EXPECT_EQ(view->tent_backdrop->opacity(), 255);
-  EXPECT_EQ(at(view->walking_boy), (pw::Vec2{237, 459}));
+  EXPECT_EQ(at(view->walking_boy), (pw::Vec2{237, 490}));
   EXPECT_EQ(view->walking_boy->currentAnimation(), "cleaning-view-boy-brething");
   EXPECT_EQ(view->tent_dog->opacity(), 0);
 

@@ -45,8 +45,9 @@ TEST_F(Rides, ThePictureStartsARideOnlyWhenFullyThere) {
   pw::Sprite* asked =
       view->swing_backdrop->numberOfRunningActions() ? view->swing_backdrop : view->slide_backdrop;
   pw::Sprite* other = asked == view->swing_backdrop ? view->slide_backdrop : view->swing_backdrop;
-  const pw::Vec2 askedAt = asked == view->swing_backdrop ? pw::Vec2{500, 650} : pw::Vec2{900, 100};
-  const pw::Vec2 otherAt = asked == view->swing_backdrop ? pw::Vec2{900, 100} : pw::Vec2{500, 650};
+  // The finished rides overlap: (500, 650) is on the swing alone, (290, 90) on the slide alone.
+  const pw::Vec2 askedAt = asked == view->swing_backdrop ? pw::Vec2{500, 650} : pw::Vec2{600, 300};
+  const pw::Vec2 otherAt = asked == view->swing_backdrop ? pw::Vec2{290, 90} : pw::Vec2{500, 650};
   struct Moment {
     double at;  // seconds after the entrance began
     pw::Vec2 where;

@@ -25,15 +25,25 @@ box is the picture's size times its scale around its anchor point (the centre un
   opaque pixels) have the same height and stand on the same foot line, within `tol` points;
 - hangs: a picture's figure hangs from another's: its top within `tol` points of the other's
   bottom (the clothes from their hanger, with no hanger of their own);
-- uncut: no atlas region of a skeleton has opaque pixels on its edge (a bun cut flat, a heap of
+- uncut: no atlas region of a skeleton (or a picture) has opaque pixels on its edge (a bun cut flat, a heap of
   foam ending in a straight line);
 - tip_on: a hint's fingertip (at both ends of the pulse) lies within `near` points of the
   target's drawn pixels, not only inside its box;
 - tip_clear: a hint's fingertip (at both ends of the pulse) is on none of the pictures drawn
   over its target (the hint does not seem to point at them);
 - in_view: at least that share of a picture's opaque pixels is not covered by the opaque
-  pixels of the pictures or skeletons (setup pose) drawn over it; on: at least that share lies
+  pixels of the pictures or skeletons (setup pose) drawn over it, nor off the screen; on: at least that share lies
   on the opaque pixels of the pictures under it (the gel on the hair).
+- spans: every row of a picture lies between the outermost drawn pixels of the pictures beside
+  it (a rung between the ladder's rails), give or take `overhang` points;
+- rests_on: a thing's foot (its lowest drawn pixels) lies on what holds it or within `tol`
+  points above it; pours_into: a pouring picture's stream ends (its lowest drawn rows), or a
+  spray's drops pass, in the target's drawn box or pixels; contact: a tool's working part (an
+  edge of its drawn pixels or an offset), held where the scene works it, lies within `near`
+  points of its target's drawn pixels; hand_over: a picture that replaces others (or another)
+  draws the same box; drawn_above: what a scene draws over a piece (by z, then as added) leaves
+  that share of it in view; clear_of: at most that share of a picture lies on others (an
+  `area` of the design space counts as drawn; what lies off the screen counts as out of view);
 - voice: the longest a spoken clip may last before the scene's next line or music change.
 """
 
@@ -70,6 +80,41 @@ def hint(x, y, rotation, pulse, target, why):
     return ("hint", (x, y), rotation, pulse, target, why)
 
 
+def area(x0, y0, x1, y1):
+    """A box of the design space (y up) that counts as drawn: the top of a shelf board, the floor,
+    the words on the story panel."""
+    return ("area", (x0, y0, x1, y1))
+
+
+def spray(plist, origin, rotation, scale, life):
+    """A particle effect placed as a scene places it: at a design point, turned (degrees
+    clockwise, as the engine turns nodes), scaled, with the lifespan the scene gives it."""
+    return ("spray", plist, origin, rotation, scale, life)
+
+
+def shelf_board(k):
+    """The top of the close-up bookshelf's board k (1 at the top), as the room cleaning scene
+    places the shelf: centred at (512, 384), 422 x 632."""
+    from assetgen import props
+
+    top = 700 - props.SHELF_TOPS[k - 1]
+    return area(311, top - 2 * props.BOARD, 713, top)
+
+# The pump's hose ends 50 points left of and 3 below its middle (the tyre's valve, props.VALVE_ANGLE).
+PUMP_HOSE_END = (-50, -3)
+
+# Where the playground's pieces are placed (the scene's piece rows); the tent's parts grow to full
+# size there.
+SWING_AT = {1: (364, 356), 2: (867, 356), 3: (839, 388), 4: (392, 387), 5: (617, 625), 6: (531, 436),
+            7: (704, 438), 8: (618, 242)}
+SLIDE_AT = {1: (778, 400), 2: (717, 412), 3: (691, 573), 4: (740, 544), 5: (770, 489), 6: (798, 430),
+            7: (813, 368), 8: (822, 301), 9: (825, 235), 10: (612, 496), 11: (539, 330), 12: (431, 174)}
+TENT_AT = {1: (513, 186), 2: (513, 411), 3: (513, 363), 4: (513, 546), 5: (513, 253), 6: (513, 412)}
+# The tent's drawing order as the scene builds it: its parts (parts 3 and 4 lifted to z 2, 5 and 6
+# to z 3 as they are picked up), then the pillow (z 0 once placed) and the dog (one above it).
+TENT_STACK = [(at("tent-part-%d.png" % k, *TENT_AT[k]), z) for k, z in ((1, 0), (2, 0), (3, 2), (4, 2), (5, 3), (6, 3))] + [
+    (at("tent-pillow.png", 502, 202), 0), (at("tent-dog.png", 540, 273), 1)]
+
 RULES = [
     # -- the kit: HUD, story panel, icon-ad frame, backgrounds --------------------------------
     ("size", "trans-bg.png", FULL, "the popup dimmer covers the 1024 x 768 design space"),
@@ -86,6 +131,7 @@ RULES = [
      "exit popup: No (907, 487) and More (907, 357) unscaled"),
     ("covers_all", at("story-panel.png", 517, 47), [(140, 0), (940, 80)],
      "story labels 800 x 80 at (540, 40) lie on the risen panel at (517, 47)"),
+    ("in_view", at("story-panel.png", 517, 47), [], 0.995, "the risen story panel at (517, 47) ends at the screen's edge"),
     ("covers_all", at("Frame_.png", 77, 89), [(27, 49), (127, 149)],
      "icon-ad frame at F = (77, 89) around the 100 x 100 icon at (77, 99)"),
     ("size", "pointer-hand.png", (200, 320, 80, 160),
@@ -161,8 +207,8 @@ RULES = [
                                                skel("boy", (578, 498), 0.32)],
      0.9, "muddy room run_action 11: the second pillow lands at (800, 314)"),
 ] + [
-    ("in_view", at("shower-btn.png", 579, 409), [boy], 1.0,
-     "bath room: the shower button at (579, 409) is not on the ear of %s" % who)
+    ("in_view", at("shower-btn.png", 611, 409), [boy], 1.0,
+     "bath room: the shower button at (611, 409) is not on the ear of %s" % who)
     for boy, who in ((at("boy-without-cloth.png", 441, 278), "the boy undressed at (441, 278)"),
                      (at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), "the boy drying at (475, 259)"),
                      (at("boy-without-cloth.png", 483, 266), "the dried boy at (483, 266)"),
@@ -173,6 +219,10 @@ RULES = [
     for gel, x, y, least in (("gel-applied.png", 447, 490, 0.85), ("gel-bubble.png", 424, 476, 0.5),
                              ("gel-bubble.png", 458, 492, 0.5), ("gel-bubble.png", 507, 481, 0.5))
 ] + [
+    # the shower's spray at (475, 567), turned by -30 and scaled about 1.1 (1.2 across, 1 up), its
+    # drops living 0.6 s: they fall on the boy dancing under it
+    ("pours_into", spray("shower_particle_final.plist", (475, 567), -30, 1.1, 0.6),
+     at("boy-bathing-bathview-boy-dancing_0.png", 435, 282), "bath room step 5: the shower's water falls on the boy"),
     ("tip_clear", (209, 380), 0, (0.4, 0.6), [at("chair.png", 198, 341)],
      "muddy room: the first hint points at the bookshelf, not at the chair (198, 341) in front of it"),
     ("opaque", "bathview-home-outside-bg.png", "walk home: the street picture has no hole to draw black"),
@@ -180,6 +230,11 @@ RULES = [
     ("uncut", sk, "the %s skeleton's parts are whole: no shape is cut straight at a region's edge" % sk)
     for sk in ("boy", "boy-walk-2", "bathtub", "mother-talking", "mother-sitting", "doctor-view-mother",
                "main-screen-mother")
+] + [
+    ("uncut", btn, "%s is whole: its disc and shadow end inside the picture" % btn)
+    for btn in ("level-btn.png", "more-games-btn.png", "next-btn.png", "done-btn.png", "reset-btn.png", "yes.png",
+                "no.png", "play-btn.png", "CloseNormal.png", "Loading_Screen_More_Games_Button.png",
+                "Loading_Screen_play_button.png")
 ] + [
     ("opaque", "bathview-room-bg.png", "muddy room: the room picture has no hole"),
     ("opaque", "bathview-bathroom-bg.png", "bath room: the bathroom picture has no hole"),
@@ -224,8 +279,35 @@ RULES = [
      "room cleaning step 14: the brush at (585, 216) is off the shoe's coat at (495, 414)"),
     ("apart", at("polish-towel.png", 805, 210), at("shoe-dust-4.png", 640, 463),
      "room cleaning step 11: the towel at (805, 210) is off the dust at (640, 463)"),
+    # (the breathing boy, placed at (992, 417), shows his legs at x 860 to 950 below y 170)
+    ("drawn_above", at("story-panel.png", 517, 47), [(at("story-panel.png", 517, 47), 1), (area(860, 0, 950, 170), 0)],
+     0.995, "room cleaning at 3 s: the story panel (z 1) and its words lie over the standing boy's legs"),
+    ("on", at("polish-dirt.png", 495, 414), [at("shoe.png", 494, 394)], 0.98,
+     "room cleaning step 14: the polish coat at (495, 414) lies on the shoe at (494, 394)"),
+] + [
+    ("on", at("shoe-dust-%d.png" % k, x, y), [at("shoe.png", 494, 394)], 0.9,
+     "room cleaning step 11: dust %d at (%d, %d) lies on the shoe" % (k, x, y))
+    for k, (x, y) in ((2, (350, 339)),)
+] + [
+    # the lamp close-up's frame ("chain-popup.png", 820 x 620 at (512, 384)) has its top border
+    # from y 668 to 688 (and the top keeps 6 points off it)
+    ("clear_of", at("lamp-up.png", 512, 512), [area(102, 662, 922, 688)], 0.0,
+     "room cleaning lamp close-up: the new top fitted at (512, 512) stays inside the frame"),
+    ("rests_on", at("flower-vase.png", 580, 340), at("table.png", 628, 270), 3,
+     "room cleaning step 20: the vase set up at (580, 340) stands on the table at (628, 270)"),
     ("same_size", ["mop-1.png", "mop-2.png"], "room cleaning step 1: mop frames"),
     ("same_size", ["popup-lamp-wire-1.png", "popup-lamp-wire-2.png"], "room cleaning: the wire's picture swaps"),
+] + [
+    # The close-up shelf at (512, 384), 422 x 632: its lower left corner is (301, 68). Books put
+    # back (the slots' shadows are their outlines at the same places) and the two books that stay
+    # stand on its boards.
+    ("rests_on", at(book, x, y), shelf_board(board), 3, "room cleaning: %s at (%d, %d) on board %d" % (book, x, y, board))
+    for book, (x, y), board in (("bookself-obb-2.png", (551, 594), 1),
+                                ("bookself-obb-1.png", (409, 594), 1),
+                                ("bookself-obb-3.png", (388, 478), 2),
+                                ("bookself-obb-4.png", (411, 351), 3),
+                                ("bookself-obb-5.png", (537, 351), 3), ("bookself-obb-2.png", (614, 151), 4))
+] + [
     # -- level 3: doctor ------------------------------------------------------------------------
 ] + [
     # The lens lies 40 left of and 100 above the picture's centre (props.LENS_OFFSET): with the
@@ -236,10 +318,16 @@ RULES = [
     for dx in (-30, 30) for dy in (-30, 30)
 ] + [
 ] + [
-    ("skel_covers_any", "boy-itching", (191, 404), 1.0, [point],
-     "doctor step 0: a tap on the itching boy's %s at %s lands on his pose box at (191, 404)" % (part, point))
+    ("skel_covers_any", "boy-itching", (191, 494), 1.0, [point],
+     "doctor step 0: a tap on the itching boy's %s at %s lands on his pose box at (191, 494)" % (part, point))
     for part, point in (("head", (280, 370)), ("t-shirt", (280, 250)), ("shorts", (280, 150)))
 ] + [
+    # the boy standing at (204, 490) at 1.3 and itching at (191, 494): feet on the screen, one the
+    # same size as the other (and as the boy sitting down next)
+    ("in_view", skel("boy-walk-2", (204, 490), 1.3), [], 0.99, "doctor at 0 s: the standing boy is in view"),
+    ("in_view", skel("boy-itching", (191, 494)), [], 0.99, "doctor step 0: the itching boy's legs are in view"),
+    ("swap", skel("boy-walk-2", (204, 490), 1.3), skel("boy-itching", (191, 494)), 12,
+     "doctor at 1.1 s: the standing boy gives way to the itching one"),
     ("size", "drawer-magnifying-glass.png", (150, 170, 270, 290),
      "doctor step 4: the lens 100 above and 40 left of the finger fits in the picture"),
     ("meets", at("straw-use.png", 393, 369), at("glass.png", 285, 244),
@@ -263,6 +351,24 @@ RULES = [
      [(400, 377), (574, 496), (682, 377), (552, 247), (542, 385)], "doctor: the five germs sit in the lens"),
     ("covers_all", at("magnifying-glass.png", 528, 327), [(394, 382), (511, 519), (675, 398), (526, 229)],
      "doctor: the four skin spots sit in the lens"),
+] + [
+    ("contact", "powder-1.png", "bottom", [dab], at("tinea-%d.png" % k, *spot), 3,
+     "doctor step 12: the puff dabbed at %s powders skin spot %d at %s" % (dab, k, spot))
+    for k, spot, dab in ((1, (394, 382), (455, 441)), (2, (511, 519), (585, 585)), (3, (675, 398), (738, 470)),
+                         (4, (526, 229), (583, 295)))
+] + [
+    ("pours_into", at("syrup-bottle-Ani-%d.png" % k, 410, 301), at("syrup.png", 466, 273),
+     "doctor step 17: the bottle tipped at (410, 301) pours into the spoon's bowl at (466, 273) "
+     "(the spoon at (510, 271), its syrup 21 and 22 points in from its lower left corner)")
+    for k in (4, 5)
+] + [
+    ("pours_into", at("juice-jug-Ani-%d.png" % k, 485, 396), at("glass.png", 285, 244),
+     "doctor step 25: the jug pouring at (485, 396) pours into the glass at (285, 244)")
+    for k in range(4, 11)
+] + [
+    # the drink by the boy's mouth: the glass (0.4 at (555, 348)) has its inside's bottom at y 316
+    ("clear_of", at("juice.png", 553, 316, 0.4, (0.5, 0)), [area(500, 250, 610, 316)], 0.0,
+     "doctor step 30: the juice, anchored by its bottom at (553, 316), fills the glass from its bottom"),
     ("same_size", ["powder-1.png", "powder-2.png"] + ["powder-Ani-%d.png" % i for i in range(1, 9)],
      "doctor: puff frames"),
     ("same_size", ["syrup-bottle-Ani-%d.png" % i for i in range(1, 6)], "doctor: syrup frames"),
@@ -295,6 +401,35 @@ RULES = [
     ("distinct", ["color-%d.png" % i for i in range(1, 6)], "cycle: each colour press paints the frame anew"),
     ("distinct", ["pattern-%d.png" % i for i in range(1, 6)], "cycle: each pattern press shows a new pattern"),
     ("distinct", ["trolly-item-%d.png" % i for i in range(1, 6)], "cycle: each carrier press shows a new toy"),
+] + [
+    # the chain close-up (520 x 260 at (514, 448)): its gaps in the top run, at x 488 and 576, y 547
+    ("contact", None, None, [(488, 547)], at("popup-chain-1.png", 514, 448), 20,
+     "cycle chain close-up: the first link's sparkle on the first gap"),
+    ("contact", None, None, [(576, 547)], at("popup-chain-2.png", 514, 448), 20,
+     "cycle chain close-up: the second link's sparkle on the gap that is left"),
+    ("clear_of", at("next-btn.png", 980, 583, 0.6), [at("faucet-1.png", 930, 444), at("water-hose-pipe-1.png", 934, 326)],
+     0.0, "cycle: the next button at (980, 583) at 0.6 lies off the faucet and its hose"),
+    ("in_view", at("puncture-tyre-2.png", 639, 202), [at("trolly-.png", 795, 258)], 0.99,
+     "cycle: the carrier at (795, 258), hitched behind the rear wheel (moved left to (639, 202)), leaves it in view"),
+] + [
+    # the carrier's box is open above its rim (its top edge at y 303, its right end at x 925)
+    rule
+    for k in range(1, 6)
+    for rule in (("rests_on", at("trolly-item-%d.png" % k, 877, 275), at("trolly-.png", 795, 258), 3,
+                  "cycle: toy %d at (877, 275) stands in the carrier" % k),
+                 ("clear_of", at("trolly-item-%d.png" % k, 877, 275), [area(926, 0, 1024, 768)], 0.005,
+                  "cycle: toy %d at (877, 275) does not hang over the carrier's right end" % k))
+] + [
+    # the tilted oil can is held 67 right of and 78 above where each drop starts
+    ("contact", "oil-bottle-use.png", "bottom", [can], at("oil-drop.png", *drop), 6,
+     "cycle: the oil can tilted at %s has its spout at the drop starting at %s" % (can, drop))
+    for can, drop in (((707, 321), (640, 243)), ((365, 316), (297, 243)))
+] + [
+    # the pump at each tyre: the end of its hose (32 right of and 3 below its middle) on the valve
+    ("contact", "pump-use-%d.png" % n, PUMP_HOSE_END, [pump], at("tyre.png", *wheel), 2,
+     "cycle: the pump at %s, stroke frame %d, has its hose on the valve of the wheel at %s" % (pump, n, wheel))
+    for n in (1, 2) for pump, wheel in (((758, 231), (639, 202)), ((411, 230), (292, 202)))
+] + [
     # -- level 5: homework ----------------------------------------------------------------------
     ("apart", at("CloseNormal.png", 37, 579), at("CloseNormal.png", 37, 507), "homework: swatches 1 and 2 apart"),
     ("apart", at("CloseNormal.png", 37, 356), at("CloseNormal.png", 137, 356), "homework: swatches 4 and 10 apart"),
@@ -337,6 +472,14 @@ RULES = [
      "homework: frames 3 and 4 at home are separate touches"),
     ("same_size", ["frame-%d.png" % k for k in range(1, 8)],
      "homework: the seven frames share the slot size the targets are measured for"),
+] + [
+    ("in_view", at("color-panel.png", 90, 396), [], 0.995, "homework: the colour panel at (90, 396) lies on the screen"),
+] + [
+    ("in_view", at(button, x, 43, 0.5), [at(board, 512, 384)], 0.99,
+     "homework: the %s at (%d, 43) at 0.5 shows beside %s, drawn over it" % (button, x, board))
+    for button, x in (("level-btn.png", 51), ("more-games-btn.png", 980))
+    for board in ("color-book-popup.png", "family-tree-popup.png")
+] + [
     # -- level 6: robot -------------------------------------------------------------------------
     ("covers_any", at("left-horn.png", 427, 458), [(441, 454), (449, 409)], "robot: the horn on its shadow"),
     ("clear", at("left-horn.png", 274, 223), [(441, 454), (449, 409)], "robot: the horn at home"),
@@ -368,6 +511,15 @@ RULES = [
      "robot: the robot standing up is as tall as the workbench robot (its horns at 486)"),
     ("skel_clear", "robot", (362, 517), 1.0, [(490, 100), (490, 492), (376, 300), (604, 300)],
      "robot: the robot standing up is no bigger than the workbench robot (382..598 x 106..486)"),
+] + [
+    ("clear_of", at("robot-hand.png", 625, 235), [area(618, 0, 1024, 768)], 0.0,
+     "robot workbench: the hand put at (625, 235) hangs down from the arm's end at x 565..590, not out sideways"),
+] + [
+    ("contact", None, None, [sparks], at(wire, *place), 12,
+     "robot circuit: the sparks of the %s at %s are at the break of the wire at %s" % (wire, sparks, place))
+    for wire, place, sparks in (("blue-wire-1.png", (314, 386), (316, 385)), ("blue-wire-1.png", (314, 386), (317, 385)),
+                                ("red-wire-1.png", (489, 333), (490, 333)), ("red-wire-1.png", (489, 333), (491, 333)))
+] + [
     # -- level 7: playground --------------------------------------------------------------------
 ] + [
     ("apart", at("swing-part-%d.png" % k, *home), at("swing-part-%d-shadow.png" % k, *target),
@@ -397,6 +549,10 @@ RULES = [
     ("covers_any", at("slider-part-11.png", 539, 330), [(623, 418)], "playground slide: nail hole 1 on the chute"),
     ("covers_any", at("slider-part-12.png", 431, 174), [(572, 207)], "playground slide: nail hole 2 on the chute"),
 ] + [
+    ("spans", at("slider-part-%d.png" % k, *SLIDE_AT[k]), [at("slider-part-%d.png" % r, *SLIDE_AT[r]) for r in (1, 2)],
+     10, "playground slide: rung %d at %s reaches from rail to rail, no further" % (k, SLIDE_AT[k]))
+    for k in range(4, 10)
+] + [
     ("clear", at("slider-part-%d.png" % k, 263, 369), pts, "playground slide: piece %d waiting at (263, 369)" % k)
     for k, pts in ((1, [(806, 484), (851, 328)]), (2, [(756, 472), (796, 291)]), (10, [(676, 536), (620, 475)]),
                    (11, [(612, 415), (579, 271)]), (12, [(559, 190), (515, 128), (445, 87)]))
@@ -421,7 +577,33 @@ RULES = [
     ("clear", at("nail-1.png", 813, 54), [(622, 415), (627, 410), (577, 201), (568, 205)],
      "playground slide: a nail waiting at (813, 54)"),
     ("same_size", ["nail-1.png", "nail-2.png", "nail-3.png"], "playground slide: nail frames"),
+    # the boy who walks in stands at (237, 490) at 1.3 in full view, the ride popup (shown at
+    # (760, 600)) off him
+    ("in_view", skel("boy-walk-2", (237, 490), 1.3), [], 0.99, "playground: the boy who walks in stands in view"),
+    ("clear_of", at("swing-popup.png", 760, 600), [skel("boy-walk-2", (237, 490), 1.3)], 0.0,
+     "playground: the ride popup at (760, 600) leaves the boy's head in view"),
     ("same_size", ["hammer-1.png", "hammer-2.png"], "playground slide: hammer frames"),
+] + [
+    # each stroke brings the head's face (the striking frame's leftmost pixels) down on the nail's
+    # head as it stands before the blow (nail 1 at (624, 417), nail 2 at (575, 204))
+    ("contact", "hammer-2.png", "left", [stroke], at(nail, *at_), 3,
+     "playground slide: the hammer at %s strikes %s at %s" % (stroke, nail, at_))
+    for stroke, nail, at_ in (((684, 436), "nail-1.png", (624, 417)), ((684, 417), "nail-2.png", (624, 417)),
+                              ((635, 223), "nail-1.png", (575, 204)), ((635, 204), "nail-2.png", (575, 204)))
+] + [
+    # The finished swing, slide and tent fade in over their pieces as the pieces fade out: each
+    # shows the pieces at the same place and size.
+    ("hand_over", [at("%s-part-%d.png" % (kind, k), *xy) for k, xy in sorted(places.items())], at(done, *centre), 2,
+     "playground: the %s's pieces at their places fade into %s at %s" % (ride, done, centre))
+    for kind, places, done, centre, ride in (("swing", SWING_AT, "bg-swing.png", (616, 383), "swing"),
+                                             ("slider", SLIDE_AT, "bg-slider.png", (571, 348), "slide"),
+                                             ("tent", TENT_AT, "bg-tent.png", (513, 382), "tent"))
+] + [
+    # The pillow and the dog are put in the tent after its six parts: the parts drawn over them
+    # (z 2 and 3 against their 0 and 1) leave them in view through the doorway.
+    ("drawn_above", item, TENT_STACK, least, "playground tent: %s in the tent" % what)
+    for item, least, what in ((at("tent-pillow.png", 502, 202), 0.9, "the pillow dropped at (502, 202)"),
+                              (at("tent-dog.png", 540, 273), 0.75, "the dog lying at (540, 273)"))
 ] + [
     ("size", bg, FULL, "backgrounds fill the design space")
     for bg in ("Loding_Screen_Landscape_Bg.png", "main-screen-bg.png", "level-screen-bg.png", "loading-screen-bg.png",
@@ -462,7 +644,7 @@ RULES = [
     hint(161, 456, 0, (0.6, 0.8), at("gel-bottle-1.png", 273, 475),
          "bath room step 2: the gel bottle (and after it is let go before the hair)"),
     hint(454, 555, 100, (0.6, 0.8), at("gel-applied.png", 447, 490), "bath room step 3: the hair"),
-    hint(585, 488, 100, (0.6, 0.8), at("shower-btn.png", 579, 409), "bath room step 5: the shower button"),
+    hint(617, 488, 100, (0.6, 0.8), at("shower-btn.png", 611, 409), "bath room step 5: the shower button"),
     hint(960, 366, 100, (0.6, 0.8), at("air-pump-1.png", 896, 154), "bath room step 7: the air pump, each stroke"),
     hint(274, 277, 100, (0.6, 0.8), at("water-hose.png", 47, 123), "bath room step 9: the water hose"),
     hint(330, 292, 0, (0.6, 0.8), at("bath-foam-1.png", 442, 319), "bath room step 12: the foam bottle"),
@@ -520,7 +702,7 @@ RULES = [
     hint(807, 405, 100, (0.6, 0.8), at("pillow-2.png", 800, 314),
          "room cleaning step 21: pillow 2 (and after it is let go)"),
     hint(704, 472, 100, (0.6, 0.8), at("pillow-2-shadow.png", 698, 386), "room cleaning step 22: pillow 2's place"),
-    hint(173, 183, 0, (0.6, 0.8), skel("boy-itching", (191, 404)), "doctor step 0: the itching boy"),
+    hint(173, 183, 0, (0.6, 0.8), skel("boy-itching", (191, 494)), "doctor step 0: the itching boy"),
     hint(161, 213, 0, (0.6, 0.8), at("drawer-open-2-back.png", 237, 216), "doctor step 2: drawer 2"),
     hint(227, 285, 100, (0.6, 0.8), at("drawer-magnifying-glass.png", 224, 226),
          "doctor step 3: the magnifying glass (and after it is let go)"),
@@ -553,6 +735,7 @@ RULES = [
     hint(471, 216, 0, (0.6, 0.8), at("cycle_water-hose.png", 569, 38), "cycle state 2: the nozzle"),
     hint(408, 318, 0, (0.6, 0.8), at("water.png", 559, 286), "cycle state 6: the wet bicycle"),
     hint(505, 228, 0, (0.6, 0.8), at("cycle-chain-1.png", 552, 316), "cycle state 8: the chain"),
+    hint(407, 531, 0, (0.6, 0.8), at("popup-chain-1.png", 514, 448), "cycle chain close-up: the chain's gaps"),
     hint(349, 112, 0, (0.6, 0.8), at("chain-part.png", 416, 122),
          "cycle chain close-up: the second link (and after it is let go)"),
     hint(442, 380, 0, (0.6, 0.8), at("seat-crack.png", 530, 382), "cycle state 11: the cracked seat"),
@@ -566,9 +749,9 @@ RULES = [
     hint(220, 202, 0, (0.6, 0.8), at("puncture-tyre-1.png", 292, 202), "cycle: oil on the left wheel"),
     hint(741, 175, 0, (0.6, 0.8), at("pump.png", 808, 214), "cycle: the pump"),
     hint(347, 138, 0, (0.6, 0.8), at("pump.png", 419, 168), "cycle: the pump again"),
-    hint(821, 432, 100, (0.6, 0.8), at("pump-use-1.png", 758, 231),
+    hint(776, 432, 100, (0.6, 0.8), at("pump-use-1.png", 758, 231),
          "cycle: the pump at the right tyre, both strokes"),
-    hint(471, 424, 100, (0.6, 0.8), at("pump-use-1.png", 411, 230), "cycle: the pump at the left tyre, both strokes"),
+    hint(426, 424, 100, (0.6, 0.8), at("pump-use-1.png", 411, 230), "cycle: the pump at the left tyre, both strokes"),
     hint(112, 558, 100, (0.6, 0.8), at("tree.png", 105, 433, 0.2),
          "homework family tree: the small tree (and after it is let go)"),
     hint(584, 441, 100, (0.6, 0.8), drop("tree.png", [(550, 428), (607, 423), (566, 369)], 0.2),
@@ -648,10 +831,10 @@ RULES = [
     hint(455, 398, 30, (0.6, 0.6), at("slider-part-11-shadow.png", 539, 330), "playground slide: piece 11's place"),
     hint(116, 404, 30, (0.6, 0.6), at("slider-part-12.png", 263, 369), "playground slide: piece 12 waiting"),
     hint(400, 184, 30, (0.6, 0.6), at("slider-part-12-shadow.png", 431, 174), "playground slide: piece 12's place"),
-    hint(666, 336, 30, (0.6, 0.6), at("hammer-2.png", 733, 340), "playground slide: the hammer, first stroke"),
-    hint(643, 320, 30, (0.6, 0.6), at("hammer-2.png", 717, 338), "playground slide: the hammer, second stroke"),
-    hint(621, 129, 30, (0.6, 0.6), at("hammer-2.png", 687, 132), "playground slide: the hammer, third stroke"),
-    hint(591, 126, 30, (0.6, 0.6), at("hammer-2.png", 667, 133), "playground slide: the hammer, fourth stroke"),
+    hint(617, 432, 30, (0.6, 0.6), at("hammer-2.png", 684, 436), "playground slide: the hammer, first stroke"),
+    hint(610, 399, 30, (0.6, 0.6), at("hammer-2.png", 684, 417), "playground slide: the hammer, second stroke"),
+    hint(569, 220, 30, (0.6, 0.6), at("hammer-2.png", 635, 223), "playground slide: the hammer, third stroke"),
+    hint(559, 197, 30, (0.6, 0.6), at("hammer-2.png", 635, 204), "playground slide: the hammer, fourth stroke"),
     hint(441, 193, 30, (0.6, 0.6), at("tent-part-1-shadow.png", 513, 186), "playground tent: piece 1's place"),
     hint(48, 414, 30, (0.6, 0.6), at("tent-part-2.png", 158, 385, 0.5), "playground tent: piece 2 waiting"),
     hint(482, 369, 30, (0.6, 0.6), at("tent-part-2-shadow.png", 513, 411), "playground tent: piece 2's place"),
@@ -672,8 +855,8 @@ RULES = [
          "playground tent: the tree waiting"),
     hint(475, 210, 30, (0.6, 0.6), drop(skel("tree_ani", (0, 0), 0.2, mirrored=True), [(573, 224), (514, 188)], 0.2),
          "playground tent: the tree in the tent"),
-    hint(556, 555, 30, (0.6, 0.8), at("bg-swing.png", 681, 423), "playground ride popup: the swing"),
-    hint(769, 306, 30, (0.6, 0.8), at("bg-slider.png", 812, 206), "playground ride popup: the slide"),
+    hint(556, 555, 30, (0.6, 0.8), at("bg-swing.png", 616, 383), "playground ride popup: the swing"),
+    hint(769, 306, 30, (0.6, 0.8), at("bg-slider.png", 571, 348), "playground ride popup: the slide"),
 ]
 
 # Hints of levels 2 to 7 whose fingertip misses its target with the hand that lands every hint of
@@ -697,10 +880,9 @@ KNOWN_MISSES = [
     # the tips are 33 to 60 points left of the jug's lip: only a spout half as long as the jug is
     # wide would reach, and the pouring frames, drawn from the same jug and its lip, would lose it
     hint(543, 378, 0, (0.6, 0.8), at("juice-jug.png", 761, 332), "doctor step 24: the jug (and after it is let go)"),
-    # the game's hint points are not where the towel and the chain are
+    # the game's hint point is not where the towel is
     hint(831, 256, 0, (0.6, 0.8), at("cycle_towel.png", 923, 202),
          "cycle state 5: the towel (and after it is let go)"),
-    hint(441, 277, 0, (0.6, 0.8), at("popup-chain-1.png", 514, 448), "cycle chain close-up: the chain"),
     # the tips are 20 to 38 points below the horn's outline, on the robot's head: the outline is
     # the horn's own at its place
     hint(393, 460, 50, (0.6, 0.8), at("left-horn-shadow.png", 427, 458), "robot workbench: the horn's place"),
@@ -717,6 +899,17 @@ KNOWN_MISSES = [
     hint(583, 436, 30, (0.6, 0.6), at("nailhole-1.png", 623, 418), "playground slide: nail hole 1"),
     hint(759, 72, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 2"),
     hint(524, 228, 30, (0.6, 0.6), at("nailhole-2.png", 572, 207), "playground slide: nail hole 2"),
+]
+
+# Rules the pictures cannot meet where the scenes place them now (a position in a level's layout
+# would have to move); kept out of RULES, the suite checks that they still fail, so that one that
+# starts to hold is moved in.
+KNOWN_FAULTS = [
+    # dust 1 hangs half below the sole, dust 3 and 4 lie 40 and 100 points above the shoe's upper;
+    # moving them onto it changes which spots the towel's rubbing meets, and the meter's count
+    ("on", at("shoe-dust-%d.png" % k, x, y), [at("shoe.png", 494, 394)], 0.9,
+     "room cleaning step 11: dust %d at (%d, %d) lies on the shoe" % (k, x, y))
+    for k, (x, y) in ((1, (427, 283)), (3, (483, 475)), (4, (640, 463)))
 ]
 
 # Spoken lines end before the next line starts or the music is restarted (seconds).
@@ -737,6 +930,12 @@ VOICE_LIMITS = {
 }
 PRAISE_LIMIT = 2.5
 
+# The game plays the story lines on the music channel at this volume and the praise lines as
+# effects at full volume; heard, a story line's level is within LOUDNESS_TOLERANCE dB of the
+# praise lines' median (their active levels, sounds.active_level).
+MUSIC_VOLUME = 0.4
+LOUDNESS_TOLERANCE = 2.5
+
 
 def voice_limits():
     from manifest import voices
@@ -747,6 +946,168 @@ def voice_limits():
             limits[name] = PRAISE_LIMIT
     return limits
 
+
+
+def mp3_level(path):
+    """A clip's active level (dB below full scale), decoded with sox."""
+    import array
+
+    from assetgen import sounds
+
+    raw = subprocess.run(["sox", path, "-t", "raw", "-r", str(sounds.RATE), "-e", "signed", "-b", "16", "-c", "1", "-"],
+                         check=True, capture_output=True).stdout
+    return sounds.active_level(array.array("h", raw))
+
+
+def voice_loudness(folder):
+    """Every story line heard quieter or louder than the praise lines, as readable lines."""
+    from manifest import voices
+
+    praise = sorted(mp3_level(os.path.join(folder, n)) for n, speaker, _ in voices() if speaker == "praise")
+    median = praise[len(praise) // 2]
+    faults = []
+    for name, speaker, _ in voices():
+        if speaker == "praise":
+            continue
+        heard = mp3_level(os.path.join(folder, name)) + 20 * math.log10(MUSIC_VOLUME)
+        if abs(heard - median) > LOUDNESS_TOLERANCE:
+            faults.append("%s is heard at %.1f dB at the music volume %.1f, the praise lines at %.1f dB" % (
+                name, heard, MUSIC_VOLUME, median))
+    return faults
+
+
+# -- support, pouring, contact and depth -------------------------------------------------------
+OFF = 512  # how far off the screen a picture's pixels are still counted (as out of view)
+REST_SHARE = 0.75  # of a thing's foot that rests on what holds it
+POUR_SHARE = 0.8  # of a stream's end that lies in what it pours into
+GAP_SEARCH = 200  # how far below a foot a support is looked for
+CONTACT_SEARCH = 400  # how far from a working point the target's pixels are looked for
+
+
+def spray_path(pack, placed):
+    """Where a spray's drops go on average: the path from its emitter along its emission
+    direction under its gravity, through the drops' lifespan, in design points."""
+    import plistlib
+
+    _, plist, (ox, oy), rotation, scale, life = placed
+    with open(os.path.join(pack.folder, plist), "rb") as f:
+        d = plistlib.load(f)
+    a = math.radians(d["angle"])
+    vx, vy = d["speed"] * math.cos(a), d["speed"] * math.sin(a)
+    gx, gy = d.get("gravityx", 0.0), d.get("gravityy", 0.0)
+    turn = math.radians(-rotation)  # clockwise rotation turns the effect's space the other way
+    c, s = math.cos(turn), math.sin(turn)
+    path = []
+    for i in range(21):
+        t = life * i / 20.0
+        x, y = vx * t + gx * t * t / 2, vy * t + gy * t * t / 2
+        path.append((ox + scale * (x * c - y * s), oy + scale * (x * s + y * c)))
+    return path
+
+
+def label(placed):
+    if isinstance(placed, list):
+        return " + ".join(label(p) for p in placed)
+    if placed[0] == "skeleton":
+        return placed[1]
+    if placed[0] == "area":
+        return "the area %s" % fmt(placed[1])
+    return placed[0]
+
+
+def drawn_box(pack, placed):
+    """The box of the drawn pixels (alpha 128 and up) in design points, y up, those off the screen
+    included; None when nothing is drawn."""
+    b = pack.mask(placed, OFF).getbbox()
+    if b is None:
+        return None
+    l, t, r, btm = b
+    return (l - OFF, 768 + OFF - btm, r - OFF, 768 + OFF - t)
+
+
+def drawn_shares(pack, item, covers):
+    """(drawn pixels, those on the screen, those on the screen under `covers`) of a placed item."""
+    from PIL import ImageChops
+
+    total = pack.mask(item, OFF).histogram()[-1]
+    own = pack.mask(item)
+    on_screen = own.histogram()[-1]
+    under = ImageChops.logical_and(own, pack.mask(covers)).histogram()[-1] if covers else 0
+    return total, on_screen, under
+
+
+def foot_line(pack, item, tol):
+    """The thing's foot, in canvas pixels (y down): the lowest drawn pixel of every column whose
+    lowest pixel lies within `tol` of the thing's lowest row (a round bottom stands on its middle)."""
+    m = pack.mask(item)
+    b = m.getbbox()
+    if b is None:
+        return []
+    l, t, r, bottom = b
+    px = m.load()
+    lows = []
+    for x in range(l, r):
+        y = next((y for y in range(bottom - 1, t - 1, -1) if px[x, y]), None)
+        if y is not None:
+            lows.append((x, y))
+    lowest = max(y for _, y in lows)
+    return [(x, y) for x, y in lows if y >= lowest - tol]
+
+
+def support_gap(under, x, y):
+    """How far below the foot pixel (x, y) the first pixel of the support lies (0 when the foot
+    is on it), GAP_SEARCH when there is none within reach."""
+    px = under.load()
+    for d in range(GAP_SEARCH):
+        if y + d >= under.size[1]:
+            break
+        if px[x, y + d]:
+            return d
+    return GAP_SEARCH
+
+
+def stream_end(pack, pourer):
+    """The drawn pixels of a stream's lowest 4 rows, in design points (a pouring picture's stream
+    hangs below what pours it)."""
+    m = pack.mask(pourer, OFF)
+    b = m.getbbox()
+    if b is None:
+        return []
+    l, _, r, bottom = b
+    px = m.load()
+    return [(x - OFF, 768 + OFF - y) for y in range(bottom - 4, bottom) for x in range(l, r) if px[x, y]]
+
+
+def working_point(pack, tool, part, x, y):
+    """Where a tool's working part lies when the scene holds the tool's centre at (x, y): `part`
+    is the middle of its drawn pixels' "left", "right", "top" or "bottom" edge, or an offset (dx,
+    dy) in points from its centre; without a tool (x, y) is the point itself (a sparkle)."""
+    if tool is None:
+        return x, y
+    if not isinstance(part, str):
+        return x + part[0], y + part[1]
+    w, h = pack.size(tool)
+    a = pack.alpha(tool).point(lambda v: 255 if v >= 128 else 0)
+    l, t, r, b = a.getbbox()
+    if part in ("left", "right"):
+        col = l if part == "left" else r - 1
+        rows = [v for v in range(h) if a.getpixel((col, v))]
+        u, v = col + 0.5, sum(rows) / len(rows) + 0.5
+    else:
+        row = t if part == "top" else b - 1
+        cols = [u for u in range(w) if a.getpixel((u, row))]
+        u, v = sum(cols) / len(cols) + 0.5, row + 0.5
+    return x + u - w / 2.0, y + h / 2.0 - v
+
+
+def distance_to(drawn, x, y, near):
+    """About how far (in whole points, the larger of the two axes) the design point (x, y) lies
+    from the nearest drawn pixel; CONTACT_SEARCH when none lies within it."""
+    u, v = int(x), int(768 - y)
+    for d in [near] + list(range(near + 5, CONTACT_SEARCH, 5)):
+        if drawn.crop((u - d, v - d, u + d + 1, v + d + 1)).getbbox():
+            return d
+    return CONTACT_SEARCH
 
 # -- checking ----------------------------------------------------------------------------------
 def box(pack, placed):
@@ -825,6 +1186,7 @@ class Pack:
         self.folder = folder
         self._sizes = {}
         self._alpha = {}
+        self._masks = {}
 
     def alpha(self, name):
         if name not in self._alpha:
@@ -850,14 +1212,32 @@ class Pack:
     def transparent_pixels(self, name):
         return sum(self.alpha(name).point(lambda a: 1 if a < 255 else 0).histogram()[1:2])
 
-    def mask(self, placed):
-        """The opaque pixels (alpha >= 128) of a placed picture or skeleton (setup pose) on the
-        1024 x 768 design space, as a 1-bit picture with y pointing down."""
-        from PIL import Image
+    def mask(self, placed, margin=0):
+        """The opaque pixels (alpha >= 128) of a placed picture or skeleton (setup pose), of an
+        `area` or of a list of them, on the 1024 x 768 design space grown by `margin` on every
+        side (what lies off the screen), as a 1-bit picture with y pointing down."""
+        key = (repr(placed), margin)
+        if key not in self._masks:
+            self._masks[key] = self._draw_mask(placed, margin)
+        return self._masks[key]
 
-        canvas = Image.new("L", (1024, 768), 0)
+    def _draw_mask(self, placed, margin):
+        from PIL import Image, ImageChops
+
+        m = margin
+        canvas = Image.new("L", (1024 + 2 * m, 768 + 2 * m), 0)
+        if isinstance(placed, list):
+            out = canvas.point(lambda v: 0, "1")
+            for p in placed:
+                out = ImageChops.logical_or(out, self.mask(p, margin))
+            return out
+        if placed[0] == "area":
+            x0, y0, x1, y1 = placed[1]
+            canvas.paste(255, (int(round(x0)) + m, int(round(768 - y1)) + m, int(round(x1)) + m, int(round(768 - y0)) + m))
+            return canvas.point(lambda v: 255 if v else 0, "1")
         if placed[0] == "skeleton":
             _, name, (ox, oy), s, mirrored = placed
+            ox, oy = ox + m, oy - m  # the canvas's (u, v) is the design space's (u - m, v - m)
             with open(os.path.join(self.folder, name + ".json")) as f:
                 doc = json.load(f)
             with open(os.path.join(self.folder, name + ".atlas")) as f:
@@ -890,12 +1270,19 @@ class Pack:
         a = self.alpha(name).point(lambda v: 255 if v >= 128 else 0)
         if s != 1.0:
             a = a.resize((max(1, int(round(w * s))), max(1, int(round(h * s)))))
-        canvas.paste(a, (int(round(x - ax * w * s)), int(round(768 - (y + (1 - ay) * h * s)))))
+        canvas.paste(a, (int(round(x - ax * w * s)) + m, int(round(768 - (y + (1 - ay) * h * s))) + m))
         return canvas.point(lambda v: 255 if v >= 128 else 0, "1")
 
     def cut_regions(self, name):
-        """The atlas regions of a skeleton with opaque pixels in their outermost rows or columns."""
+        """The atlas regions of a skeleton with opaque pixels in their outermost rows or columns
+        (for a picture, its own name when it has)."""
         from PIL import Image
+
+        if name.endswith(".png"):
+            b = self.alpha(name).point(lambda v: 255 if v >= 128 else 0)
+            w, h = b.size
+            edges = ((0, 0, w, 1), (0, h - 1, w, h), (0, 0, 1, h), (w - 1, 0, w, h))
+            return [name] if any(b.crop(e).getbbox() for e in edges) else []
 
         with open(os.path.join(self.folder, name + ".atlas")) as f:
             page, regions = read_atlas(f.read())
@@ -1092,25 +1479,108 @@ def check_rule(pack, rule):
                     return "the hand at (%d, %d), scale %s points at (%.0f, %.0f), on %s drawn over its target (%s)" % (
                         x, y, s, tx, ty, c[1] if c[0] == "skeleton" else c[0], why)
         return None
-    if kind in ("in_view", "on"):
-        _, item, covers, least, _ = rule
-        from PIL import ImageChops
-
-        own = pack.mask(item)
-        total = own.histogram()[-1]
-        hidden = own
-        over = None
-        for c in covers:
-            over = pack.mask(c) if over is None else ImageChops.logical_or(over, pack.mask(c))
-        seen = total - ImageChops.logical_and(hidden, over).histogram()[-1]
-        if kind == "on":
-            seen = total - seen
-        if total and seen >= least * total:
+    if kind in ("in_view", "on", "clear_of"):
+        _, item, covers, share, _ = rule
+        total, on_screen, under = drawn_shares(pack, item, covers)
+        if kind == "in_view":
+            seen = on_screen - under
+            wanted = "in view (on the screen%s)" % (", not under " + label(covers) if covers else "")
+            ok = total and seen >= share * total
+        elif kind == "on":
+            seen, wanted = under, "on %s" % label(covers)
+            ok = total and seen >= share * total
+        else:
+            seen, wanted = under, "on %s" % label(covers)
+            ok = total and seen <= share * total
+        if ok:
             return None
-        return "%s: %.0f%% %s %s, wanted %.0f%% (%s)" % (
-            item[0], 100.0 * seen / max(total, 1), "in view under" if kind == "in_view" else "lies on",
-            ", ".join(c[1] if c[0] == "skeleton" else c[0] for c in covers),
-            100 * least, why)
+        return "%s: %.0f%% of it %s, wanted %s %.0f%% (%s)" % (
+            label(item), 100.0 * seen / max(total, 1), wanted, "at most" if kind == "clear_of" else "at least",
+            100 * share, why)
+    if kind == "drawn_above":
+        _, item, stack, share, _ = rule
+        order = sorted(range(len(stack)), key=lambda i: (stack[i][1], i))
+        mine = next(i for i, (p, _) in enumerate(stack) if p == item)
+        over = [stack[i][0] for i in order[order.index(mine) + 1:]]
+        total, on_screen, under = drawn_shares(pack, item, over)
+        if total and on_screen - under >= share * total:
+            return None
+        return "%s at z %d: %.0f%% of it shows under %s drawn over it, wanted %.0f%% (%s)" % (
+            label(item), stack[mine][1], 100.0 * (on_screen - under) / max(total, 1), label(over) or "nothing",
+            100 * share, why)
+    if kind == "rests_on":
+        _, item, support, tol, _ = rule
+        feet = foot_line(pack, item, tol)
+        under = pack.mask(support)
+        gaps = [support_gap(under, x, y) for x, y in feet]
+        resting = sum(1 for g in gaps if g <= tol)
+        if feet and resting >= REST_SHARE * len(feet):
+            return None
+        hanging = sorted(g for g in gaps if g > tol)
+        return "%s: %.0f%% of its foot rests on %s, the rest %s (%s)" % (
+            label(item), 100.0 * resting / max(len(feet), 1), label(support),
+            "over nothing" if not hanging or hanging[len(hanging) // 2] >= GAP_SEARCH
+            else "%d points above it" % hanging[len(hanging) // 2], why)
+    if kind == "pours_into" and rule[1][0] == "spray":
+        _, pourer, target, _ = rule
+        drawn = pack.mask(target)
+        path = spray_path(pack, pourer)
+        hits = [p for p in path if 0 <= p[0] < 1024 and 0 < p[1] <= 768 and drawn.getpixel((int(p[0]), int(768 - p[1])))]
+        if len(hits) >= 0.3 * len(path):
+            return None
+        return "%s: its drops go from (%.0f, %.0f) to (%.0f, %.0f), %d%% of the way on %s (%s)" % (
+            pourer[1], path[0][0], path[0][1], path[-1][0], path[-1][1], 100 * len(hits) // len(path), label(target),
+            why)
+    if kind == "pours_into":
+        _, pourer, target, _ = rule
+        end = stream_end(pack, pourer)
+        tb = drawn_box(pack, target)
+        inside = [p for p in end if tb and contains(tb, p)]
+        if end and len(inside) >= POUR_SHARE * len(end):
+            return None
+        mx = sum(p[0] for p in end) / max(len(end), 1)
+        my = sum(p[1] for p in end) / max(len(end), 1)
+        return "%s: the stream ends at (%.0f, %.0f), %s %s %s (%s)" % (
+            label(pourer), mx, my, "outside" if end else "nowhere near", label(target), fmt(tb) if tb else "", why)
+    if kind == "contact":
+        _, tool, part, places, target, near, _ = rule
+        drawn = pack.mask(target)
+        for x, y in places:
+            px, py = working_point(pack, tool, part, x, y)
+            d = distance_to(drawn, px, py, near)
+            if d > near:
+                return "%s at (%.0f, %.0f) is %s from %s, wanted within %d (%s)" % (
+                    "%s's %s" % (tool, part if isinstance(part, str) else "working part") if tool else "the point",
+                    px, py, "%d points" % d if d < CONTACT_SEARCH else "far", label(target), near, why)
+        return None
+    if kind == "spans":
+        _, item, rails, overhang, _ = rule
+        own, between = pack.mask(item), pack.mask(rails)
+        b = own.getbbox()
+        if b is None:
+            return "%s draws nothing (%s)" % (label(item), why)
+        worst = 0
+        for v in range(b[1], b[3]):
+            row = own.crop((0, v, 1024, v + 1)).getbbox()
+            span = between.crop((0, v, 1024, v + 1)).getbbox()
+            if row is None:
+                continue
+            if span is None:
+                return "%s: its row at y %d has no %s beside it (%s)" % (label(item), 768 - v, label(rails), why)
+            worst = max(worst, span[0] - row[0], row[2] - span[2])
+        if worst <= overhang:
+            return None
+        return "%s sticks %d points out of %s, wanted at most %d (%s)" % (label(item), worst, label(rails), overhang, why)
+    if kind == "hand_over":
+        _, a, b, tol, _ = rule
+        ba, bb = drawn_box(pack, a), drawn_box(pack, b)
+        if ba and bb and max(abs(u - v) for u, v in zip(ba, bb)) <= tol:
+            return None
+        if not (ba and bb):
+            return "%s or %s draws nothing (%s)" % (label(a), label(b), why)
+        return "%s %s hands over to %s %s: it moves by (%.0f, %.0f) and changes size by (%.0f, %.0f) (%s)" % (
+            label(a), fmt(ba), label(b), fmt(bb), (bb[0] + bb[2] - ba[0] - ba[2]) / 2, (bb[1] + bb[3] - ba[1] - ba[3]) / 2,
+            (bb[2] - bb[0]) - (ba[2] - ba[0]), (bb[3] - bb[1]) - (ba[3] - ba[1]), why)
     if kind == "hangs":
         _, clothes, hanger, tol, _ = rule
         gap = figure_box(pack, hanger)[1] - figure_box(pack, clothes)[3]
@@ -1154,6 +1624,7 @@ def check(folder):
     pack = Pack(folder)
     faults = [f for f in (check_rule(pack, r) for r in RULES) if f]
     faults += icon_overlaps(pack)
+    faults += voice_loudness(folder)
     for name, longest in voice_limits().items():
         seconds = mp3_seconds(os.path.join(folder, name))
         if seconds > longest + 0.15:  # the encoder pads a frame or two
@@ -1168,9 +1639,9 @@ if __name__ == "__main__":
     problems = check(sys.argv[1])
     for p in problems:
         print(p)
-    misses = [f for f in (check_rule(Pack(sys.argv[1]), r) for r in KNOWN_MISSES) if f]
+    misses = [f for f in (check_rule(Pack(sys.argv[1]), r) for r in KNOWN_MISSES + KNOWN_FAULTS) if f]
     for m in misses:
         print("known miss: " + m)
-    print("%d rules, %d faults; %d of %d known misses still miss" % (len(RULES), len(problems), len(misses),
-                                                                      len(KNOWN_MISSES)))
+    print("%d rules, %d faults; %d of %d known misses and faults still fail" % (
+        len(RULES), len(problems), len(misses), len(KNOWN_MISSES) + len(KNOWN_FAULTS)))
     sys.exit(1 if problems else 0)

@@ -77,13 +77,13 @@ shoe-print.png                     | 36 22   | shoe_print  |
 boy-run-{1..2}.png                 | 240 290 | boy_sprite  | pose=run outfit=muddy
 mom-run-{1..2}.png                 | 280 550 | mom_sprite  | pose=run scale=0.79 feet=5
 table.png                          | 200 140 | table       | kind=low
-flower-vase.png                    | 60 110  | vase        | state=up
+flower-vase.png                    | 60 110  | vase        | state=up shift=8,-6
 flower-vase-2.png                  | 120 100 | vase        | state=down
 
 # level 1: bath room
 bathview-bathroom-bg.png           | 1024 768 | scene      | kind=bathroom
 shower.png                         | 200 170 | shower_head |
-shower-btn.png                     | 70 70   | wall_button | icon=drop colour=blue r=16 below=15
+shower-btn.png                     | 70 70   | wall_button | icon=drop colour=blue r=32
 clothtub.png                       | 180 150 | basket      |
 cloth.png                          | 140 90  | clothes     |
 boy-in-cloth.png                   | 240 480 | boy_sprite  | pose=stand outfit=muddy scale=1.047 feet=23
@@ -210,9 +210,9 @@ color-book.png                     | 300 380 | activity    | kind=colour
 family-tree.png                    | 300 380 | activity    | kind=tree
 white-part.png                     | 630 560 | page        |
 outline.png                        | 630 560 | colouring   |
-color-book-popup.png               | 960 720 | colouring_board | colour=cream window=199,95,821,647
+color-book-popup.png               | 960 720 | colouring_board | colour=cream window=199,95,821,647 hud=1
 color-panel.png                    | 200 500 | palette_panel |
-family-tree-popup.png              | 960 720 | popup       | colour=green
+family-tree-popup.png              | 960 720 | popup       | colour=green hud=1
 frame-panel.png                    | 200 620 | panel       | kind=side
 tree.png                           | 600 560 | family_tree |
 frame-{1..7}.png                   | 100 110 | photo       |
@@ -256,18 +256,18 @@ welding-part-{1..2}.png            | 60 60   | weld_spot   |
 welder.png                         | 200 120 | welder      |
 welder-fire.png                    | 70 70   | flame       |
 swing-shadow.png                   | 220 80  | swing_seat  | shadow=1
-bg-swing.png                       | 600 560 | swing_set   |
+bg-swing.png                       | 0 0     | swing_set   | at=616,383
 slider-part-{1..12}.png            | 0 0     | slide_part  |
 slider-part-{1..12}-shadow.png     | 0 0     | slide_part  | shadow=1
 nailhole-{1..2}.png                | 30 30   | nail_hole   |
 nail-{1..3}.png                    | 40 70   | nail        |
 hammer-{1..2}.png                  | 130 100 | hammer      |
-bg-slider.png                      | 360 360 | slide_set   |
+bg-slider.png                      | 0 0     | slide_set   | at=571,348
 tent-part-{1..6}.png               | 0 0     | tent_part   |
 tent-part-{1..6}-shadow.png        | 0 0     | tent_part   | shadow=1
 tent-pillow.png                    | 160 90  | pillow      | colour=purple
 tent-dog.png                       | 160 140 | dog_in_tent |
-bg-tent.png                        | 600 500 | tent_set    |
+bg-tent.png                        | 0 0     | tent_set    | at=513,382
 swing-popup.png                    | 300 220 | ride_card   | ride=swing
 slider-popup.png                   | 300 220 | ride_card   | ride=slide
 

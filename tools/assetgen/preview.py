@@ -70,7 +70,7 @@ def bath_room(s):
     s.sprite("bathview-bathroom-bg.png", 512, 384)
     s.hud(0.6, (984, 573), (984, 484))
     s.sprite("shower.png", 491, 601)
-    s.sprite("shower-btn.png", 579, 409)
+    s.sprite("shower-btn.png", 611, 409)
     s.sprite("clothtub.png", 730, 158)
     s.sprite("boy-in-cloth.png", 441, 278)
     s.skeleton("boy", 337, 507, 0.6, "boy-walking", 0.1)
@@ -109,7 +109,7 @@ def level_screen(s):
 
 def doctor(s):
     s.sprite("doctor-view-bg.png", 512, 384)
-    s.skeleton("boy-itching", 191, 404, 1.0, "boy-itching", 0.1)
+    s.skeleton("boy-itching", 191, 494, 1.0, "boy-itching", 0.1)
     s.skeleton("doctor-view-mother", 819, 678, 1.0)
     s.skeleton("doctor-view-boy", 357, 584, 1.0)
     s.sprite("doctor-view-character.png", 516, 403, alpha=0.4)
@@ -135,7 +135,7 @@ def cycle(s):
     s.sprite("faucet-1.png", 930, 444)
     s.sprite("water-hose-pipe-1.png", 934, 326)
     s.sprite("cycle_water-hose.png", 569, 38)
-    s.sprite("trolly-item-1.png", 919, 261)
+    s.sprite("trolly-item-1.png", 877, 275)
     s.sprite("pump.png", 808, 214)
     for y, n in ((524, "pattern-btn.png"), (366, "color-btn.png"), (208, "trolly-btn.png")):
         s.sprite(n, 66, y)
@@ -158,10 +158,10 @@ def robot(s):
 
 def playground(s):
     s.sprite("playground-view-bg.png", 512, 384)
-    s.sprite("bg-tent.png", 390, 397)
-    s.sprite("bg-swing.png", 681, 423)
-    s.sprite("bg-slider.png", 812, 206)
-    s.skeleton("boy-walk-2", 237, 459, 1.3)
+    s.sprite("bg-tent.png", 513, 382)
+    s.sprite("bg-swing.png", 616, 383)
+    s.sprite("bg-slider.png", 571, 348)
+    s.skeleton("boy-walk-2", 237, 490, 1.3)
     s.skeleton("dog_walk_ani", 571, 60, 0.2, flip=True)
     s.skeleton("tree_ani", 351, 70, 0.2, flip=True)
     s.hud()

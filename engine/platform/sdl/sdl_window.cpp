@@ -324,13 +324,29 @@ bool SdlWindow::screenshot(const std::string& path, std::string* error) {
   return writePng(path, w, h, renderer_->readPixels(w, h), error);
 }
 
+void SdlWindow::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool SdlWindow::turn(int steps) {
+  pollEvents();
+  Director& d = Director::instance();
+  if (d.hasEnded()) return false;
+  if (!d.isAnimating() || steps <= 0) return true;
+  for (int i = 0; i < steps && !d.hasEnded(); ++i) d.tick(d.animationInterval());
+  draw();
+  renderer_->presentNow();
+  return !d.hasEnded();
+}
+
 void SdlWindow::run(const std::function<bool()>& beforeFrame) {
   Director& d = Director::instance();
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 next = SDL_GetPerformanceCounter();
   for (;;) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    pollEvents();
     if (d.hasEnded() || !beforeFrame() || d.hasEnded()) return;
     if (!d.isAnimating()) {
       // The frame loop is stopped (in the background): only the window's events matter.

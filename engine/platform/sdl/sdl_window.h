@@ -59,6 +59,10 @@ class SdlWindow {
   // The frame loop. beforeFrame runs after the window's own input of the frame, before the
   // director's tick; returning false ends the loop. The loop also ends when the director ends.
   void run(const std::function<bool()>& beforeFrame);
+  // One turn of a frame loop that something else paces (the browser's animation frames): the
+  // window's events, then `steps` director ticks, drawn and shown once after the last. False
+  // once the director has ended.
+  bool turn(int steps);
   // Draws the current frame and writes it as a PNG of the window's pixel size.
   bool screenshot(const std::string& path, std::string* error);
   // The drawable size in pixels.
@@ -67,6 +71,7 @@ class SdlWindow {
  private:
   SdlWindow() = default;
   void handle(const SDL_Event& e);
+  void pollEvents();
   void draw();
   Vec2 toPixels(float windowX, float windowY) const;
   void setBackground(bool background);

@@ -206,6 +206,13 @@ class Pic:
         )
         return self
 
+    def cut(self, points):
+        """Erases a polygon: a hole through which whatever lies under the picture shows."""
+        mask = Image.new("L", self.img.size, 0)
+        ImageDraw.Draw(mask).polygon([(x * SS, y * SS) for x, y in points], fill=255)
+        self.img.putalpha(ImageChops.subtract(self.img.getchannel("A"), mask))
+        return self
+
     def paste(self, im, x, y):
         """Pastes a finished picture (final scale) with its top-left corner at (x, y)."""
         big = im.resize((im.width * SS, im.height * SS), Image.LANCZOS)

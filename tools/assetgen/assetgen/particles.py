@@ -79,10 +79,13 @@ EFFECTS = {
                                         particleLifespan=0.8, speed=180.0, speedVariance=50.0, gravityy=-120.0,
                                         startParticleSize=30.0, finishParticleSize=8.0, blendAdditive=True,
                                         **colours((0.6, 1.0, 0.6, 1.0), (1.0, 1.0, 0.3, 0.0), (0.2, 0.0, 0.2, 0.0))),
-    # the shower: drops sprayed downwards in a narrow cone
+    # the shower: drops sprayed in a narrow cone, down and 25 degrees to the left onto the boy under
+    # it, and falling; the bath room turns the effect 30 degrees anticlockwise (rotation -30), so
+    # its direction and gravity are drawn 30 degrees clockwise of what is seen
     "shower_particle_final.plist": dict(textureFileName="particle-drop.png", maxParticles=160, emissionRate=200.0,
-                                        particleLifespan=0.6, particleLifespanVariance=0.1, angle=270.0,
-                                        angleVariance=12.0, speed=320.0, speedVariance=40.0, gravityy=-500.0,
+                                        particleLifespan=0.6, particleLifespanVariance=0.1, angle=215.0,
+                                        angleVariance=12.0, speed=320.0, speedVariance=40.0, gravityx=-250.0,
+                                        gravityy=-433.0,
                                         sourcePositionVariancex=20.0, startParticleSize=14.0,
                                         startParticleSizeVariance=4.0, finishParticleSize=10.0,
                                         rotationStartVariance=0.0, rotationEndVariance=0.0,

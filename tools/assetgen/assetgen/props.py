@@ -173,8 +173,9 @@ def lamp_shade(w, h, o):
     p = Pic(w, h)
     broken = flag(o, "broken")
     sx, sy = LAMP_TOP_SOCKET
-    # the rim from y 14 (design 663 when fitted) to the shade's foot at y 137, then the socket
-    shade = [(sx - LAMP_TOP_RIM, 14), (sx + LAMP_TOP_RIM, 14), (w - 8, 137), (8, 137)]
+    # the rim from y 28 (design 649 when fitted, clear of the close-up's frame) to the shade's foot
+    # at y 137, then the socket
+    shade = [(sx - LAMP_TOP_RIM, 28), (sx + LAMP_TOP_RIM, 28), (w - 8, 137), (8, 137)]
     socket = [(sx - 26, 130), (sx + 26, 130), (sx + 26, sy), (sx - 26, sy)]
     crack = [(sx - 13, 20), (sx + 5, 60), (sx - 26, 95), (sx, 130)]
     tassels = [[(x, 137), (x, 157)] for x in range(12, w - 8, 16)]
@@ -218,6 +219,13 @@ def book_spine(p, x0, y0, x1, y1, c):
     p.line([(x0 + 3, y0 + (y1 - y0) * 0.8), (x1 - 3, y0 + (y1 - y0) * 0.8)], P.YELLOW, 2)
 
 
+# The tops of the bookshelf's four boards, in the close-up's pixels (422 x 632, y down), and half
+# a board's thickness: the close-up's slots hold their books standing on the first three (the
+# books' feet at 156, 272 and 399), the books that fell out stand on the fourth.
+SHELF_TOPS = (156, 272, 399, 581)
+BOARD = 8
+
+
 @painter("bookshelf")
 def bookshelf(w, h, o):
     """Three shelves; `books=gaps` leaves the three slots the close-up's books go back into, and
@@ -226,9 +234,9 @@ def bookshelf(w, h, o):
     k = w / 422.0
     p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=10 * k)
     p.rect(18 * k, 18 * k, w - 18 * k, h - 18 * k, P.WOOD_DARK, radius=6 * k, shade=0.1)
-    shelves = [h * 0.28, h * 0.5, h * 0.72, h * 0.94]
+    shelves = [(top + BOARD) * k for top in SHELF_TOPS]
     for y in shelves:
-        p.rect(10 * k, y - 8 * k, w - 10 * k, y + 8 * k, P.WOOD, radius=3 * k)
+        p.rect(10 * k, y - BOARD * k, w - 10 * k, y + BOARD * k, P.WOOD, radius=3 * k)
     # slot centres of the close-up, in the picture's own y-down pixels (from the book shadows)
     gaps = [(87 * k, h - 410 * k), (251 * k, h - 525 * k), (110 * k, h - 283 * k)]
     mode = o.get("books", "all")
@@ -239,7 +247,7 @@ def bookshelf(w, h, o):
         i = 0
         while x < w - 70 * k:
             bw = (34 + (i * 7) % 16) * k
-            bh = (90 + (i * 13) % 24) * k
+            bh = (80 + (i * 13) % 18) * k
             gap = any(abs(x + bw / 2 - gx) < 40 * k and abs(y - bh / 2 - gy) < 60 * k for gx, gy in gaps)
             if mode == "none" and i % 2 == 0:
                 pass
@@ -304,12 +312,14 @@ def vase(w, h, o):
         im.alpha_composite(up.rotate(-90, expand=True).resize((w, band)), (0, top))
         return im
     p = Pic(w, h)
+    # `shift=dx,dy` moves the figure within the picture (the standing vase onto the table's top)
+    sx, sy = (float(v) for v in o.get("shift", "0,0").split(","))
     for i, (dx, c) in enumerate(((-0.2, P.PINK), (0.0, P.YELLOW), (0.22, P.RED))):
-        x = w * (0.5 + dx)
-        p.line([(w / 2, h * 0.45), (x, h * 0.16)], P.GRASS_DARK, 3)
-        p.circle(x, h * 0.14, w * 0.13, c)
-    p.poly([(w * 0.35, h * 0.42), (w * 0.65, h * 0.42), (w * 0.82, h * 0.7), (w * 0.66, h - 4), (w * 0.34, h - 4),
-            (w * 0.18, h * 0.7)], P.BLUE)
+        x = w * (0.5 + dx) + sx
+        p.line([(w / 2 + sx, h * 0.45 + sy), (x, h * 0.16 + sy)], P.GRASS_DARK, 3)
+        p.circle(x, h * 0.14 + sy, w * 0.13, c)
+    p.poly([(w * 0.35 + sx, h * 0.42 + sy), (w * 0.65 + sx, h * 0.42 + sy), (w * 0.82 + sx, h * 0.7 + sy),
+            (w * 0.66 + sx, h - 4 + sy), (w * 0.34 + sx, h - 4 + sy), (w * 0.18 + sx, h * 0.7 + sy)], P.BLUE)
     return p.image()
 
 
@@ -397,7 +407,8 @@ def bottle(w, h, o):
     kind = o.get("kind", "gel")
     p = Pic(w, h)
     if kind == "syrup":
-        p.rect(w * 0.32, 4, w * 0.68, h * 0.2, P.WHITE, radius=4)
+        if o.get("cap") != "off":
+            p.rect(w * 0.32, 4, w * 0.68, h * 0.2, P.WHITE, radius=4)
         p.rect(w * 0.38, h * 0.18, w * 0.62, h * 0.3, draw.darker(c, 0.3), radius=3)
         p.rect(w * 0.08, h * 0.28, w * 0.92, h - 4, draw.darker(c, 0.25), radius=w * 0.2)
         p.rect(w * 0.16, h * 0.45, w * 0.84, h * 0.78, P.WHITE, radius=4)
@@ -593,11 +604,21 @@ def hanger_clothes(w, h, o):
 
 
 # -- shoe polish -------------------------------------------------------------------------------
+# The polish close-up's shoe (420 x 260, centred at (494, 394)) and its coat of polish (400 x 240,
+# centred at (495, 414)): the coat is drawn on the shoe's own outline, wherever it is placed.
+SHOE_AT, SHOE_SIZE = (494, 394), (420, 260)
+SHINE_AT = (495, 414)
+
+
+def shoe_outline(w, h):
+    return [(w * 0.06, h * 0.82), (w * 0.08, h * 0.2), (w * 0.38, h * 0.08), (w * 0.5, h * 0.35), (w * 0.8, h * 0.5),
+            (w * 0.96, h * 0.68), (w * 0.96, h * 0.82)]
+
+
 @painter("big_shoe")
 def big_shoe(w, h, o):
     p = Pic(w, h)
-    p.poly([(w * 0.06, h * 0.82), (w * 0.08, h * 0.2), (w * 0.38, h * 0.08), (w * 0.5, h * 0.35), (w * 0.8, h * 0.5),
-            (w * 0.96, h * 0.68), (w * 0.96, h * 0.82)], P.RED)
+    p.poly(shoe_outline(w, h), P.RED)
     p.rect(w * 0.03, h * 0.78, w * 0.98, h * 0.94, P.SHOE_SOLE, radius=10)
     p.rect(w * 0.1, h * 0.12, w * 0.36, h * 0.22, P.WHITE, radius=6)
     for i in range(3):
@@ -647,13 +668,18 @@ def brush(w, h, o):
 
 @painter("shine")
 def shine(w, h, o):
-    """The polish coat: glossy highlights in the shape of the shoe, faded in by the brush."""
+    """The polish coat: glossy highlights on the shoe's upper, faded in by the brush."""
     p = Pic(w, h)
-    p.poly([(w * 0.08, h * 0.82), (w * 0.1, h * 0.22), (w * 0.38, h * 0.1), (w * 0.5, h * 0.36), (w * 0.8, h * 0.5),
-            (w * 0.95, h * 0.7), (w * 0.95, h * 0.82)], (120, 20, 20), line=False, shade=0, light=0, alpha=120)
+    sw, sh = SHOE_SIZE
+    dx = (SHOE_AT[0] - sw / 2.0) - (SHINE_AT[0] - w / 2.0)
+    dy = (SHINE_AT[1] + h / 2.0) - (SHOE_AT[1] + sh / 2.0)
+    on_shoe = lambda pts: [(x + dx, y + dy) for x, y in pts]
+    upper = [(x, min(y, sh * 0.78)) for x, y in shoe_outline(sw, sh)]
+    p.poly(on_shoe(upper), (120, 20, 20), line=False, shade=0, light=0, alpha=130)
     for x, y, s in ((0.25, 0.3, 1), (0.6, 0.55, 0.8), (0.85, 0.68, 0.6)):
-        p.poly(star_points(w * x, h * y, 18 * s, 6 * s, 4), P.WHITE, line=False, shade=0, light=0)
-        p.ellipse(w * x - 20, h * y + 12, 26 * s, 6 * s, P.WHITE, line=False, shade=0, light=0, alpha=150)
+        cx, cy = on_shoe([(sw * x, sh * y)])[0]
+        p.poly(star_points(cx, cy, 18 * s, 6 * s, 4), P.WHITE, line=False, shade=0, light=0)
+        p.ellipse(cx - 20, cy + 12, 26 * s, 6 * s, P.WHITE, line=False, shade=0, light=0, alpha=150)
     return p.image()
 
 
@@ -699,22 +725,29 @@ def magnifier(w, h, o):
     return p.image()
 
 
+# The doctor's scene dabs the puff with its centre 57 to 74 points right of and 59 to 72 above
+# each skin spot's centre: the puff is drawn left of its picture's middle, so that its pad's
+# lowest point, 30 points left of and 64 below the centre, lands on the spot.
+PUFF_SHIFT = 0.19
+
+
 @painter("powder_puff")
 def powder_puff(w, h, o):
     """The powder box and puff; the frames `cloud=1` puff out a white cloud."""
     p = Pic(w, h)
-    p.ellipse(w * 0.5, h * 0.72, w * 0.42, h * 0.2, P.PINK)
-    p.ellipse(w * 0.5, h * 0.66, w * 0.34, h * 0.12, P.WHITE, line=False, shade=0)
-    p.ellipse(w * 0.5, h * 0.48, w * 0.3, h * 0.18, (255, 236, 245))
-    p.rect(w * 0.42, h * 0.22, w * 0.58, h * 0.38, P.PINK, radius=6)
+    cx = w * (0.5 - PUFF_SHIFT)
+    p.ellipse(cx, h * 0.74, w * 0.3, h * 0.2, P.PINK)
+    p.ellipse(cx, h * 0.68, w * 0.24, h * 0.12, P.WHITE, line=False, shade=0)
+    p.ellipse(cx, h * 0.5, w * 0.22, h * 0.18, (255, 236, 245))
+    p.rect(cx - w * 0.08, h * 0.24, cx + w * 0.08, h * 0.4, P.PINK, radius=6)
     if flag(o, "cloud"):
         t = (idx(o) + 1) / 8.0
         for i in range(5):
             a = i * 1.3
-            p.circle(w * (0.5 + math.cos(a) * 0.3 * t), h * (0.3 - math.sin(a) * 0.15 * t), w * 0.1 * (1.2 - t * 0.5),
+            p.circle(cx + w * math.cos(a) * 0.3 * t, h * (0.3 - math.sin(a) * 0.15 * t), w * 0.1 * (1.2 - t * 0.5),
                      P.WHITE, line=False, shade=0, alpha=int(230 * (1.1 - t * 0.6)))
     elif o.get("n") == "2":
-        p.ellipse(w * 0.5, h * 0.3, w * 0.2, h * 0.08, P.WHITE, line=False, shade=0, alpha=200)
+        p.ellipse(cx, h * 0.32, w * 0.2, h * 0.08, P.WHITE, line=False, shade=0, alpha=200)
     return p.image()
 
 
@@ -777,12 +810,39 @@ def tipped(upright, angle, w, h, stream=None, box=None):
     return out
 
 
+# The syrup bottle pours at (410, 301) into the spoon lying at (510, 271), whose bowl (where the
+# syrup shows, 21 and 22 points into the spoon from its lower left corner) is at (466, 273): in
+# the 150 x 150 pouring picture, the stream's end is at (131, 103), below and right of the spout.
+SYRUP_SPOUT, SYRUP_STREAM_END = (0.7, 0.42), (0.873, 0.687)
+
+
 @painter("pour_bottle")
 def pour_bottle(w, h, o):
-    """The syrup bottle tipping over the spoon (frames 1 to 5)."""
+    """The syrup bottle, its cap off, tipping over the spoon about its spout (frames 1 to 5);
+    from frame 4 the syrup runs from the spout into the spoon's bowl."""
+    from PIL import Image
+
     t = (idx(o) + 1) / float(o.get("count", 5))
-    upright = bottle(int(w * 0.6), h, {"colour": o.get("colour", "red"), "kind": "syrup"})
-    return tipped(upright, 70 * t, w, h, (P.RED, 6, (0.15, 0.6), (0.12, 0.96)))
+    uw, uh = int(w * 0.5), int(h * 0.8)
+    upright = bottle(uw, uh, {"colour": o.get("colour", "red"), "kind": "syrup", "cap": "off"})
+    angle = -(25 + 95 * t)  # clockwise: the neck leans over to the spoon on the right
+    turned = upright.rotate(angle, expand=True, resample=3)
+    # where the mouth of the neck (the upright's top middle, below the cap) goes in `turned`
+    a = math.radians(-angle)
+    vx, vy = 0.0, uh * 0.18 - uh / 2.0
+    tx = turned.width / 2.0 + vx * math.cos(a) - vy * math.sin(a)
+    ty = turned.height / 2.0 + vx * math.sin(a) + vy * math.cos(a)
+    sx, sy = w * SYRUP_SPOUT[0], h * SYRUP_SPOUT[1]
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    big = Image.new("RGBA", (w * 3, h * 3), (0, 0, 0, 0))
+    big.alpha_composite(turned, (int(round(w + sx - tx)), int(round(h + sy - ty))))
+    out.alpha_composite(big.crop((w, h, 2 * w, 2 * h)))
+    if angle < -90:
+        p = Pic(w, h)
+        ex, ey = w * SYRUP_STREAM_END[0], h * SYRUP_STREAM_END[1]
+        p.line([(sx + (ex - sx) * u, sy + (ey - sy) * u * u) for u in (i / 12.0 for i in range(13))], P.RED, 6)
+        out.alpha_composite(p.image())
+    return out
 
 
 @painter("glass")
@@ -886,6 +946,13 @@ def rope(w, h, o):
     return p.image()
 
 
+# A tyre's valve sits on its rim 20 degrees up from the right: with the wheels' middles at (292,
+# 202) and (639, 202) (the bicycle moved left) and the pump put at (411, 230) and (758, 231), 50
+# left of and 3 below the pump's middle, where its hose ends.
+VALVE_ANGLE = 20
+PUMP_HOSE_END = (-50, -3)
+
+
 @painter("tyre")
 def tyre(w, h, o):
     p = Pic(w, h)
@@ -898,6 +965,10 @@ def tyre(w, h, o):
     bottom = cy + r
     p.ellipse(cx, (top + bottom) / 2, r * (1 + sag * 0.5), (bottom - top) / 2, (60, 60, 66))
     p.ring(cx, (top + bottom) / 2, r * 0.78 * (1 + sag * 0.4), (bottom - top) / 2 * 0.78, (90, 90, 98), 3)
+    # the valve on the rim, VALVE_ANGLE up from the right
+    a = math.radians(VALVE_ANGLE)
+    vx, vy = cx + r * 0.78 * (1 + sag * 0.4) * math.cos(a), (top + bottom) / 2 - (bottom - top) / 2 * 0.78 * math.sin(a)
+    p.rect(vx - 5, vy - 5, vx + 5, vy + 5, P.METAL, radius=2)
     if sag:
         p.ellipse(cx, bottom - 4, r * 0.6, 6, (40, 40, 44), line=False, shade=0, light=0)
     return p.image()
@@ -1057,6 +1128,12 @@ def spray(w, h, o):
     return p.image()
 
 
+# The carrier (300 x 150 at (795, 258)) comes once the bicycle has moved left, hitched behind its
+# rear wheel (200 x 200 at (639, 202), 95 across from its middle): the wheel's disc is cut out of
+# it, so that the wheel, drawn before it, stays in front.
+TROLLEY_AT, REAR_WHEEL, WHEEL_R = (795, 258), (639, 202), 96
+
+
 @painter("trolley")
 def trolley(w, h, o):
     p = Pic(w, h)
@@ -1065,6 +1142,9 @@ def trolley(w, h, o):
         p.circle(x, h * 0.8, h * 0.16, (60, 60, 66))
         p.circle(x, h * 0.8, h * 0.06, P.METAL)
     p.stroke([(6, h * 0.4), (-2 + 8, h * 0.5)], P.METAL_DARK, 5)
+    cx = REAR_WHEEL[0] - (TROLLEY_AT[0] - w / 2.0)
+    cy = (TROLLEY_AT[1] + h / 2.0) - REAR_WHEEL[1]
+    p.cut(draw.ellipse_points(cx, cy, WHEEL_R, WHEEL_R, 64))
     return p.image()
 
 
@@ -1214,10 +1294,24 @@ def oil_can(w, h, o):
     base.poly([(30, 62), (50, 62), (44, 8), (36, 8)], P.METAL_DARK)
     base.rect(16, 84, 64, 112, P.RED, radius=4)
     im = base.image()
-    if flag(o, "tilted"):
-        im = im.rotate(50, expand=True, resample=3)
-    im.thumbnail((w, h))
     out = p.image()
+    if flag(o, "tilted"):
+        # pouring: turned 140 degrees, the spout down and to the left, its tip (the lowest point)
+        # in the picture's lower left corner: the scene holds the can 67 right of and 78 above
+        # where the drop starts
+        from PIL import Image
+
+        im = im.rotate(140, expand=True, resample=3)
+        im.thumbnail((w, h))
+        a = im.getchannel("A").point(lambda v: 255 if v >= 128 else 0)
+        bottom = a.getbbox()[3] - 1
+        cols = [x for x in range(im.width) if a.getpixel((x, bottom))]
+        tip = sum(cols) / len(cols)
+        big = Image.new("RGBA", (3 * w, 3 * h), (0, 0, 0, 0))
+        big.alpha_composite(im, (int(round(w + 4 - tip)), 2 * h - 3 - bottom))
+        out.alpha_composite(big.crop((w, h, 2 * w, 2 * h)))
+        return out
+    im.thumbnail((w, h))
     out.alpha_composite(im, ((w - im.width) // 2, (h - im.height) // 2))
     return out
 
@@ -1233,9 +1327,10 @@ def floor_pump(w, h, o):
     top = h * (0.32 if down else 0.1)
     p.rect(cx - 4, top, cx + 4, h * 0.4, P.METAL, radius=3)
     p.rect(cx - 36, top - 8, cx + 36, top + 8, P.DARK, radius=6)
-    if o.get("hose") == "up":  # the hose hooked up the right side, its nozzle at the top corner
-        p.stroke([(cx + 16, h * 0.8), (w - 9, h * 0.7), (w - 15, h * 0.25), (w - 17, 10)], P.DARK, 5)
-        p.rect(w - 23, 2, w - 11, 14, P.METAL_DARK, radius=3)
+    if o.get("hose") == "up":  # the hose runs from the foot round to the tyre's valve
+        ex, ey = cx + PUMP_HOSE_END[0], h / 2 - PUMP_HOSE_END[1]
+        p.stroke([(cx - 16, h * 0.8), (9, h * 0.74), (7, ey + 26), (ex - 12, ey + 4)], P.DARK, 5)
+        p.rect(ex - 12, ey - 6, ex + 2, ey + 6, P.METAL_DARK, radius=3)
     else:
         p.stroke([(cx + 16, h * 0.8), (w - 8, h * 0.7), (w - 12, h * 0.5)], P.DARK, 5)
     return p.image()
@@ -1424,8 +1519,9 @@ def colouring_board(w, h, o):
 def palette_panel(w, h, o):
     """The panel behind the twelve colour swatches (two columns, in the swatches' places)."""
     p = Pic(w, h)
-    p.rect(4, 4, w - 4, h - 4, P.WOOD, radius=24)
-    p.rect(14, 14, w - 14, h - 14, P.CREAM, radius=16)
+    # centred at x 90, the picture starts 10 points left of the screen: the panel starts at x 2
+    p.rect(12, 4, w - 4, h - 4, P.WOOD, radius=24)
+    p.rect(20, 14, w - 14, h - 14, P.CREAM, radius=16)
     colours = [(0, 0, 0), (185, 40, 248), (0, 83, 248), (0, 163, 250), (0, 131, 53), (39, 232, 65),
                (255, 0, 152), (195, 0, 14), (255, 0, 11), (255, 104, 30), (255, 213, 61), (255, 255, 255)]
     ys = (579, 507, 430, 356, 282, 206)
@@ -1433,7 +1529,7 @@ def palette_panel(w, h, o):
     for i, c in enumerate(colours):
         x = (37 if i < 6 else 137) - 90 + w / 2
         y = h / 2 - (ys[i % 6] - 396)
-        p.circle(x, y, 28, c)
+        p.circle(x, y, 26, c)
     return p.image()
 
 
@@ -1552,11 +1648,11 @@ def horn(w, h, o):
 @painter("robot_hand")
 @shadowed
 def robot_hand(w, h, o):
-    """The right hand: a wrist from the left edge, where the arm ends when the hand sits on its
-    shadow at (625, 235), and a gripper opening to the right."""
+    """The right hand: a wrist hanging down from the top left corner, where the arm ends when the
+    hand sits on its shadow at (625, 235), and a gripper opening downwards, as the left hand's."""
     p = Pic(w, h)
-    p.rect(2, h * 0.2, w * 0.6, h * 0.6, P.METAL, radius=8)
-    p.poly([(w * 0.6, h * 0.1), (w - 6, h * 0.05), (w * 0.8, h * 0.4), (w - 6, h * 0.75), (w * 0.6, h * 0.7)],
+    p.rect(2, 2, w * 0.3, h * 0.5, P.METAL, radius=6)
+    p.poly([(0, h * 0.45), (w * 0.36, h * 0.45), (w * 0.34, h - 4), (w * 0.18, h * 0.72), (w * 0.02, h - 4)],
            P.METAL_DARK)
     im = p.image()
     return im.rotate(-30, expand=False) if flag(o, "dropped") else im
@@ -1798,8 +1894,23 @@ def _platform(p, w, h):
     p.rect(6, h * 0.2, w - 6, h * 0.8, P.GREEN, radius=10)
 
 
-def _rung(p, w, h):
-    p.rect(6, 3, w - 6, h - 3, P.WOOD, radius=8)
+def _rail_x(k, y):
+    """Where slide rail k (1 or 2) crosses the design height y: its line runs from 15% across and
+    10 points down its picture to 85% across and 10 points up from its bottom."""
+    (x, cy), (w, h), _ = SLIDE_PARTS[k]
+    top, bottom = (x - w / 2 + w * 0.15, cy + h / 2 - 10), (x - w / 2 + w * 0.85, cy - h / 2 + 10)
+    return top[0] + (top[1] - y) / (top[1] - bottom[1]) * (bottom[0] - top[0])
+
+
+def _rung(target):
+    """A rung from the left rail to the right one at its height, reaching 8 points past each."""
+
+    def paint(p, w, h):
+        x0 = target[0] - w / 2
+        left, right = _rail_x(2, target[1]) - 8 - x0, _rail_x(1, target[1]) + 8 - x0
+        p.rect(max(3, left), 3, min(w - 3, right), h - 3, P.WOOD, radius=8)
+
+    return paint
 
 
 # The chute is one band from the platform down to the ground, in design points; each of its three
@@ -1859,12 +1970,12 @@ SLIDE_PARTS = {
     1: ((778, 400), (180, 400), _rail),
     2: ((717, 412), (180, 400), _rail),
     3: ((691, 573), (200, 60), _platform),
-    4: ((740, 544), (110, 36), _rung),
-    5: ((770, 489), (110, 36), _rung),
-    6: ((798, 430), (110, 36), _rung),
-    7: ((813, 368), (110, 36), _rung),
-    8: ((822, 301), (110, 36), _rung),
-    9: ((825, 235), (110, 36), _rung),
+    4: ((740, 544), (110, 36), _rung((740, 544))),
+    5: ((770, 489), (110, 36), _rung((770, 489))),
+    6: ((798, 430), (110, 36), _rung((798, 430))),
+    7: ((813, 368), (110, 36), _rung((813, 368))),
+    8: ((822, 301), (110, 36), _rung((822, 301))),
+    9: ((825, 235), (110, 36), _rung((825, 235))),
     10: ((612, 496), (200, 140), _chute((612, 496))),
     11: ((539, 330), (220, 200), _chute((539, 330))),
     12: ((431, 174), (340, 180), _chute((431, 174))),
@@ -1877,14 +1988,25 @@ def _mat(p, w, h):
         p.line([(x, h * 0.3), (x, h - 14)], draw.lighter(P.GRASS_DARK, 0.3), 4)
 
 
-def _canopy(p, w, h):
-    """The tent's cloth: orange and yellow stripes fanning down from the top."""
-    apex, n = (w / 2, 8), 8
-    for i in range(n):
-        x0, x1 = 8 + (w - 16) * i / n, 8 + (w - 16) * (i + 1) / n
-        p.poly([apex, (x1, h - 8), (x0, h - 8)], P.ORANGE if i % 2 else P.YELLOW, line=False, shade=0.05)
-    p.poly([apex, (w - 8, h - 8), (8, h - 8)], P.ORANGE, alpha=0, shade=0, light=0)
-    p.line([apex, (w - 8, h - 8), (8, h - 8), apex], draw.outline_of(P.ORANGE), 4)
+def _canopy(target):
+    """The tent's cloth: orange and yellow stripes fanning down from the top, the doorway cut
+    through it so that what is put in the tent shows."""
+
+    def paint(p, w, h):
+        apex, n = (w / 2, 8), 8
+        for i in range(n):
+            x0, x1 = 8 + (w - 16) * i / n, 8 + (w - 16) * (i + 1) / n
+            p.poly([apex, (x1, h - 8), (x0, h - 8)], P.ORANGE if i % 2 else P.YELLOW, line=False, shade=0.05)
+        p.poly([apex, (w - 8, h - 8), (8, h - 8)], P.ORANGE, alpha=0, shade=0, light=0)
+        p.line([apex, (w - 8, h - 8), (8, h - 8), apex], draw.outline_of(P.ORANGE), 4)
+        p.cut(_local(target, w, h, _doorway()))
+
+    return paint
+
+
+def _local(target, w, h, points):
+    """Design points as a piece's own pixels, the piece centred at its target."""
+    return [(x - (target[0] - w / 2), target[1] + h / 2 - y) for x, y in points]
 
 
 def _back_wall(p, w, h):
@@ -1908,14 +2030,28 @@ def _ridge(p, w, h):
 
 
 ARCH_BAND = 200
+ARCH_AT, ARCH_SIZE = (513, 253), (400, 216)
+
+
+def _arch_foot(h):
+    return h - (h - ARCH_BAND) / 2.0 - 6
+
+
+def _doorway():
+    """The doorway's opening in design points: half an ellipse standing on the arch's foot."""
+    w, h = ARCH_SIZE
+    pts = draw.ellipse_points(w / 2, _arch_foot(h), w * 0.3, ARCH_BAND * 0.7, 30, 180, 360)
+    return [(ARCH_AT[0] - w / 2 + x, ARCH_AT[1] + h / 2 - y) for x, y in pts]
 
 
 def _arch(p, w, h):
     """The doorway: an arch standing on the foot of a 200 point band in the middle of the picture,
-    its top reaching the picture's top edge."""
-    foot = h - (h - ARCH_BAND) / 2.0 - 6
+    its top reaching the picture's top edge, open in the middle (the tent's inside shows)."""
+    foot = _arch_foot(h)
     p.poly(draw.ellipse_points(w / 2, foot, w / 2 - 8, foot - 5, 30, 180, 360), P.PURPLE)
-    p.poly(draw.ellipse_points(w / 2, foot, w * 0.3, ARCH_BAND * 0.7, 30, 180, 360), (60, 40, 50), line=False)
+    opening = _local(ARCH_AT, w, h, _doorway())
+    p.line(opening, (60, 40, 50), 6)
+    p.cut(opening)
 
 
 FLAP_BAND = 300
@@ -1940,9 +2076,9 @@ def _flap(p, w, h):
 TENT_PARTS = {
     1: ((513, 186), (520, 110), _mat),
     2: ((513, 411), (420, 360), _back_wall),
-    3: ((513, 363), (600, 420), _canopy),
+    3: ((513, 363), (600, 420), _canopy((513, 363))),
     4: ((513, 546), (480, 174), _ridge),
-    5: ((513, 253), (400, 216), _arch),
+    5: (ARCH_AT, ARCH_SIZE, _arch),
     6: ((513, 412), (260, 380), _flap),
 }
 
@@ -1973,39 +2109,58 @@ def tent_part(w, h, o):
 
 def assembled(table, w, h, order=None):
     """The finished ride: every piece pasted at its target, scaled into a w x h picture."""
+    from PIL import Image
+
     xs, ys = [], []
     for (x, y), (pw, ph), _ in table.values():
         xs += [x - pw / 2, x + pw / 2]
         ys += [y - ph / 2, y + ph / 2]
-    x0, y1 = min(xs), max(ys)
-    bw, bh = max(xs) - x0, y1 - min(ys)
-    from PIL import Image
-
-    canvas = Image.new("RGBA", (int(bw), int(bh)), (0, 0, 0, 0))
-    for k in order or sorted(table):
-        (x, y), (pw, ph), fn = table[k]
-        p = Pic(pw, ph)
-        fn(p, pw, ph)
-        canvas.alpha_composite(p.image(), (int(x - pw / 2 - x0), int(y1 - (y + ph / 2))))
+    canvas = assembled_at(table, ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2), order)
     canvas.thumbnail((w, h), Image.LANCZOS)
     out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     out.alpha_composite(canvas, ((w - canvas.width) // 2, (h - canvas.height) // 2))
     return out
 
 
+def assembled_at(table, centre, order=None):
+    """The finished ride at its pieces' own size, in a picture that the scene places with its
+    centre at `centre` (design points): the cross-fade from the pieces to it neither jumps nor
+    shrinks."""
+    from PIL import Image
+
+    cx, cy = centre
+    hw = int(math.ceil(max(max(cx - (x - pw / 2), x + pw / 2 - cx) for (x, _), (pw, _), _ in table.values())))
+    hh = int(math.ceil(max(max(cy - (y - ph / 2), y + ph / 2 - cy) for (_, y), (_, ph), _ in table.values())))
+    canvas = Image.new("RGBA", (2 * hw, 2 * hh), (0, 0, 0, 0))
+    for k in order or sorted(table):
+        (x, y), (pw, ph), fn = table[k]
+        p = Pic(pw, ph)
+        fn(p, pw, ph)
+        canvas.alpha_composite(p.image(), (int(round(x - pw / 2 - (cx - hw))), int(round(cy + hh - (y + ph / 2)))))
+    return canvas
+
+
+def ride_set(table, w, h, o, order):
+    """A finished ride: where the scene places it (`at=x,y`), at its pieces' size; else fitted
+    into w x h (the popups, the rides' frames)."""
+    if "at" in o:
+        return assembled_at(table, tuple(int(v) for v in o["at"].split(",")), order)
+    return assembled(table, w, h, order)
+
+
 @painter("swing_set")
 def swing_set(w, h, o):
-    return assembled(SWING_PARTS, w, h, [4, 3, 1, 2, 6, 7, 8, 5])
+    return ride_set(SWING_PARTS, w, h, o, [4, 3, 1, 2, 6, 7, 8, 5])
 
 
 @painter("slide_set")
 def slide_set(w, h, o):
-    return assembled(SLIDE_PARTS, w, h, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
+    return ride_set(SLIDE_PARTS, w, h, o, [1, 2, 4, 5, 6, 7, 8, 9, 3, 10, 11, 12])
 
 
 @painter("tent_set")
 def tent_set(w, h, o):
-    return assembled(TENT_PARTS, w, h, [1, 2, 3, 4, 5, 6])
+    return ride_set(TENT_PARTS, w, h, o, [1, 2, 3, 4, 5, 6])
 
 
 @painter("nail_hole")

@@ -117,10 +117,11 @@ def tree(p, x, ground, s=1.0):
         p.circle(x + dx * s, ground + dy * s, r * s, P.GREEN, shade=0.2)
 
 
-def flowers(p, y, seed=3):
+def flowers(p, y, seed=3, depth=60):
+    """Flowers with their heads from y to y + depth (their stems 16 lower)."""
     for i in range(18):
         x = (i * 97 + seed * 31) % p.w
-        yy = y + (i * 37 % 60)
+        yy = y + (i * 37 % depth)
         p.line([(x, yy), (x, yy + 16)], P.GRASS_DARK, 3)
         p.circle(x, yy, 7, (P.PINK, P.YELLOW, P.WHITE, P.PURPLE)[i % 4], width=1.5, shade=0)
 
@@ -230,7 +231,7 @@ def _outside(p):
         p.ellipse(x + 30, Y(75), 40, 10, (196, 176, 150), line=False, shade=0, light=0)
     for x in range(0, 1024, 80):
         p.ellipse(x + 20, Y(40) + 20, 18, 6, P.MUD, line=False, shade=0, light=0, alpha=180)  # puddles
-    flowers(p, Y(140) - 6, 5)
+    flowers(p, Y(150) + 6, 5, depth=18)  # on the grass strip, their stems ending above the path
 
 
 @scene("room")
@@ -298,7 +299,6 @@ def _garage(p):
     p.rect(40, 60, 260, 250, (140, 110, 80), radius=6)  # tool board
     for i, x in enumerate(range(70, 240, 44)):
         p.rect(x, 100, x + 12, 170 + (i % 2) * 30, P.METAL_DARK, radius=3)
-    p.ellipse(840, Y(60), 140, 20, (160, 150, 140), line=False, shade=0, light=0)
 
 
 @scene("living")

@@ -41,8 +41,47 @@ def duration(wav):
         return f.getnframes() / float(f.getframerate())
 
 
+# The story lines play on the music channel at 0.4 (-8 dB) and the praise lines as effects at
+# full volume, where they come out at about -16.5 dB (their active level, `active_level`): a story
+# line is squeezed (compressed, then limited) until it reaches -8.5 dB, so that it is heard as
+# loud as a praise line.
+STORY_LEVEL_DB = -8.5
+SQUEEZE = ["compand", "0.0005,0.02", "-90,-90,-60,-6,-30,-3,0,-1", "-3", "-90", "0.0005"]
+
+
+def active_level(samples, rate=RATE):
+    """The level of the spoken part of a clip in dB below full scale: the mean power of its 50 ms
+    windows that are within 30 dB of the loudest one (pauses and the padding do not count)."""
+    n = max(1, rate // 20)
+    powers = [sum(v * v for v in samples[i:i + n]) / float(n) for i in range(0, len(samples) - n + 1, n)]
+    loudest = max(powers) if powers else 0
+    spoken = [p for p in powers if p > loudest / 1000.0]
+    if not spoken or loudest == 0:
+        return -120.0
+    return 10 * math.log10(sum(spoken) / len(spoken) / 32768.0 ** 2)
+
+
+def wav_level(wav):
+    with wave.open(wav) as f:
+        return active_level(array.array("h", f.readframes(f.getnframes())), f.getframerate())
+
+
+def louder(wav, tmp):
+    """Squeezes a story line up to STORY_LEVEL_DB, a limiter's gain at a time."""
+    if wav_level(wav) >= STORY_LEVEL_DB:
+        return
+    quiet = tmp + ".quiet.wav"
+    os.replace(wav, quiet)
+    for gain in (3, 4, 5, 6, 7, 8, 9, 10):
+        sox(wav, *SQUEEZE, "gain", "-l", str(gain), "norm", "-1", inputs=(quiet,))
+        if wav_level(wav) >= STORY_LEVEL_DB:
+            break
+    os.remove(quiet)
+
+
 def voice(out_wav, speaker, words, longest, tmp):
-    """Speaks the words; a clip longer than `longest` seconds is sped up to fit."""
+    """Speaks the words; a clip longer than `longest` seconds is sped up to fit; a story line is
+    made as loud as a praise line (`louder`)."""
     args, fx = SPEAKERS[speaker]
     raw = tmp + ".raw.wav"
     run(["espeak-ng", *args, "-w", raw, words])
@@ -54,6 +93,8 @@ def voice(out_wav, speaker, words, longest, tmp):
         os.replace(out_wav, fast)
         sox(out_wav, "tempo", "-s", "%.3f" % (d / (longest * 0.97)), inputs=(fast,))
         os.remove(fast)
+    if speaker != "praise":
+        louder(out_wav, tmp)
     os.remove(raw)
 
 

@@ -98,7 +98,8 @@ def round_button(p, cx, cy, r, colour):
 @painter("button")
 def button(w, h, o):
     p = Pic(w, h)
-    r = min(w, h) / 2 - 4
+    # the disc's shadow lies 0.06 r lower and is as big: it ends 3 points above the bottom edge
+    r = (min(w, h) / 2 - 3) / 1.06
     cx, cy = w / 2, h / 2
     round_button(p, cx, cy, r, o.get("colour", "orange"))
     if o.get("word"):
@@ -152,8 +153,9 @@ def panel(w, h, o):
     p = Pic(w, h)
     kind = o.get("kind", "story")
     if kind == "story":
-        p.rect(4, 10, w - 4, h - 4, P.WOOD, radius=30, shade=0.25)
-        p.rect(18, 22, w - 18, h - 16, P.CREAM, radius=22, shade=0.1)
+        # risen, the panel's centre is 47 points up: its lowest 18 rows would lie off the screen
+        p.rect(4, 10, w - 4, h - 18, P.WOOD, radius=30, shade=0.25)
+        p.rect(18, 22, w - 18, h - 30, P.CREAM, radius=22, shade=0.1)
         for x in (40, w - 40):
             p.circle(x, 36, 7, P.WOOD_DARK)
     elif kind == "side":
@@ -167,13 +169,23 @@ def panel(w, h, o):
 
 @painter("popup")
 def popup(w, h, o):
-    """A close-up's frame: a rounded board with a bright border and corner studs."""
+    """A close-up's frame: a rounded board with a bright border and corner studs. `hud=1` leaves
+    the HUD buttons of a level scene in view: placed centred on the design space, the board has a
+    round notch around each bottom corner button ((51, 43) and (980, 43), 60 to 72 across)."""
     c = COLOURS.get(o.get("colour", "cream"), P.CREAM)
     p = Pic(w, h)
     p.rect(6, 6, w - 6, h - 6, draw.darker(c, 0.2), radius=40, shade=0.2)
     p.rect(26, 26, w - 26, h - 26, draw.lighter(c, 0.45), radius=28, shade=0.08)
-    for x, y in ((44, 44), (w - 44, 44), (44, h - 44), (w - 44, h - 44)):
+    studs = ((44, 44), (w - 44, 44), (44, h - 44), (w - 44, h - 44))
+    notches = []
+    if o.get("hud") == "1":
+        notches = [(x - (512 - w / 2.0), (384 + h / 2.0) - 43) for x in (51, 980)]
+        studs = studs[:2] + ((120, h - 44), (w - 120, h - 44))
+    for x, y in studs:
         p.circle(x, y, 9, P.YELLOW)
+    for x, y in notches:
+        p.ring(x, y, 46, 46, draw.darker(c, 0.2), 6)
+        p.cut(draw.ellipse_points(x, y, 44, 44, 48))
     return p.image()
 
 
@@ -241,11 +253,10 @@ def caption(w, h, o):
 
 @painter("logo")
 def logo(w, h, o):
-    """The title: the game's name on a ribbon, with a little sun."""
+    """The title: the game's name on a ribbon (the title screen's sky has the sun)."""
     p = Pic(w, h)
     p.poly([(10, h * 0.35), (w - 10, h * 0.35), (w - 40, h * 0.55), (w - 10, h * 0.75), (10, h * 0.75),
             (40, h * 0.55)], P.RED)
-    p.circle(w * 0.86, h * 0.2, 30, P.YELLOW)
     p.text(w / 2, h * 0.55, "Pebblewick", h * 0.24, fill=P.YELLOW, width=4)
     p.text(w / 2, h * 0.88, "A Day with Mom", h * 0.12, fill=P.WHITE, width=3)
     return p.image()

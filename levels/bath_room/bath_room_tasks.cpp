@@ -69,7 +69,8 @@ void bath_room_view::taskBegan() {
       hand->setScale(kit::hudScale(m, 0.8f));
       kit::movePointerHand(m, {161, 456});
       cloth->setVisible(true);
-      boy_in_cloth->setImage("boy-without-cloth.png");
+      // Undressed he is as muddy as his clothes were, until the shower.
+      boy_in_cloth->setImage("boy-without-cloth-muddy.png");
       cloth_tub->runAction(pw::sequence(pw::delay(0.2f), pw::moveTo(1, kit::design(m, 1200, 158)),
                                         routine(2), routine(3)));
       cloth->runAction(pw::sequence(pw::delay(0.2f), pw::moveTo(1, kit::design(m, 1200, 159))));
@@ -291,6 +292,7 @@ void bath_room_view::dryingDone() {
   m.progress_back->runAction(pw::moveTo(1, kit::design(m, -50, 387)));
   m.progress_bar->runAction(pw::moveTo(1, kit::design(m, -50, 198)));
   breathing_boy->setVisible(false);
+  boy_in_cloth->setImage("boy-without-cloth.png");
   boy_in_cloth->setPosition(kit::design(m, 483, 266));
   boy_in_cloth->setVisible(true);
   kit::movePointerHand(m, {51, 183});

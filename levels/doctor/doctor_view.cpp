@@ -102,10 +102,13 @@ bool doctor_view::init() {
       {&syrup_bottle, "syrup-bottle.png", {-100, 302}, 1, 0, fading},
       {&thought_bubble, "popup.png", {540, 517}, 0, 0, {.anchor = {0, 0}}},
       {&bubble_juice, "popup-juice.png", {551, 534}, 0},
+      // The drink stands on a small table in front of the boy, the straw at his mouth and the
+      // orange slice on the glass's far rim.
+      {&drink_table, "drink-table.png", {555, 209}, 1, 0, hidden},
       {&table_straw, "straw.png", {535, 379}, 0.4f, 0, hidden},
       {&table_juice, "juice.png", {553, 316}, 0.4f, 0, {.visible = false, .anchor = {0.5f, 0}}},
       {&table_glass, "glass.png", {555, 348}, 0.4f, 0, hidden},
-      {&table_orange, "orange-use.png", {520, 384}, 0.4f, 0, hidden},
+      {&table_orange, "orange-use.png", {568, 376}, 0.4f, 0, hidden},
       {&juice_popup, "juice-popup.png", {512, 384}, 0},
       {&juice_jug, "juice-jug.png", {1200, 332}},
       {&glass_juice, "juice.png", {283, 250}, 1, 0, clear},
@@ -291,7 +294,7 @@ void doctor_view::doctor_manage(int n) {
            std::initializer_list<pw::Node*>{popup_orange, m.popup_dimmer, juice_popup, popup_straw,
                                             popup_glass, bubble_juice, glass_juice})
         piece->runAction(pw::spawn(pw::scaleTo(1, 0), pw::moveTo(1, kit::design(m, 512, 384))));
-      for (pw::Node* piece : {table_straw, table_juice, table_glass, table_orange})
+      for (pw::Node* piece : {drink_table, table_straw, table_juice, table_glass, table_orange})
         piece->setVisible(true);
       break;
     case 14:
@@ -307,7 +310,7 @@ void doctor_view::doctor_manage(int n) {
       break;
     case 17: {
       // The finish: the drink leaves the table to the right, then the celebration.
-      for (pw::Node* piece : {table_straw, table_juice, table_glass, table_orange})
+      for (pw::Node* piece : {drink_table, table_straw, table_juice, table_glass, table_orange})
         piece->runAction(pw::moveTo(1, {kit::design(m, 1200, 0).x, piece->positionY()}));
       const kit::FinishEffects effects = kit::finishCelebration(this, m, 3, true);
       ok_particle = effects.tick;

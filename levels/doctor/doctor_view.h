@@ -125,6 +125,7 @@ class doctor_view : public pw::Layer {
   pw::Sprite* bubble_juice = nullptr;
   pw::Sprite* table_straw = nullptr;
   pw::Sprite* table_juice = nullptr;
+  pw::Sprite* drink_table = nullptr;
   pw::Sprite* table_glass = nullptr;
   pw::Sprite* table_orange = nullptr;
   pw::Sprite* juice_popup = nullptr;

@@ -123,6 +123,9 @@ bool Home_work_view::init() {
       {&reset_button, "reset-btn.png", {512, 384}, 0},
   };
   kit::buildLayout(this, m, coloringRows);
+  // The ring round the chosen colour rides on the panel, so it opens and closes with it.
+  const kit::LayoutRow ring[] = {{&swatch_ring, "swatch-ring.png", {}, 1, 1, {.visible = false}}};
+  kit::buildLayout(color_panel, ring, 1, 1);
   for (int i = 0; i < kSwatches; ++i) {
     const kit::LayoutRow swatch[] = {
         {&swatches[i], "CloseNormal.png", kSwatchTable[i].at, 1, 0, {.visible = false}}};

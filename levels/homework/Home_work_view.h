@@ -116,6 +116,7 @@ class Home_work_view : public pw::Layer {
   pw::Sprite* color_done_button = nullptr;
   pw::Sprite* reset_button = nullptr;
   std::array<pw::Sprite*, kSwatches> swatches{};
+  pw::Sprite* swatch_ring = nullptr;  // on the colour panel, round the chosen colour
   pw::Sprite* family_tree_popup = nullptr;
   pw::Sprite* frame_panel = nullptr;
   pw::Sprite* tree = nullptr;
@@ -148,6 +149,7 @@ class Home_work_view : public pw::Layer {
   void resetPaint();
   void coloringDone();
   void pickSwatch();
+  void ringSwatch(int i);
   void paint(const pw::Touch& touch);
   void paintEnded();
   void pausePaintSound();

@@ -10,7 +10,7 @@ namespace {
 
 constexpr pw::Vec2 kMiddle{512, 384};
 constexpr pw::Vec2 kHandAtBook{505, 262}, kHandInBook{112, 558};
-constexpr pw::Vec2 kPageAt{542, 373};
+constexpr pw::Vec2 kPageAt{542, 373}, kPanelAt{90, 396};
 // Where the colouring page's done and next buttons wait, at scale 0, once it has closed.
 constexpr pw::Vec2 kDoneAway{98, 678}, kDoneHome{901, 420}, kNextOnPage{896, 328};
 constexpr float kOpenSeconds = 1, kThenStep = 1.1f;
@@ -60,7 +60,7 @@ void Home_work_view::openColoring() {
   m.next_button->setPosition(kit::design(m, kNextOnPage));
   const kit::PopupPiece pieces[] = {
       {color_book_popup, kMiddle},
-      {color_panel, {90, 396}},
+      {color_panel, kPanelAt},
       {white_part, kPageAt},
       {outline, kPageAt},
       {reset_button, {901, 610}, 0.6f},
@@ -134,8 +134,18 @@ void Home_work_view::pickSwatch() {
     startPaintSound();
     for (pw::Sprite* swatch : swatches) swatch->setOpacity(kit::kReady);
     swatches[i]->setOpacity(kSelected);
+    ringSwatch(i);
     return;
   }
+}
+
+// The ring goes round swatch i, in the panel's own units (a point of the design at the panel's
+// scale 1), wherever the panel is on its way.
+void Home_work_view::ringSwatch(int i) {
+  const pw::Size size = color_panel->contentSize();
+  const pw::Vec2 offset{kSwatchTable[i].at.x - kPanelAt.x, kSwatchTable[i].at.y - kPanelAt.y};
+  swatch_ring->setPosition(size.width / 2 + offset.x, size.height / 2 + offset.y);
+  swatch_ring->setVisible(true);
 }
 
 // A stroke leaves one dot per unit of distance, from the finger's place back towards where it was

@@ -37,6 +37,8 @@ void Home_work_view::openTree() {
                                     {tree, kTreeHome, kSmallTree},
                                     {tree_back_button, {911, 640}, 0.6f}};
   kit::openPopup(m, pieces);
+  // The page is drawn opaque once open: the book's cards must not show through it.
+  family_tree_popup->runAction(kit::fadeToReady(1));
   tree->runAction(kit::fadeToReady(1, kOnItsWay));
   tree_back_button->runAction(kit::fadeToReady(1));
   // The tree can open while the colouring page's done still sends the next button home: that

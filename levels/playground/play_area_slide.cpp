@@ -156,6 +156,9 @@ void play_area_view::slide_hand_manage(int n) {
       break;
     case 21: {
       slide_backdrop->runAction(pw::fadeTo(2, kBackdropBuilt));
+      // The swing comes back once the slide has taken over from its pieces.
+      swing_backdrop->runAction(
+          pw::sequence(pw::delay(2), pw::fadeTo(kMakeRoomSeconds, kBackdropBuilt)));
       for (pw::Sprite* s : slide_outlines) s->runAction(pw::fadeOut(2));
       for (pw::Sprite* s : slide_parts) s->runAction(pw::fadeOut(2));
       for (pw::Sprite* s : {nail_1, nail_2, nail_hole_1, nail_hole_2}) s->runAction(pw::fadeOut(2));

@@ -60,7 +60,11 @@ void play_area_view::hand_manage(int n) {
       welding_spot_1->runAction(pw::fadeOut(2));
       welding_spot_2->runAction(pw::fadeOut(2));
       for (pw::Sprite* part : swing_parts) part->runAction(pw::fadeOut(2));
-      swing_backdrop->runAction(pw::fadeTo(2, kBackdropBuilt));
+      // The finished swing stands where the slide is built: once it has taken over from its
+      // pieces it steps out of the way while the slide's parts come in, and comes back with the
+      // finished slide.
+      swing_backdrop->runAction(
+          pw::sequence(pw::fadeTo(2, kBackdropBuilt), pw::fadeTo(kMakeRoomSeconds, 0)));
       slide_parts[0]->runAction(pw::sequence(
           pw::delay(2),
           pw::spawn(kit::fadeToReady(1),

@@ -33,6 +33,9 @@ class play_area_view : public pw::Layer {
   static constexpr uint8_t kWelderArriving = 245;
   // The ride pictures: 250 built and waiting, 255 touchable (a popup asked for that ride).
   static constexpr uint8_t kBackdropBuilt = 250;
+  // The finished swing fades out over this while the slide's first part comes in, and back
+  // once the slide is finished.
+  static constexpr float kMakeRoomSeconds = 1;
 
   static constexpr int kSwingParts = 8, kSlideParts = 12, kTentParts = 6;
   // Where the hand stands to show a nail waiting at (813, 54): its fingertip, turned 30 degrees

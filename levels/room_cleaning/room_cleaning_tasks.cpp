@@ -29,13 +29,17 @@ struct Book {
   bool movesHand;
 };
 constexpr Book kShelfBooks[] = {
-    {1, {{511, 598}, {561, 624}}, {551, 594}, 1, 15, {614, 151}, false},
-    {3, {{381, 382}, {416, 327}}, {411, 351}, 2, 17, {516, 169}, false},
-    {2, {{359, 500}, {398, 459}}, {388, 478}, 0, 16, {403, 160}, true},
+    {1, {{511, 598}, {561, 624}}, {551, 594}, 1, 15, {620, 125}, false},
+    {3, {{381, 382}, {416, 327}}, {411, 351}, 2, 17, {516, 125}, false},
+    {2, {{359, 500}, {398, 459}}, {388, 478}, 0, 16, {400, 125}, true},
 };
-// Where the five books of the close-up go as it opens.
+// Where the five books of the close-up go as it opens, and how each lies there: the three that
+// fell lie on their sides on the bottom board; a book taken up is held upright.
 constexpr pw::Vec2 kPopupBookAt[View::kBooksInPopup] = {
-    {409, 594}, {614, 151}, {403, 160}, {516, 169}, {537, 351}};
+    {409, 594}, {620, 125}, {400, 125}, {516, 125}, {537, 351}};
+constexpr float kPopupBookTurn[View::kBooksInPopup] = {0, 90, -90, 90, 0};
+// Where the hand points at book 3 lying on the bottom board.
+constexpr pw::Vec2 kHandAtFallenBook{316, 110};
 
 // The new lamp top is fitted when its box holds one of these.
 constexpr pw::Vec2 kLampTopTargets[] = {{397, 655}, {537, 663}};
@@ -138,6 +142,7 @@ void room_cleaning_view::taskBegan() {
         if (book->opacity() != kit::kReady || !touches(book)) continue;
         kit::effect(kDrop);
         book->setOpacity(kit::kDragged);
+        book->setRotation(0);
         if (b.movesHand) kit::movePointerHand(m, {289, 472});
       }
       break;
@@ -197,10 +202,12 @@ void room_cleaning_view::openBookshelf() {
   kit::effect(kDrop);
   kit::effect("pop_up_open.mp3");
   m.pointer_hand->setVisible(false);
-  kit::movePointerHand(m, {316, 148});
-  for (int i = 0; i < kBooksInPopup; ++i)
+  kit::movePointerHand(m, kHandAtFallenBook);
+  for (int i = 0; i < kBooksInPopup; ++i) {
+    popup_books[i]->setRotation(kPopupBookTurn[i]);
     popup_books[i]->runAction(pw::spawn(
         pw::scaleTo(kPopupSeconds, u), pw::moveTo(kPopupSeconds, kit::design(m, kPopupBookAt[i]))));
+  }
   scaleAll({m.popup_dimmer, bookshelf_popup, popup_bookshelf}, u);
   kit::showPointerHandAfter(m, 1);
 }
@@ -493,8 +500,9 @@ void room_cleaning_view::taskEnded() {
     if (book->opacity() != kit::kDragged) continue;
     // Books 2 and 4 leave the hand where it is.
     const pw::Vec2 handAt = m.pointer_hand->position();
-    kit::toolReturnInstant(m, book, b.home, {316, 148});
+    kit::toolReturnInstant(m, book, b.home, kHandAtFallenBook);
     if (!b.movesHand) m.pointer_hand->setPosition(handAt);
+    book->setRotation(kPopupBookTurn[b.index]);
     book->setOpacity(kit::kReady);
   }
   for (const Return& r : kReturns) {

@@ -176,6 +176,26 @@ TEST_F(BathRoomTest, EachStepOpensWithTheHandAndToolsInPlace) {
   }
 }
 
+// One sprite shows the boy in clothes, undressed and dried: undressed he is still muddy (the mud
+// goes under the shower), dried he is clean.
+TEST_F(BathRoomTest, TheUndressedBoyKeepsHisMudUntilTheShower) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    int step;
+    const char* picture;
+  } rows[] = {
+      {Step::kUndress, "boy-in-cloth.png"},
+      {Step::kTouchGel, "boy-without-cloth-muddy.png"},
+      {Step::kTouchClothes, "boy-without-cloth.png"},
+  };
+  for (const auto& row : rows) {
+    playTo(row.step);
+    SCOPED_TRACE(testing::Message() << "step " << row.step);
+    EXPECT_TRUE(bath->boy_in_cloth->isVisible());
+    EXPECT_EQ(bath->boy_in_cloth->imageName(), row.picture);
+  }
+}
+
 // The sounds each task's touch plays, in order, as the handler plays them ("praise" is any of
 // the seven praise clips). Timed sounds (the shampoo, the popups) are left to the timelines.
 TEST_F(BathRoomTest, EachTouchPlaysItsSoundsInOrder) {

@@ -46,7 +46,7 @@ class RoomCleaningTest : public leveltest::StepTest<room_cleaning_view> {
         {Step::kBooks,
          [&] {
            const pw::Vec2 books[][2] = {
-               {{614, 151}, {551, 594}}, {{516, 169}, {411, 351}}, {{403, 160}, {388, 478}}};
+               {{620, 125}, {551, 594}}, {{516, 125}, {411, 351}}, {{400, 125}, {388, 478}}};
            for (const auto& b : books) {
              press(b[0]);
              drag(b[1]);

@@ -258,28 +258,34 @@ TEST_F(RoomCleaningTest, ABookDroppedOffItsPointsGoesBackAndBooksGoInAnyOrder) {
   struct BookCase {
     int index;  // of popup_books
     pw::Vec2 home, miss, slot;
-    bool movesHand;  // to (316, 148) on the return; the others leave it where it is
+    bool movesHand;  // to (316, 110) on the return; the others leave it where it is
     int shadow;
     pw::Vec2 done;  // its done particle
   };
   const BookCase books[] = {
-      {2, {403, 160}, {300, 420}, {388, 478}, true, 0, {383, 476}},
-      {1, {614, 151}, {600, 540}, {551, 594}, false, 1, {551, 591}},
-      {3, {516, 169}, {450, 300}, {411, 351}, false, 2, {399, 340}},
+      {2, {400, 125}, {300, 420}, {388, 478}, true, 0, {383, 476}},
+      {1, {620, 125}, {600, 540}, {551, 594}, false, 1, {551, 591}},
+      {3, {516, 125}, {450, 300}, {411, 351}, false, 2, {399, 340}},
   };
+  // The three books that fell lie on their sides; the two left on the shelf stand.
+  for (int i = 0; i < room_cleaning_view::kBooksInPopup; ++i)
+    EXPECT_EQ(std::abs(room->popup_books[i]->rotation()), i == 0 || i == 4 ? 0 : 90) << i;
   for (const BookCase& b : books) {
     SCOPED_TRACE(b.index + 1);
     pw::Sprite* book = room->popup_books[b.index];
+    const float lying = book->rotation();
     clearEvents();
     press(b.home);
     EXPECT_EQ(book->opacity(), kit::kDragged);
+    EXPECT_EQ(book->rotation(), 0) << "a book taken up is held upright";
     drag(b.miss);
     EXPECT_EQ(at(book), b.miss);
     const pw::Vec2 handBefore = at(room->m.pointer_hand);
     EXPECT_EQ(playedBy([&] { release(b.miss); }), Files{"woosh.mp3"});
     EXPECT_EQ(at(book), b.home);
+    EXPECT_EQ(book->rotation(), lying) << "let go, it lies where it fell";
     EXPECT_EQ(book->opacity(), kit::kReady);
-    EXPECT_EQ(at(room->m.pointer_hand), b.movesHand ? pw::Vec2(316, 148) : handBefore);
+    EXPECT_EQ(at(room->m.pointer_hand), b.movesHand ? pw::Vec2(316, 110) : handBefore);
     press(b.home);
     EXPECT_EQ(playedBy([&] { drag(b.slot); }), (Files{"star.mp3", "praise"}));
     EXPECT_EQ(book->opacity(), room_cleaning_view::kInSlot);
@@ -293,6 +299,7 @@ TEST_F(RoomCleaningTest, ABookDroppedOffItsPointsGoesBackAndBooksGoInAnyOrder) {
     EXPECT_EQ(at(room->done_particle), b.done);
     stepTo(1);
     EXPECT_EQ(at(book), b.slot);
+    EXPECT_EQ(book->rotation(), 0) << "it stands in its slot";
     if (b.index != 3) {
       EXPECT_EQ(room->step, Step::kBooks);
     }

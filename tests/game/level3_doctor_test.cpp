@@ -117,10 +117,11 @@ TEST_F(DoctorTasks, EveryStepIsEnteredInPlayOrderUpToTheFinish) {
   const struct {
     const pw::Node* piece;
     float y;
-  } drink[] = {{doctor->table_straw, 379},
+  } drink[] = {{doctor->drink_table, 209},
+               {doctor->table_straw, 379},
                {doctor->table_juice, 316},
                {doctor->table_glass, 348},
-               {doctor->table_orange, 384}};
+               {doctor->table_orange, 376}};
   for (const auto& piece : drink) EXPECT_EQ(at(piece.piece), pw::Vec2(1200, piece.y));
 
   // Now only the HUD reacts; the level and next buttons keep pulsing.

@@ -183,6 +183,35 @@ TEST_F(Coloring, TheSwatchMarkersAcrossBackAndDone) {
   EXPECT_EQ(hw->swatches[1]->opacity(), View::kSelected);
 }
 
+// The chosen colour is ringed on the panel: the ring sits on the swatch picked last, also on a
+// page reopened after back, and goes away with the panel.
+TEST_F(Coloring, TheChosenColourIsRinged) {
+  PW_REQUIRE_ASSETS();
+  openColoring();
+  EXPECT_FALSE(hw->swatch_ring->isVisible()) << "no colour chosen yet";
+  const auto ringAt = [&] {
+    const pw::Size s = hw->swatch_ring->contentSize();
+    return hw->swatch_ring->convertToWorldSpace({s.width / 2, s.height / 2});
+  };
+  const auto expectRingOn = [&](int swatch) {
+    EXPECT_TRUE(hw->swatch_ring->isVisible());
+    const pw::Vec2 c = ringAt(), want = View::kSwatchTable[swatch].at;
+    EXPECT_NEAR(c.x, want.x, 0.5f) << "swatch " << swatch;
+    EXPECT_NEAR(c.y, want.y, 0.5f) << "swatch " << swatch;
+  };
+  for (int swatch : {0, 6, 11, 3}) {
+    pick(swatch);
+    expectRingOn(swatch);
+  }
+  tapAt(kColoringBack);
+  step(0.5);
+  EXPECT_LT(hw->color_panel->scale(), 1) << "the ring closes with the panel";
+  step(0.7);
+  tapAt(kColorChoice);
+  step(1.1);
+  expectRingOn(3);
+}
+
 // Back clears the paint at once; for the second it takes the page to shrink away, neither its
 // swatches nor the finger do anything there, so nothing is left over the open book.
 TEST_F(Coloring, AClosingPageTakesNoColourAndNoPaint) {

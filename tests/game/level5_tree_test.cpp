@@ -18,6 +18,7 @@ using Tree = HomeworkTest;
 TEST_F(Tree, TheSmallTreeGoesBackWhenReleasedOffThePage) {
   PW_REQUIRE_ASSETS();
   openTree();
+  EXPECT_EQ(hw->family_tree_popup->opacity(), 255) << "the open page hides the book under it";
   EXPECT_EQ(playsOf([&] { press(kSmallTree); }), std::vector<std::string>{"Button_Drop_Sound.mp3"});
   EXPECT_EQ(at(hw->m.pointer_hand), pw::Vec2(584, 441));
   drag({300, 300});

@@ -103,6 +103,33 @@ TEST_F(PlaygroundTest, TheBuildsLeadToTheBoyAndTheFirstPopupWithoutAFinish) {
   EXPECT_EQ(runningClass(), "play_area_view");
 }
 
+// The finished swing stands where the slide is built: it is out of the picture while the slide's
+// parts and nails go in, and both finished rides are there, built and waiting, once the tent
+// starts.
+TEST_F(PlaygroundTest, TheFinishedSwingMakesRoomWhileTheSlideIsBuilt) {
+  PW_REQUIRE_ASSETS();
+  placeSwingParts();
+  weldJoints();
+  const auto swingHidden = [&] {
+    return view->swing_backdrop->opacity() == 0 || !view->swing_backdrop->isVisible();
+  };
+  for (int k = 1; k <= play_area_view::kSlideParts; ++k) {
+    SCOPED_TRACE(k);
+    waitFor(slidePart(k));
+    EXPECT_TRUE(swingHidden());
+    place(slidePart(k));
+  }
+  nailDown();
+  EXPECT_TRUE(swingHidden());
+  ASSERT_TRUE(until([&] { return view->tent_outlines[0]->isVisible(); }));
+  EXPECT_TRUE(swingHidden()) << "the slide takes over from its pieces on its own";
+  step(1.5);
+  for (pw::Sprite* ride : {view->swing_backdrop, view->slide_backdrop}) {
+    EXPECT_TRUE(ride->isVisible());
+    EXPECT_EQ(ride->opacity(), play_area_view::kBackdropBuilt);
+  }
+}
+
 // The level's ways out are the kit's: the back key and the level button each open the exit
 // popup, once.
 TEST_F(PlaygroundTest, BackKeyAndLevelButtonOpenTheExitPopupOnce) {

@@ -92,6 +92,12 @@ def spray(plist, origin, rotation, scale, life):
     return ("spray", plist, origin, rotation, scale, life)
 
 
+# The three books that fell, as the bookshelf close-up shows them: on their sides on the bottom
+# board (turned clockwise, as the scene turns them), until a finger takes one up.
+FALLEN_BOOKS = [turned(at("bookself-obb-2.png", 620, 125), 90), turned(at("bookself-obb-4.png", 516, 125), 90),
+                turned(at("bookself-obb-3.png", 400, 125), -90)]
+
+
 def shelf_board(k):
     """The top of the close-up bookshelf's board k (1 at the top), as the room cleaning scene
     places the shelf: centred at (512, 384), 422 x 632."""
@@ -179,12 +185,19 @@ RULES = [
      "bath room step 21: the towel at home (164, 158) is off the drops at (484, 256)"),
     ("meets", at("towel.png", 484, 256), at("shower-water.png", 484, 256),
      "bath room step 21: the towel over the boy meets the drops"),
-    ("same_size", ["boy-in-cloth.png", "boy-without-cloth.png"], "bath room step 0: the boy's picture swaps"),
+    ("same_size", ["boy-in-cloth.png", "boy-without-cloth-muddy.png", "boy-without-cloth.png"],
+     "bath room steps 0 and 21: the boy's picture swaps (undressed, then dried) on one sprite"),
+    ("swap", at("boy-in-cloth.png", 441, 278), at("boy-without-cloth-muddy.png", 441, 278), 3,
+     "bath room step 0: the muddy boy undresses at (441, 278)"),
+    ("swap", at("boy-without-cloth-muddy.png", 441, 278), at("boy-without-cloth.png", 441, 278), 3,
+     "bath room: the undressed muddy boy and the dried boy are one figure, but for the mud"),
+    ("distinct", ["boy-without-cloth-muddy.png", "boy-without-cloth.png"],
+     "bath room: the undressed boy keeps his mud until the shower; the dried boy has none"),
     ("covers_all", at("boy_hanger-cloth.png", 491, 171), [(365, 28), (601, 504)],
      "bath room step 24: the dressed boy at (491, 171) shows where the dried boy stood, 240 x 480 at (483, 266)"),
     ("swap", skel("boy", (337, 507), 0.6), at("boy-in-cloth.png", 441, 278), 3,
      "bath room at 3 s: the walking boy, stopped at (337, 507) at 0.6, becomes the boy in clothes at (441, 278)"),
-    ("swap", at("boy-without-cloth.png", 441, 278), at("bath-view-character-1.png", 447, 278), 8,
+    ("swap", at("boy-without-cloth-muddy.png", 441, 278), at("bath-view-character-1.png", 447, 278), 8,
      "bath room step 3: the undressed boy at (441, 278) becomes the shampoo boy at (447, 278)"),
     ("swap", at("bath-view-character-1.png", 447, 278), at("boy-bathing-bathview-boy-dancing_0.png", 435, 282), 8,
      "bath room step 5: the shampoo boy at (447, 278) dances at (435, 282) under the shower"),
@@ -209,7 +222,7 @@ RULES = [
 ] + [
     ("in_view", at("shower-btn.png", 611, 409), [boy], 1.0,
      "bath room: the shower button at (611, 409) is not on the ear of %s" % who)
-    for boy, who in ((at("boy-without-cloth.png", 441, 278), "the boy undressed at (441, 278)"),
+    for boy, who in ((at("boy-without-cloth-muddy.png", 441, 278), "the boy undressed at (441, 278)"),
                      (at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259), "the boy drying at (475, 259)"),
                      (at("boy-without-cloth.png", 483, 266), "the dried boy at (483, 266)"),
                      (at("boy_hanger-cloth.png", 491, 171), "the dressed boy at (491, 171)"))
@@ -257,9 +270,9 @@ RULES = [
     ("covers_any", at("bookself-obb-2.png", 551, 594), [(511, 598), (561, 624)], "room cleaning: book 2 in its slot"),
     ("covers_any", at("bookself-obb-4.png", 411, 351), [(381, 382), (416, 327)], "room cleaning: book 4 in its slot"),
     ("covers_any", at("bookself-obb-3.png", 388, 478), [(359, 500), (398, 459)], "room cleaning: book 3 in its slot"),
-    ("clear", at("bookself-obb-2.png", 614, 151), [(511, 598), (561, 624)], "room cleaning: book 2 at home"),
-    ("clear", at("bookself-obb-4.png", 516, 169), [(381, 382), (416, 327)], "room cleaning: book 4 at home"),
-    ("clear", at("bookself-obb-3.png", 403, 160), [(359, 500), (398, 459)], "room cleaning: book 3 at home"),
+    ("clear", FALLEN_BOOKS[0], [(511, 598), (561, 624)], "room cleaning: book 2 at home"),
+    ("clear", FALLEN_BOOKS[1], [(381, 382), (416, 327)], "room cleaning: book 4 at home"),
+    ("clear", FALLEN_BOOKS[2], [(359, 500), (398, 459)], "room cleaning: book 3 at home"),
     ("same_size", ["bookself-obb-2.png", "bookself-obb-2-shadow.png"], "room cleaning: book 2 fills shadow 2"),
     ("same_size", ["bookself-obb-3.png", "bookself-obb-1-shadow.png"], "room cleaning: book 3 fills shadow 1"),
     ("same_size", ["bookself-obb-4.png", "bookself-obb-3-shadow.png"], "room cleaning: book 4 fills shadow 3"),
@@ -306,7 +319,15 @@ RULES = [
                                 ("bookself-obb-1.png", (409, 594), 1),
                                 ("bookself-obb-3.png", (388, 478), 2),
                                 ("bookself-obb-4.png", (411, 351), 3),
-                                ("bookself-obb-5.png", (537, 351), 3), ("bookself-obb-2.png", (614, 151), 4))
+                                ("bookself-obb-5.png", (537, 351), 3))
+] + [
+    # the three fallen books lie on their sides on the bottom board, apart
+    ("rests_on", book, shelf_board(4), 3, "room cleaning: fallen %s lies on the bottom board" % book[1][0])
+    for book in FALLEN_BOOKS
+] + [
+    ("clear_of", FALLEN_BOOKS[k], [FALLEN_BOOKS[j] for j in range(3) if j != k], 0.0,
+     "room cleaning: fallen %s lies beside the other fallen books" % FALLEN_BOOKS[k][1][0])
+    for k in range(3)
 ] + [
     # -- level 3: doctor ------------------------------------------------------------------------
 ] + [
@@ -366,6 +387,13 @@ RULES = [
      "doctor step 25: the jug pouring at (485, 396) pours into the glass at (285, 244)")
     for k in range(4, 11)
 ] + [
+    # the drink stands on the small table in front of the boy, the orange slice on the glass's rim
+    ("rests_on", at("glass.png", 555, 348, 0.4), at("drink-table.png", 555, 209), 3,
+     "doctor step 30: the glass at (555, 348) stands on the drink table at (555, 209)"),
+    ("rests_on", at("drink-table.png", 555, 209), area(0, 90, 1024, 102), 3,
+     "doctor step 30: the drink table stands on the floor where the boy's chair stands"),
+    ("on", at("orange-use.png", 568, 376, 0.4), [at("glass.png", 555, 348, 0.4)], 0.4,
+     "doctor step 30: the orange slice at (568, 376) sits on the glass's rim"),
     # the drink by the boy's mouth: the glass (0.4 at (555, 348)) has its inside's bottom at y 316
     ("clear_of", at("juice.png", 553, 316, 0.4, (0.5, 0)), [area(500, 250, 610, 316)], 0.0,
      "doctor step 30: the juice, anchored by its bottom at (553, 316), fills the glass from its bottom"),
@@ -662,7 +690,7 @@ RULES = [
     # the gel is on it, and the drops are the boy's); the dressing hint at (324, 190) ends beside the
     # boy's legs, in his box but in the air, and is left to its box
     ("tip_on",) + h[1:4] + (over.get(h[-1], h[4]), 8, h[-1])
-    for over in [{"bath room step 3: the hair": at("boy-without-cloth.png", 441, 278),
+    for over in [{"bath room step 3: the hair": at("boy-without-cloth-muddy.png", 441, 278),
                   "bath room step 21: the drops on the boy": at("boy-bathing-bathview-boy-brethimg_0.png", 475, 259)}]
     for h in LEVEL1_HINTS if h[1] != (324, 190)
 ] + [
@@ -674,7 +702,7 @@ RULES = [
          "room cleaning step 1: the shoe prints"),
     hint(182, 416, 0, (0.6, 0.8), at("room-cleaning-book-self.png", 283, 407, 0.5),
          "room cleaning step 3: the bookshelf"),
-    hint(316, 148, 0, (0.6, 0.8), at("bookself-obb-3.png", 403, 160),
+    hint(316, 110, 0, (0.6, 0.8), FALLEN_BOOKS[2],
          "room cleaning step 4: book 3 (and after it is let go)"),
     hint(289, 472, 0, (0.6, 0.8), at("bookself-obb-1-shadow.png", 388, 478), "room cleaning step 4: book 3's slot"),
     hint(72, 390, 100, (0.6, 0.8), at("room-cleaning-shoe-rack.png", 54, 285, 0.2),
@@ -1012,6 +1040,8 @@ def label(placed):
         return placed[1]
     if placed[0] == "area":
         return "the area %s" % fmt(placed[1])
+    if placed[0] == "turned":
+        return "%s turned %g" % (label(placed[1]), placed[2])
     return placed[0]
 
 
@@ -1111,6 +1141,8 @@ def distance_to(drawn, x, y, near):
 
 # -- checking ----------------------------------------------------------------------------------
 def box(pack, placed):
+    if placed[0] == "turned":
+        return target_boxes(pack, placed)[0]
     name, (x, y), scale, (ax, ay) = placed
     w, h = pack.size(name)
     w, h = w * scale, h * scale
@@ -1235,6 +1267,17 @@ class Pack:
             x0, y0, x1, y1 = placed[1]
             canvas.paste(255, (int(round(x0)) + m, int(round(768 - y1)) + m, int(round(x1)) + m, int(round(768 - y0)) + m))
             return canvas.point(lambda v: 255 if v else 0, "1")
+        if placed[0] == "turned":
+            # turned clockwise about its anchor, which must be its middle
+            _, (name, (x, y), s, anchor), deg = placed
+            assert anchor == (0.5, 0.5), "a turned picture turns about its middle"
+            w, h = self.size(name)
+            a = self.alpha(name)
+            if s != 1.0:
+                a = a.resize((max(1, int(round(w * s))), max(1, int(round(h * s)))))
+            a = a.rotate(-deg, resample=Image.BILINEAR, expand=True).point(lambda v: 255 if v >= 128 else 0)
+            canvas.paste(a, (int(round(x - a.width / 2.0)) + m, int(round(768 - y - a.height / 2.0)) + m))
+            return canvas.point(lambda v: 255 if v >= 128 else 0, "1")
         if placed[0] == "skeleton":
             _, name, (ox, oy), s, mirrored = placed
             ox, oy = ox + m, oy - m  # the canvas's (u, v) is the design space's (u - m, v - m)

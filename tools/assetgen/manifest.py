@@ -88,8 +88,9 @@ clothtub.png                       | 180 150 | basket      |
 cloth.png                          | 140 90  | clothes     |
 boy-in-cloth.png                   | 240 480 | boy_sprite  | pose=stand outfit=muddy scale=1.047 feet=23
 boy-without-cloth.png              | 240 480 | boy_sprite  | pose=stand outfit=bare scale=1.047 feet=23
+boy-without-cloth-muddy.png        | 240 480 | boy_sprite  | pose=stand outfit=muddy_bare scale=1.047 feet=23
 boy_hanger-cloth.png               | 256 670 | boy_sprite  | pose=stand outfit=clothes figure=240,480 shift=-8,95 scale=1.047 feet=23
-bath-view-character-{1..2}.png     | 240 480 | boy_sprite  | pose=shampoo outfit=bare scale=1.047 feet=23
+bath-view-character-{1..2}.png     | 240 480 | boy_sprite  | pose=shampoo outfit=muddy_bare scale=1.047 feet=23
 boy-bathing-bathview-boy-dancing_{0,3,6,10,11,12,13,15,17,20}.png | 240 480 | boy_sprite | pose=dance outfit=bare scale=1.047 feet=23
 boy-bathing-bathview-boy-brethimg_{0..30}.png | 240 494 | boy_sprite | pose=breathe outfit=bare scale=1.047 feet=37 nudge=8
 bathtub-0{1..5}.png                | 480 230 | bathtub     |
@@ -153,6 +154,7 @@ popup-juice.png                    | 120 120 | glass       | juice=1
 juice-popup.png                    | 820 620 | popup       | colour=orange
 juice-jug.png                      | 160 200 | jug         |
 juice-jug-Ani-{1..10}.png          | 420 200 | pour_jug    |
+drink-table.png                    | 120 222 | table       | kind=stand
 glass.png                          | 150 170 | glass       | rim=6 foot=26
 juice.png                          | 130 130 | juice_fill  |
 straw.png                          | 60 200  | straw       |
@@ -212,6 +214,7 @@ white-part.png                     | 630 560 | page        |
 outline.png                        | 630 560 | colouring   |
 color-book-popup.png               | 960 720 | colouring_board | colour=cream window=199,95,821,647 hud=1
 color-panel.png                    | 200 500 | palette_panel |
+swatch-ring.png                    | 76 76   | swatch_ring |
 family-tree-popup.png              | 960 720 | popup       | colour=green hud=1
 frame-panel.png                    | 200 620 | panel       | kind=side
 tree.png                           | 600 560 | family_tree |

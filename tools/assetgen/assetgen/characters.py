@@ -21,6 +21,8 @@ OUTFITS = {
     "clothes": (P.SHIRT, P.SHORTS, True, False),
     "muddy": (P.SHIRT, P.SHORTS, True, True),
     "bare": (None, P.UNDERPANTS, False, False),
+    # undressed before the bath: the mud his clothes did not hold is still on him
+    "muddy_bare": (None, P.UNDERPANTS, False, True),
 }
 
 
@@ -110,6 +112,8 @@ def boy_torso(k, outfit):
         p.poly([(cx - 46 * k, 8 * k), (cx + 46 * k, 8 * k), (cx + 52 * k, h - 8 * k), (cx - 52 * k, h - 8 * k)],
                P.SKIN)
         p.circle(cx, 96 * k, 3 * k, P.SKIN_SHADE, line=False, shade=0, light=0)
+        if mud:
+            _mud(p, [(cx - 26 * k, 70 * k, 12 * k), (cx + 24 * k, 44 * k, 8 * k)])
     return p.image()
 
 
@@ -118,7 +122,7 @@ def boy_pelvis(k, outfit):
     w, h = 134 * k, 62 * k
     p = Pic(w, h)
     cx = w / 2
-    if outfit == "bare":
+    if OUTFITS[outfit][0] is None:  # undressed: underpants
         p.poly([(cx - 52 * k, 6 * k), (cx + 52 * k, 6 * k), (cx + 50 * k, 36 * k), (cx, 48 * k),
                 (cx - 50 * k, 36 * k)], shorts)
         for i in range(3):

@@ -39,6 +39,12 @@ def idx(o):
 def table(w, h, o):
     p = Pic(w, h)
     top = h * 0.28
+    if o.get("kind") == "stand":
+        # a small side table on one post: its top from 4 to 20, its foot on the bottom row
+        p.rect(w / 2 - 12, 16, w / 2 + 12, h - 14, P.WOOD_DARK, radius=6)
+        p.ellipse(w / 2, h - 12, w * 0.3, 9, P.WOOD_DARK)
+        p.rect(4, 4, w - 4, 22, P.WOOD, radius=8)
+        return p.image()
     if o.get("kind") == "round":
         p.ellipse(w / 2, top, w / 2 - 6, top - 6, P.WOOD, shade=0.15)
         p.rect(w / 2 - 22, top, w / 2 + 22, h - 20, P.WOOD_DARK, radius=8)
@@ -1530,6 +1536,15 @@ def palette_panel(w, h, o):
         x = (37 if i < 6 else 137) - 90 + w / 2
         y = h / 2 - (ys[i % 6] - 396)
         p.circle(x, y, 26, c)
+    return p.image()
+
+
+@painter("swatch_ring")
+def swatch_ring(w, h, o):
+    """The ring round the chosen colour on the colour panel: clear of the swatch (26 across the
+    middle) and inside the 74 points between two rows."""
+    p = Pic(w, h)
+    p.ring(w / 2, h / 2, w / 2 - 5, h / 2 - 5, P.YELLOW, width=5)
     return p.image()
 
 

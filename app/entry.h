@@ -24,6 +24,9 @@ pw::Application* pebblewick_relaunch();
 pw::Scene* pebblewick_create_scene(const std::string& className);
 // The pictures a scene class shows as it opens, when the table lists them (empty otherwise).
 std::vector<std::string> pebblewick_scene_pictures(const std::string& className);
+// Has the pictures of a scene class that comes next decoded and uploaded ahead while the running
+// scene plays on, so that its first frame does not wait for them (pw::ImageCache::prepare).
+void pebblewick_prepare_scene(const std::string& className);
 // The first scene's pictures: the platform has them decoded ahead while its window opens.
 std::vector<std::string> pebblewick_first_scene_pictures();
 // Every scene class of the navigation table that can run as a scene, in the table's order.

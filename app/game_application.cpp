@@ -1,6 +1,5 @@
 #include "app/game_application.h"
 
-#include "app/Tavrix.h"
 #include "app/entry.h"
 #include "app/globals.h"
 #include "app/grown_ups.h"
@@ -62,8 +61,9 @@ void GameApplication::initGLContextAttrs() {
 void GameApplication::GetBannerHeight(pw::Layer* layer) {
   if (layer->scaleY() != 1.0f) return;
   layer->setAnchorPoint({0.5f, 0});
-  int h = Tavrix::getBannerHeight();
-  // Before launch has recorded the window height there is nothing to divide by.
+  // Clamped to the screen, so that whatever the SDK's text says the scale stays in 0..1. Before
+  // launch has recorded the window height there is nothing to divide by (the clamp gives 0).
+  const int h = kit::bannerHeightOnScreen();
   if (h == 0 || Device_Resosultion_Height <= 0) return;
   layer->setScaleY(layer->scaleY() - static_cast<float>(h) / Device_Resosultion_Height);
 }

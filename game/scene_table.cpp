@@ -14,7 +14,9 @@
 #include "ads/Exit_PopUp_Ad_View.h"
 #include "app/entry.h"
 #include "app/kit.h"
+#include "engine/assets/image_cache.h"
 #include "engine/core/log.h"
+#include "game/scene_pictures.h"
 #include "levels/bath_room/bath_room_view.h"
 #include "levels/cycle/cycle_view.h"
 #include "levels/doctor/doctor_view.h"
@@ -37,7 +39,7 @@ struct SceneRow {
   pw::Scene* (*scene)();
   pw::Layer* (*layer)() = nullptr;
   // The pictures the scene shows as it opens, for a scene that can be the first one (decoded
-  // ahead while the window opens).
+  // ahead while the window opens); the other scenes' are in game/scene_pictures.cpp.
   std::vector<std::string> (*pictures)() = nullptr;
 };
 
@@ -92,8 +94,14 @@ bool kit::hasScene(const std::string& className) {
 
 std::vector<std::string> pebblewick_scene_pictures(const std::string& className) {
   const SceneRow* row = findRow(className);
-  if (!row || !row->pictures) return {};
-  return row->pictures();
+  if (!row) return {};
+  if (row->pictures) return row->pictures();
+  const auto recorded = recordedScenePictures(className);
+  return {recorded.begin(), recorded.end()};
+}
+
+void pebblewick_prepare_scene(const std::string& className) {
+  pw::ImageCache::instance().prepare(pebblewick_scene_pictures(className));
 }
 
 std::vector<std::string> pebblewick_scene_classes() {

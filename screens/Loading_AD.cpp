@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Tavrix.h"
+#include "app/entry.h"
 #include "app/globals.h"
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"
@@ -113,6 +114,10 @@ bool Loading_AD::init() {
   percent_label->setPosition(axisPoint(kLabelAt));
   percent_label->setTextColor({255, 255, 255, 255});
   addChild(percent_label);
+
+  // The level opens when the bar is full; its pictures get ready while the bar fills.
+  for (const auto& row : kNextTable)
+    if (row.finished == next_level) pebblewick_prepare_scene(row.scene);
 
   scheduleOnce<&Loading_AD::progressbar_fill_start>(kFillStartDelay);
   kit::listenTouches(this, &Loading_AD::onTouchBegan, &Loading_AD::onTouchMoved,

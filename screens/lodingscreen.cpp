@@ -81,6 +81,10 @@ bool lodingscreen::init() {
   m.more_games_button->runAction(pw::repeatForever(
       pw::sequence(pw::scaleTo(kPulse, kPulseScale * u), pw::scaleTo(kPulse, u))));
 
+  // No icon-ad slot here, and the icon ad stays where it was last put: one that the last run of
+  // the game left shown (the process outlives the game on Android) must not stay over the title.
+  Tavrix::hideIconAd();
+
   // The title screen lets touches through: nothing lies below it.
   kit::listenTouches(this, &lodingscreen::onTouchBegan, &lodingscreen::onTouchMoved,
                      &lodingscreen::onTouchEnded, /*swallow=*/false);

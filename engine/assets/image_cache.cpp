@@ -1,6 +1,7 @@
 #include "engine/assets/image_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -52,16 +53,17 @@ void Image::markChanged(int x, int y, int w, int h) {
   ++version;
 }
 
-// Decoded pictures by path, filled in by the prefetch thread in the order asked.
+// Decoded pictures by path, filled in by a decoding thread in the order asked.
 struct ImageCache::Prefetched {
   struct Entry {
-    bool done = false, ok = false;
+    bool done = false, ok = false, premultiplied = false;
     PngPixels pixels;
     std::string error;
   };
   std::mutex mutex;
   std::condition_variable ready;
   std::unordered_map<std::string, Entry> byPath;
+  std::atomic<bool> cancelled{false};
 };
 
 ImageCache& ImageCache::instance() {
@@ -70,61 +72,125 @@ ImageCache& ImageCache::instance() {
 }
 
 ImageCache::~ImageCache() {
-  endPrefetch();
+  prefetch_.end();
+  prepare_.end();
 }
 
-void ImageCache::endPrefetch() {
-  if (prefetcher_.joinable()) prefetcher_.join();
-  prefetched_.reset();
-}
-
-void ImageCache::prefetch(const std::vector<std::string>& names) {
-  endPrefetch();
-  auto state = std::make_shared<Prefetched>();
-  std::vector<std::string> paths;
-  for (const std::string& name : names) {
-    auto path = Assets::find(name);
-    if (!path || state->byPath.count(*path)) continue;
-    state->byPath[*path];
-    paths.push_back(*path);
-  }
+void ImageCache::Decoder::start(const std::vector<std::string>& paths, bool premultiply) {
+  end();
   if (paths.empty()) return;
-  prefetched_ = state;
-  prefetcher_ = std::thread([state, paths = std::move(paths)] {
+  state = std::make_shared<Prefetched>();
+  for (const std::string& path : paths) state->byPath[path];
+  thread = std::thread([s = state, paths, premultiply] {
     for (const std::string& path : paths) {
+      if (s->cancelled) return;
       PngPixels px;
       std::string error;
       const bool ok = decodePng(path, px, &error);
-      std::lock_guard<std::mutex> lock(state->mutex);
-      auto& e = state->byPath[path];
+      if (ok && premultiply) premultiplyAlpha(px.rgba.data(), px.rgba.size() / 4);
+      std::lock_guard<std::mutex> lock(s->mutex);
+      auto& e = s->byPath[path];
       e.ok = ok;
+      e.premultiplied = ok && premultiply;
       e.pixels = std::move(px);
       e.error = std::move(error);
       e.done = true;
-      state->ready.notify_all();
+      s->ready.notify_all();
     }
   });
 }
 
-bool ImageCache::decode(const Image& img, PngPixels& out, std::string* error) {
-  if (prefetched_) {
-    std::unique_lock<std::mutex> lock(prefetched_->mutex);
-    auto it = prefetched_->byPath.find(img.path);
-    if (it != prefetched_->byPath.end()) {
-      prefetched_->ready.wait(lock, [&] { return it->second.done; });
-      const bool ok = it->second.ok;
-      out = std::move(it->second.pixels);
-      if (error) *error = std::move(it->second.error);
-      prefetched_->byPath.erase(it);
-      return ok;
-    }
+// Stops after the picture being decoded (nobody waits for the rest) and drops the pixels.
+void ImageCache::Decoder::end() {
+  if (state) state->cancelled = true;
+  if (thread.joinable()) thread.join();
+  state.reset();
+}
+
+namespace {
+// The paths of the names that are in the pack, each once, in the order asked.
+std::vector<std::string> packPaths(const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    auto path = Assets::find(name);
+    if (path && std::find(paths.begin(), paths.end(), *path) == paths.end()) paths.push_back(*path);
   }
+  return paths;
+}
+}  // namespace
+
+void ImageCache::prefetch(const std::vector<std::string>& names) {
+  prefetch_.start(packPaths(names), false);
+}
+
+void ImageCache::setPreparing(bool on) {
+  preparing_ = on;
+  if (!on) {
+    prepare_.end();
+    prepared_.clear();
+  }
+}
+
+void ImageCache::prepare(const std::vector<std::string>& names) {
+  if (!preparing_) return;
+  prepare_.end();
+  prepared_.clear();
+  std::vector<std::string> wanted;
+  for (const std::string& name : names) {
+    auto taken = [&](const ImagePtr& p) { return p->name == name; };
+    if (std::find_if(prepared_.begin(), prepared_.end(), taken) != prepared_.end()) continue;
+    // A picture the running screen shows already keeps its texture across the next purge.
+    if (auto it = images_.find(name); it != images_.end()) {
+      prepared_.push_back(it->second);
+      continue;
+    }
+    if (!Assets::find(name)) continue;
+    ImagePtr img = makeImage(name, "sprite");
+    if (!img->valid) continue;
+    wanted.push_back(name);
+    prepared_.push_back(std::move(img));
+  }
+  prepare_.start(packPaths(wanted), true);
+}
+
+ImagePtr ImageCache::nextUploadable() {
+  if (!prepare_.state) return nullptr;
+  std::unique_lock<std::mutex> lock(prepare_.state->mutex, std::try_to_lock);
+  if (!lock.owns_lock()) return nullptr;
+  for (const ImagePtr& img : prepared_) {
+    if (img->gpu) continue;
+    auto it = prepare_.state->byPath.find(img->path);
+    if (it != prepare_.state->byPath.end() && it->second.done) return img;
+  }
+  return nullptr;
+}
+
+bool ImageCache::take(Prefetched& state, const std::string& path, PngPixels& out,
+                      std::string* error, bool* premultiplied, bool* ok) {
+  std::unique_lock<std::mutex> lock(state.mutex);
+  auto it = state.byPath.find(path);
+  if (it == state.byPath.end()) return false;
+  state.ready.wait(lock, [&] { return it->second.done; });
+  Prefetched::Entry e = std::move(it->second);
+  state.byPath.erase(it);
+  // Whoever wants straight pixels decodes them again (the renderer takes either).
+  if (e.premultiplied && !premultiplied) return false;
+  if (premultiplied) *premultiplied = e.premultiplied;
+  out = std::move(e.pixels);
+  if (error) *error = std::move(e.error);
+  *ok = e.ok;
+  return true;
+}
+
+bool ImageCache::decode(const Image& img, PngPixels& out, std::string* error, bool* premultiplied) {
+  if (premultiplied) *premultiplied = false;
+  bool ok = false;
+  for (const Decoder* d : {&prepare_, &prefetch_})
+    if (d->state && take(*d->state, img.path, out, error, premultiplied, &ok)) return ok;
   return decodePng(img.path, out, error);
 }
 
-ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
-  auto it = images_.find(name);
-  if (it != images_.end()) return it->second;
+ImagePtr ImageCache::makeImage(const std::string& name, const std::string& asker) {
   auto img = std::make_shared<Image>();
   img->name = name;
   if (auto p = Assets::require(name, asker)) {
@@ -139,12 +205,28 @@ ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
     else
       img->valid = true;
   }
+  return img;
+}
+
+ImagePtr ImageCache::get(const std::string& name, const std::string& asker) {
+  if (asked_) asked_->push_back(name);
+  auto it = images_.find(name);
+  if (it != images_.end()) return it->second;
+  ImagePtr img;
+  auto ready = std::find_if(prepared_.begin(), prepared_.end(),
+                            [&](const ImagePtr& p) { return p->name == name; });
+  if (ready != prepared_.end()) {
+    img = std::move(*ready);
+    prepared_.erase(ready);
+  } else {
+    img = makeImage(name, asker);
+  }
   images_.emplace(name, img);
   return img;
 }
 
 void ImageCache::purge() {
-  endPrefetch();
+  prefetch_.end();
   images_.clear();
 }
 

@@ -2,6 +2,8 @@
 // it; the renderer decodes the pixels and keeps its texture in the image the first time the
 // picture is drawn. Purging forgets every cached picture: sprites keep the ones they show, and a
 // picture's texture goes when the last node using it does (even while the cache still holds it).
+// Pictures can be decoded ahead on threads of their own: the first screen's while the window
+// opens (prefetch), the next scene's while the one before it runs (prepare, uploaded ahead too).
 #pragma once
 
 #include <cstdint>
@@ -65,18 +67,47 @@ class ImageCache {
   // opens), so that their first draw finds the pixels ready. Names that are not in the pack are
   // skipped here and reported as usual when a sprite asks for them.
   void prefetch(const std::vector<std::string>& names);
-  // The pixels of a picture file: taken from a prefetch (waiting for it when it is still being
-  // decoded) or decoded now. A prefetched picture is handed out once; later calls decode again.
-  bool decode(const Image& img, PngPixels& out, std::string* error);
+  // The pixels of a picture file: taken from a prefetch or a preparation (waiting for it when it
+  // is still being decoded) or decoded now. A picture decoded ahead is handed out once; later
+  // calls decode again. With `premultiplied` the pixels may come premultiplied (a preparation
+  // does that on its thread too), and *premultiplied says whether they are.
+  bool decode(const Image& img, PngPixels& out, std::string* error, bool* premultiplied = nullptr);
+
+  // Makes ready the pictures of the scene that comes next (while a loading screen or a story
+  // scene runs): they are decoded on a thread of their own and then go up to the GPU a few a
+  // frame (the renderer asks for them with nextUploadable), so that the scene's first frame finds
+  // their textures made. Prepared pictures outlive purge() (a scene purges as it opens) and the
+  // first get() of each name takes it; the next prepare() drops what the last one left untaken.
+  // Names not in the pack are skipped. Ignored unless preparing is on: only a window that draws
+  // wants it (headless runs would decode for nothing).
+  void prepare(const std::vector<std::string>& names);
+  void setPreparing(bool on);
+  // A prepared picture that is decoded and has no texture yet, in the order asked, or null.
+  // Never waits for the decoding thread.
+  ImagePtr nextUploadable();
+  // While set, the name of every picture asked for (get) is appended to *names (null: off).
+  void recordAsked(std::vector<std::string>* names) { asked_ = names; }
 
  private:
   struct Prefetched;
-  void endPrefetch();
+  struct Decoder {
+    std::shared_ptr<Prefetched> state;
+    std::thread thread;
+    void start(const std::vector<std::string>& paths, bool premultiply);
+    void end();
+  };
+  ImagePtr makeImage(const std::string& name, const std::string& asker);
+  // Takes a decoding thread's result for the path (waiting for it when it is on its way) into
+  // out, *error and *ok; false when the thread has none to give.
+  static bool take(Prefetched& state, const std::string& path, PngPixels& out, std::string* error,
+                   bool* premultiplied, bool* ok);
 
   std::unordered_map<std::string, ImagePtr> images_;
   bool decodeEvery_ = false;
-  std::shared_ptr<Prefetched> prefetched_;
-  std::thread prefetcher_;
+  Decoder prefetch_, prepare_;
+  bool preparing_ = false;
+  std::vector<ImagePtr> prepared_;  // not yet taken by get(), in the order asked
+  std::vector<std::string>* asked_ = nullptr;
 };
 
 }  // namespace pw

@@ -23,6 +23,14 @@ namespace {
 // long batch cost next to nothing.
 constexpr size_t kMaxQuadsPerDraw = 170;
 
+// A quad that fills at least 1/kLargeQuadShare of the target is worth cutting into an opaque
+// middle and blended strips (two batches where there was one).
+constexpr double kLargeQuadShare = 16;
+
+// What a frame uploads of the pictures made ready ahead (ImageCache::prepare), at most: a
+// full-screen picture and some small ones, a few milliseconds on a software rasteriser.
+constexpr size_t kUploadAheadBytes = 4u << 20;
+
 // Every fragment shader's first lines: high precision where the GPU has it.
 #define PW_FRAGMENT_PRECISION                                                            \
   "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump " \
@@ -68,6 +76,24 @@ varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 )";
 
+// Pictures of one colour (a popup's dimmer) are drawn without their texture: the fragment is the
+// texel's colour (premultiplied, as the texture holds it) times the vertex colour, as the
+// sampled texel would be, with no texture read per pixel.
+const char* kSolidFragmentShader = PW_FRAGMENT_PRECISION R"(
+uniform vec4 u_texel;
+varying vec4 v_color;
+void main() { gl_FragColor = u_texel * v_color; }
+)";
+const char* kSolidPlainVertexShader = R"(
+attribute vec2 a_pos;
+uniform vec4 u_proj;
+void main() { gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0); }
+)";
+const char* kSolidPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+uniform vec4 u_texel;
+void main() { gl_FragColor = u_texel; }
+)";
+
 // Textures of dropped pictures wait here until the renderer next runs with its context current.
 struct DeadTextures {
   std::vector<GLuint> ids;
@@ -81,6 +107,12 @@ struct GlTexture {
   int width = 0, height = 0;
   uint32_t version = 0;
   bool opaque = false;  // no texel lets anything through
+  bool solid = false;   // every texel is the same (premultiplied) colour, `texel`
+  Color4B texel;
+  // A rectangle of opaque texels inside a picture that is not opaque all over, one texel in from
+  // its edges (so that linear filtering inside reads opaque texels only): [ox0, ox1) x [oy0,
+  // oy1). Empty when the picture has no large one.
+  int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
   // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
   // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -158,7 +190,7 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
 // One linked sprite program and where its uniforms are.
 struct SpriteProgram {
   GLuint id = 0;
-  GLint uProj = -1, uTex = -1;
+  GLint uProj = -1, uTex = -1, uTexel = -1;
 };
 
 // Builds one sprite program; 0 in id (with *error) on failure.
@@ -187,19 +219,50 @@ SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::st
   out.id = p;
   out.uProj = glGetUniformLocation(p, "u_proj");
   out.uTex = glGetUniformLocation(p, "u_tex");
+  out.uTexel = glGetUniformLocation(p, "u_texel");
   return out;
+}
+
+// Finds a large opaque rectangle of a picture: the opaque run through the middle of its middle
+// row, grown up and down while whole rows of it stay opaque, then moved in by a texel. Pictures
+// whose rectangle would be under a quarter of them get none.
+void measureOpaqueRect(GlTexture& t, const uint8_t* rgba, int w, int h) {
+  t.ox0 = t.oy0 = t.ox1 = t.oy1 = 0;
+  if (t.opaque || w < 8 || h < 8) return;
+  auto opaqueAt = [&](int x, int y) {
+    return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
+  };
+  const int my = h / 2, mx = w / 2;
+  if (!opaqueAt(mx, my)) return;
+  int x0 = mx, x1 = mx + 1;
+  while (x0 > 0 && opaqueAt(x0 - 1, my)) --x0;
+  while (x1 < w && opaqueAt(x1, my)) ++x1;
+  auto rowOpaque = [&](int y) {
+    for (int x = x0; x < x1; ++x)
+      if (!opaqueAt(x, y)) return false;
+    return true;
+  };
+  int y0 = my, y1 = my + 1;
+  while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
+  while (y1 < h && rowOpaque(y1)) ++y1;
+  ++x0, ++y0, --x1, --y1;
+  if (x1 <= x0 || y1 <= y0 || static_cast<long>(x1 - x0) * (y1 - y0) * 4 < static_cast<long>(w) * h)
+    return;
+  t.ox0 = x0, t.oy0 = y0, t.ox1 = x1, t.oy1 = y1;
 }
 
 // Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
 // are not fully clear (one texel wider on each side, so that linear filtering next to the box
 // still only reads clear texels outside it).
+// Also whether every texel is the same colour.
 void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
-  bool opaque = true;
+  bool opaque = true, solid = w > 0 && h > 0;
   int x0 = w, y0 = h, x1 = 0, y1 = 0;
   for (int y = 0; y < h; ++y) {
     const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
     for (int x = 0; x < w; ++x) {
       uint8_t a = row[x * 4 + 3];
+      solid = solid && std::equal(row + x * 4, row + x * 4 + 4, rgba);
       if (a != 255) opaque = false;
       if (a == 0) continue;
       x0 = std::min(x0, x);
@@ -209,6 +272,9 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
     }
   }
   t.opaque = opaque;
+  t.solid = solid;
+  measureOpaqueRect(t, rgba, w, h);
+  if (solid) t.texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
   if (x1 <= x0) {
     t.x0 = t.y0 = t.x1 = t.y1 = 0;
     return;
@@ -219,16 +285,92 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   t.y1 = std::min(h, y1 + 1);
 }
 
+// The area of a quad (a parallelogram, in design units) that lies inside [0, w] x [0, h]: its area
+// times the share of its bounding box inside, exact for the upright quads most sprites are.
+double quadFillInside(const Vertex* v, float w, float h) {
+  const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y, fx = v[2].x - v[0].x,
+              fy = v[2].y - v[0].y;
+  const double area = std::fabs(static_cast<double>(ex) * fy - static_cast<double>(ey) * fx);
+  if (area == 0) return 0;
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  const double box = static_cast<double>(x1 - x0) * (y1 - y0);
+  const double in = static_cast<double>(std::max(0.0f, std::min(x1, w) - std::max(x0, 0.0f))) *
+                    std::max(0.0f, std::min(y1, h) - std::max(y0, 0.0f));
+  return box > 0 ? area * in / box : 0;
+}
+
+// Whether an upright quad, opaque in every vertex, spans [0, w] x [0, h] whole.
+bool coversTarget(const Vertex* v, Size design) {
+  for (int i = 0; i < 4; ++i)
+    if (v[i].color.a != 255) return false;
+  const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+  if (!upright) return false;
+  const float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
+  const float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
+  return x0 <= 0 && y0 <= 0 && x1 >= design.width && y1 >= design.height;
+}
+
+// Cuts an upright quad (not faded, its picture's texels along its edges) into its picture's
+// opaque rectangle, which needs no blending, and up to four strips around it: `strips` gets the
+// strips (four vertices each), `inside` the rectangle. The strips and the rectangle cover exactly
+// the pixels of the quad, each once: they share the quad's own corner values and each other's
+// edge values. Answers the number of strips, or -1 when the quad is not cut.
+int cutAtOpaqueRect(const Vertex* v, const GlTexture& t, Vertex strips[16], Vertex inside[4]) {
+  if (t.ox1 <= t.ox0) return -1;
+  for (int i = 0; i < 4; ++i)
+    if (v[i].color.a != 255) return -1;
+  const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x &&
+                       v[1].x == v[3].x && v[1].v == v[0].v && v[2].u == v[0].u &&
+                       v[3].u == v[1].u && v[3].v == v[2].v;
+  const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
+  if (!upright || ua == ub || va == vb) return -1;
+  float s0 = (static_cast<float>(t.ox0) / t.width - ua) / (ub - ua);
+  float s1 = (static_cast<float>(t.ox1) / t.width - ua) / (ub - ua);
+  float t0 = (static_cast<float>(t.oy0) / t.height - va) / (vb - va);
+  float t1 = (static_cast<float>(t.oy1) / t.height - va) / (vb - va);
+  if (s0 > s1) std::swap(s0, s1);
+  if (t0 > t1) std::swap(t0, t1);
+  s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f);
+  t0 = std::max(t0, 0.0f), t1 = std::min(t1, 1.0f);
+  // Not worth a second batch when the rectangle is a small part of the quad.
+  if (s1 <= s0 || t1 <= t0 || (s1 - s0) * (t1 - t0) < 0.25f) return -1;
+  // x and u follow s, y and v follow t; the quad's own edges keep their exact values.
+  auto along = [](float s, float a, float b) { return s == 0 ? a : s == 1 ? b : a + s * (b - a); };
+  auto piece = [&](Vertex* out, float sa, float sb, float ta, float tb) {
+    const float ss[4] = {sa, sb, sa, sb}, ts[4] = {ta, ta, tb, tb};
+    for (int i = 0; i < 4; ++i)
+      out[i] = Vertex{along(ss[i], v[0].x, v[1].x), along(ts[i], v[0].y, v[2].y),
+                      along(ss[i], ua, ub), along(ts[i], va, vb), v[i].color};
+  };
+  int n = 0;
+  if (t0 > 0) piece(strips + 4 * n++, 0, 1, 0, t0);
+  if (t1 < 1) piece(strips + 4 * n++, 0, 1, t1, 1);
+  if (s0 > 0) piece(strips + 4 * n++, 0, s0, t0, t1);
+  if (s1 < 1) piece(strips + 4 * n++, s1, 1, t0, t1);
+  piece(inside, s0, s1, t0, t1);
+  return n;
+}
+
 // Cuts each quad down to the part of the picture that shows anything: the pixels dropped would
 // only have blended clear texels, so the screen is the same, with less to fill. A quad that
-// shows nothing at all collapses to a point. Quads are parallelograms (bottom-left, bottom-right,
-// top-left, top-right) whose u runs along the bottom edge and v up the left one; others are left.
+// shows nothing at all collapses to a point. Only upright quads are cut (bottom-left, bottom-right,
+// top-left, top-right, u running along the bottom edge and v up the left one): a turned quad cut
+// short fills some pixels a shade off the whole one's, so it is drawn whole.
 void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
   if (t.x0 == 0 && t.y0 == 0 && t.x1 == t.width && t.y1 == t.height) return;
   const float cu0 = static_cast<float>(t.x0) / t.width, cu1 = static_cast<float>(t.x1) / t.width;
   const float cv0 = static_cast<float>(t.y0) / t.height, cv1 = static_cast<float>(t.y1) / t.height;
   for (size_t q = 0; q < quads; ++q, v += 4) {
+    if (t.x1 <= t.x0) {
+      v[1] = v[2] = v[3] = v[0];
+      continue;
+    }
     if (v[1].v != v[0].v || v[2].u != v[0].u || v[3].u != v[1].u || v[3].v != v[2].v) continue;
+    if (v[1].y != v[0].y || v[2].x != v[0].x) continue;
     const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
     if (ua == ub || va == vb) continue;
     // The share of the bottom edge (s) and of the left edge (t) that shows the box.
@@ -258,7 +400,7 @@ void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  SpriteProgram tinted, plain;
+  SpriteProgram tinted, plain, solidTinted, solidPlain;
   GLuint program = 0, vbo = 0, ibo = 0;
   // The vertex buffer's store is sized once for the largest frame so far; each batch of a frame
   // is written after the last one, so nothing is re-specified (or waited for) frame by frame.
@@ -271,6 +413,8 @@ struct GlRenderer::Impl {
   GLint maxTextureSize = 0;
   QuadBatcher batch;
   int drawCalls = 0;
+  bool measureFill = false;
+  Fill fill;
   float pixelsPerPointX = 1, pixelsPerPointY = 1;
   // GL state of the current frame, so a batch only changes what differs from the last one.
   GLuint boundTexture = 0;
@@ -309,7 +453,7 @@ void GlRenderer::Impl::deleteDeadTextures() {
 }
 
 void GlRenderer::Impl::forgetGlObjects() {
-  tinted = plain = SpriteProgram{};
+  tinted = plain = solidTinted = solidPlain = SpriteProgram{};
   program = vbo = ibo = currentProgram = boundTexture = 0;
   vboCapacity = vboUsed = 0;
   // The pictures' slots belong to the old owner now: each uploads afresh at its next draw, and
@@ -341,13 +485,18 @@ bool GlRenderer::Impl::pixelsFor(const Image& img, std::vector<uint8_t>& owned,
   } else {
     PngPixels png;
     std::string error;
-    if (!ImageCache::instance().decode(img, png, &error)) {
+    bool premultiplied = false;
+    if (!ImageCache::instance().decode(img, png, &error, &premultiplied)) {
       Assets::reportProblem(img.name, "is a broken PNG picture (" + error + "); it is not drawn");
       return false;
     }
     w = png.width;
     h = png.height;
     owned = std::move(png.rgba);
+    if (premultiplied) {
+      rgba = owned.data();
+      return true;
+    }
   }
   premultiplyAlpha(owned.data(), owned.size() / 4);
   rgba = owned.data();
@@ -440,6 +589,8 @@ bool GlRenderer::Impl::uploadChanged(const Image& img, GlTexture& slot) {
     // The picture's coverage can only be widened by the change, never narrowed (a box too big
     // only trims less).
     slot.opaque = slot.opaque && part.opaque;
+    slot.solid = slot.solid && part.solid && part.texel == slot.texel;
+    slot.ox0 = slot.oy0 = slot.ox1 = slot.oy1 = 0;  // a changed picture is blended all over
     if (part.x1 > part.x0) {
       const bool empty = slot.x1 <= slot.x0;
       // Widened by a texel again: the rectangle's own edge may have cut the widening short.
@@ -502,13 +653,13 @@ void GlRenderer::Impl::start() {
   // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
   // its own factor.
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  for (const SpriteProgram* p : {&plain, &tinted}) {
+  for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
     glUseProgram(p->id);
-    glUniform1i(p->uTex, 0);
+    if (p->uTex >= 0) glUniform1i(p->uTex, 0);
     glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
                 design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
   }
-  currentProgram = tinted.id;
+  currentProgram = tinted.id;  // the loop's last
   glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
                clearColor.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -540,16 +691,28 @@ void GlRenderer::Impl::flush() {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       boundTexture = b.texture;
     }
-    const GLuint want = b.white ? plain.id : tinted.id;
-    if (want != currentProgram) {
-      glUseProgram(want);
-      currentProgram = want;
+    const SpriteProgram& want =
+        b.solid ? (b.white ? solidPlain : solidTinted) : (b.white ? plain : tinted);
+    if (want.id != currentProgram) {
+      glUseProgram(want.id);
+      currentProgram = want.id;
     }
+    if (b.solid)
+      glUniform4f(want.uTexel, b.texel.r / 255.0f, b.texel.g / 255.0f, b.texel.b / 255.0f,
+                  b.texel.a / 255.0f);
     if (b.opaque == blending) {
       blending = !b.opaque;
       blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
     setBlend(b.blend);
+    if (measureFill) {
+      double screens = 0;
+      for (size_t q = 0; q < b.count; ++q)
+        screens += quadFillInside(&verts[(b.first + q) * 4], design.width, design.height);
+      screens /= static_cast<double>(design.width) * design.height;
+      fill.total += screens;
+      if (!b.opaque) fill.blended += screens;
+    }
     GLint filter = b.pixelExact ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -577,17 +740,29 @@ GlRenderer::~GlRenderer() {
   impl_->deleteDeadTextures();
   glDeleteBuffers(1, &impl_->vbo);
   glDeleteBuffers(1, &impl_->ibo);
-  glDeleteProgram(impl_->tinted.id);
-  glDeleteProgram(impl_->plain.id);
+  for (const SpriteProgram* p :
+       {&impl_->tinted, &impl_->plain, &impl_->solidTinted, &impl_->solidPlain})
+    glDeleteProgram(p->id);
 }
 
 bool GlRenderer::init(std::string* error) {
-  impl_->tinted = link(kVertexShader, kFragmentShader, error);
-  if (!impl_->tinted.id) return false;
-  impl_->plain = link(kPlainVertexShader, kPlainFragmentShader, error);
-  if (!impl_->plain.id) {
-    glDeleteProgram(impl_->tinted.id);
-    impl_->tinted.id = 0;
+  struct Sources {
+    SpriteProgram* program;
+    const char *vertex, *fragment;
+  };
+  const Sources programs[] = {
+      {&impl_->tinted, kVertexShader, kFragmentShader},
+      {&impl_->plain, kPlainVertexShader, kPlainFragmentShader},
+      {&impl_->solidTinted, kVertexShader, kSolidFragmentShader},
+      {&impl_->solidPlain, kSolidPlainVertexShader, kSolidPlainFragmentShader},
+  };
+  for (const Sources& p : programs) {
+    *p.program = link(p.vertex, p.fragment, error);
+    if (p.program->id) continue;
+    for (const Sources& q : programs) {
+      if (q.program->id) glDeleteProgram(q.program->id);
+      q.program->id = 0;
+    }
     return false;
   }
   impl_->program = impl_->tinted.id;
@@ -625,10 +800,20 @@ bool GlRenderer::contextLost(std::string* error) {
 
 void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
   Impl& m = *impl_;
-  ImageCache::instance().releaseUnusedTextures();
+  ImageCache& cache = ImageCache::instance();
+  cache.releaseUnusedTextures();
   m.deleteDeadTextures();
+  // Pictures made ready for the next scene go up a few a frame, so that its first frame finds
+  // them (a whole level at once would hold one frame for tens of milliseconds).
+  for (size_t bytes = 0; bytes < kUploadAheadBytes && m.program;) {
+    ImagePtr next = cache.nextUploadable();
+    if (!next) break;
+    m.textureFor(*next);
+    bytes += static_cast<size_t>(next->width) * next->height * 4;
+  }
   m.batch.clear();
   m.drawCalls = 0;
+  m.fill = {};
   m.vboUsed = 0;
   m.started = false;
   const float dw = design.width > 0 ? design.width : target.width;
@@ -646,7 +831,34 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   GLuint tex = m.textureFor(image);
   if (!tex) return;
   const auto* t = static_cast<const GlTexture*>(image.gpu.get());
-  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque);
+  // An opaque quad over the whole target hides everything drawn before it: what is still
+  // waiting in the batch is dropped (the pixels are the ones it would have painted over).
+  if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha &&
+      coversTarget(vertices, m.design))
+    m.batch.clear();
+  const Color4B* solidTexel = m.trim && t->solid ? &t->texel : nullptr;
+  // A large quad (a popup's panel, not a sprite among many) whose picture has a large opaque
+  // middle draws that part without blending.
+  if (m.trim && quads == 1 && blend == Blend::Alpha && t->ox1 > t->ox0 &&
+      quadFillInside(vertices, m.design.width, m.design.height) * kLargeQuadShare >=
+          static_cast<double>(m.design.width) * m.design.height) {
+    Vertex v[4], strips[16], inside[4];
+    std::copy_n(vertices, 4, v);
+    trimToCoverage(v, 1, *t);
+    const bool exact =
+        snapToPixels(v, 1, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height);
+    const int n = cutAtOpaqueRect(v, *t, strips, inside);
+    if (n >= 0) {
+      if (n > 0) {
+        m.batch.add(image, tex, strips, static_cast<size_t>(n), blend, false, solidTexel);
+        if (!exact) m.batch.markInexact();
+      }
+      m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
+      if (!exact) m.batch.markInexact();
+      return;
+    }
+  }
+  Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque, solidTexel);
   if (m.trim) trimToCoverage(added, quads, *t);
   if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
     m.batch.markInexact();
@@ -687,6 +899,17 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
     std::copy_n(up.begin() + static_cast<std::ptrdiff_t>(y * row), row,
                 down.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
   return down;
+}
+
+void GlRenderer::finish() {
+  glFinish();
+}
+
+void GlRenderer::setMeasureFill(bool on) {
+  impl_->measureFill = on;
+}
+GlRenderer::Fill GlRenderer::fill() const {
+  return impl_->fill;
 }
 
 int GlRenderer::drawCalls() const {

@@ -44,10 +44,23 @@ class GlRenderer : public RenderContext {
   void setPresent(std::function<void()> present);
   // Shows the frame finished last, if it is not shown yet.
   void presentNow();
-  // On by default: quads are cut to the part of their picture that shows anything, and opaque
-  // ones are drawn without blending. Off draws every quad whole and blended; the screen is the
-  // same either way (the pixel tests compare the two).
+  // On by default: quads are cut to the part of their picture that shows anything, opaque ones
+  // (and the opaque middle of a picture that has a large one) are drawn without blending, what an
+  // opaque quad over the whole target hides is not drawn,
+  // and pictures of one colour are drawn without reading their texture. Off draws every quad
+  // whole, blended and textured; the screen is the same either way (the pixel tests compare the
+  // two).
   void setFillCuts(bool on);
+  // What a frame fills, in screens: the quads' area on the target (the part inside it) over the
+  // target's, all of it and the part drawn blended. Counted only while measuring (benchmarks).
+  struct Fill {
+    double total = 0, blended = 0;
+  };
+  void setMeasureFill(bool on);
+  // The frame drawn last (complete after endFrame).
+  Fill fill() const;
+  // Waits until GL has filled everything handed to it so far (timing a frame's whole cost).
+  void finish();
   // Reads the current framebuffer (RGBA, rows from the top).
   std::vector<uint8_t> readPixels(int width, int height) const;
   // Draw calls issued in the last frame (for tests and benchmarks).

@@ -3,11 +3,12 @@
 namespace pw {
 
 Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, size_t quads,
-                         Blend blend, bool opaquePicture) {
+                         Blend blend, bool opaquePicture, const Color4B* solidTexel, bool apart) {
   if (quads == 0) return nullptr;
-  if (batches_.empty() || batches_.back().image != &image || batches_.back().texture != texture ||
-      batches_.back().blend != blend)
-    batches_.push_back(Batch{&image, texture, blend, quadCount(), 0, true, true, true});
+  if (apart || batches_.empty() || batches_.back().image != &image ||
+      batches_.back().texture != texture || batches_.back().blend != blend)
+    batches_.push_back(Batch{&image, texture, blend, quadCount(), 0, true, true, true,
+                             solidTexel != nullptr, solidTexel ? *solidTexel : Color4B{}});
   Batch& b = batches_.back();
   b.count += quads;
   // Once a batch is neither white nor opaque, its colours no longer matter.

@@ -20,6 +20,8 @@ class QuadBatcher : public RenderContext {
     bool pixelExact;      // every quad shows its picture texel for pixel (see GlRenderer)
     bool white;           // every vertex colour is opaque white: the texture alone
     bool opaque;          // every quad covers what is under it: no blending needed
+    bool solid;           // the picture is one colour, `texel` (premultiplied)
+    Color4B texel;
   };
 
   void drawQuads(const Image& image, const Vertex* vertices, size_t quads,
@@ -28,9 +30,11 @@ class QuadBatcher : public RenderContext {
   }
   // Appends the quads and answers where their copies are, for the renderer to adjust.
   // opaquePicture: every texel of the picture is opaque (then quads that are not faded need no
-  // blending).
+  // blending). solidTexel: the picture's one colour when all its texels are the same. apart:
+  // the quads start a batch of their own even after quads of the same picture.
   Vertex* add(const Image& image, uint32_t texture, const Vertex* vertices, size_t quads,
-              Blend blend, bool opaquePicture = false);
+              Blend blend, bool opaquePicture = false, const Color4B* solidTexel = nullptr,
+              bool apart = false);
   // The quads just added are not all texel for pixel.
   void markInexact() {
     if (!batches_.empty()) batches_.back().pixelExact = false;

@@ -169,6 +169,7 @@ void cycle_view::onTouchEnded(pw::Touch& touch) {
   kit::storeTouch(this, m, touch);
   oilEnded();
   creamEnded();
+  nozzleEnded();
   towelEnded();
   chainEnded();
 }

@@ -145,6 +145,7 @@ class cycle_view : public pw::Layer {
   void washBegan();
   void spray();
   void rubDry();
+  void nozzleEnded();
   void towelEnded();
   void progressOut();
   // Chain, seat, cream, oil, pump and tyres (cycle_repairs.cpp).

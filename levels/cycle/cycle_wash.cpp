@@ -9,6 +9,8 @@ namespace {
 
 constexpr pw::Vec2 kStarAt{558, 289};
 constexpr pw::Vec2 kTowelHome{923, 202};
+// The hand's fingertip on the towel at home, at both ends of its pulse.
+constexpr pw::Vec2 kTowelHint{831, 184};
 // The nozzle moves only sideways, inside this band (design x); a drag past the right end leaves
 // it at kNozzleRightStop, a little inside the band.
 constexpr float kNozzleLeft = 430, kNozzleRight = 721, kNozzleRightStop = 719;
@@ -96,7 +98,7 @@ void cycle_view::spray() {
   // Washed: the hose pipe leaves and the bicycle stands wet.
   pw::Audio::stopEffect(shower_sound_id);
   m.pointer_hand->setVisible(false);
-  kit::movePointerHand(m, {831, 256});
+  kit::movePointerHand(m, kTowelHint);
   progressOut();
   hose_pipe->runAction(pw::sequence(pw::moveTo(1, kit::design(m, 1200, 320)), tool(2)));
   faucet->setImage("faucet-1.png");
@@ -134,10 +136,21 @@ void cycle_view::rubDry() {
   cycle_state = kDried;
 }
 
+// A nozzle let go of (or its touch cancelled) before the bicycle is clean stays where it is: the
+// spray stops with its loop, and the next touch on the nozzle starts them again, paused until
+// the spray reaches the dust. The bar and the dust keep what was done.
+void cycle_view::nozzleEnded() {
+  if (cycle_state != kSpraying) return;
+  pw::Audio::stopEffect(shower_sound_id);
+  hose_water->stopAllActions();
+  hose_water->setImage("cycle_water-hose-water-1.png");
+  cycle_state = kWaitNozzle;
+}
+
 // A towel let go of before the bicycle is dry goes back; the next touch starts a new rub sound.
 void cycle_view::towelEnded() {
   if (cycle_state != kTowelHeld) return;
-  kit::toolReturnInstant(m, towel, kTowelHome, {831, 256});
+  kit::toolReturnInstant(m, towel, kTowelHome, kTowelHint);
   pw::Audio::stopEffect(towel_sound_id);
   cycle_state = kTowelReady;
 }

@@ -116,6 +116,15 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
     std::cerr << "pebblewick: " << error << "\n";
     return session.close(kExitNoDisplay, "error");
   }
+  std::ofstream frameTimes;
+  if (!o.frameTimes.empty()) {
+    frameTimes.open(o.frameTimes, std::ios::binary | std::ios::trunc);
+    if (!frameTimes) {
+      std::cerr << "pebblewick: --frame-times " << o.frameTimes << ": cannot write the file\n";
+      return session.close(kExitUsage, "error");
+    }
+    window->recordFrameTimes(&frameTimes);
+  }
   // The sound device opens in the background; the music starts once it is there.
   pw::Audio::setBackend(std::make_unique<pw::BackgroundMixer>());
   if (int status = launch(o); status != kExitOk) return session.close(status, "launch");
@@ -241,6 +250,10 @@ int main(int argc, char** argv) {
 
   if (!o.headless && !o.checkAssets && o.monkey == 0)
     return shutDown(runWindow(o, script ? &*script : nullptr, trace.stream));
+  if (!o.frameTimes.empty()) {
+    std::cerr << "pebblewick: --frame-times: frames are timed in a window only\n";
+    return kExitUsage;
+  }
 
   g_headlessWindow = pw::Size(static_cast<float>(o.windowW), static_cast<float>(o.windowH));
   pw::Director::setViewFactory(&headlessView);

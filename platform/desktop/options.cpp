@@ -63,6 +63,7 @@ const char* const kValued[] = {
     "--frames",
     "--monkey",
     "--monkey-script",
+    "--frame-times",
     "--shots",
 };
 
@@ -151,6 +152,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       ok = whole(v, o.monkey) && o.monkey <= kMaxMonkeyEvents;
     } else if (flag == "--monkey-script") {
       o.monkeyScript = v;
+    } else if (flag == "--frame-times") {
+      o.frameTimes = v;
     } else if (flag == "--shots") {
       o.shots = v;
     }
@@ -167,7 +170,7 @@ std::optional<Options> withScriptFlags(int argc, const char* const* argv,
   // the script, stay with the person running it.
   for (const std::string& f : scriptFlags) {
     if (f == "--script" || f == "--trace" || f == "--settings" || f == "--monkey-script" ||
-        f == "--shots") {
+        f == "--frame-times" || f == "--shots") {
       *error = f + ": names a file, so it is not taken from a script's #! line";
       return std::nullopt;
     }
@@ -206,6 +209,7 @@ std::string usage() {
   --check-assets             load every scene's files headless, list each problem, exit 1 if any
   --monkey N                 send N seeded random events (with --seed, --scene), stop on a fault
   --monkey-script FILE       write the monkey's events as a script that replays the run
+  --frame-times FILE         in a window: write each frame's work and display interval (CSV)
   --shots DIR                the folder a script's screenshots go below (default: the script's)
   --list-scenes              print every scene class of the navigation table, one a line
   --watch                    headless: stop with status 6 on a stuck game, a slow frame, an exception

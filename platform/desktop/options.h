@@ -15,6 +15,7 @@ struct Options {
   bool headless = false, help = false, checkAssets = false;
   bool parentalGate = false;  // also on when the stored setting "parental_gate" is true
   std::string script, trace, settings, scene, assets;
+  std::string frameTimes;  // a window's per-frame timings (CSV), none when empty
   uint64_t seed = 1;
   int windowW = 1024, windowH = 768;
   std::optional<int> nextLevel;
@@ -35,8 +36,8 @@ inline constexpr uint64_t kMaxMonkeyEvents = 100'000'000;
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error,
                                     Options base = {});
 // The flags of a script's "#!" lines first, then the command line again on top of them. Flags that
-// name files (--script, --trace, --settings, --monkey-script, --shots) or change the kind of run
-// (--monkey, --check-assets) are refused in a script.
+// name files (--script, --trace, --settings, --monkey-script, --shots, --frame-times) or change
+// the kind of run (--monkey, --check-assets) are refused in a script.
 std::optional<Options> withScriptFlags(int argc, const char* const* argv,
                                        const std::vector<std::string>& scriptFlags,
                                        std::string* error);

@@ -85,5 +85,42 @@ TEST_F(Prefetch, PurgingWhileDecodingWaitsForTheThread) {
   EXPECT_EQ(px.rgba, decodeNow("big.png").rgba);
 }
 
+// The next scene's pictures, made ready while the screen before it runs: decoded (premultiplied)
+// on their own thread only where a renderer uploads them, kept across the purge the next scene
+// opens with, and dropped by the next preparation.
+TEST_F(Prefetch, PreparedPicturesOutliveAPurgeUntilTheNextPreparation) {
+  picture("a.png", 64, 48, 3);
+  picture("b.png", 32, 32, 5);
+  ImageCache& cache = ImageCache::instance();
+  auto decodedAhead = [&](const char* name) {
+    PngPixels px;
+    std::string error;
+    bool premultiplied = false;
+    EXPECT_TRUE(cache.decode(*cache.get(name), px, &error, &premultiplied)) << error;
+    std::vector<uint8_t> want = decodeNow(name).rgba;
+    if (premultiplied) premultiplyAlpha(want.data(), want.size() / 4);
+    EXPECT_EQ(px.rgba, want) << name;
+    return premultiplied;
+  };
+  cache.prepare({"a.png", "b.png"});
+  EXPECT_EQ(cache.nextUploadable(), nullptr);
+  EXPECT_FALSE(decodedAhead("a.png")) << "without a renderer nothing is decoded ahead";
+
+  cache.purge();
+  cache.setPreparing(true);
+  cache.prepare({"a.png", "missing.png", "b.png"});
+  cache.purge();
+  EXPECT_TRUE(decodedAhead("b.png"));
+  EXPECT_TRUE(decodedAhead("a.png"));
+  EXPECT_TRUE(Assets::problems().empty()) << "a missing name is reported by whoever asks for it";
+
+  cache.purge();
+  cache.prepare({"a.png"});
+  cache.prepare({"b.png"});
+  EXPECT_FALSE(decodedAhead("a.png"));
+  EXPECT_TRUE(decodedAhead("b.png"));
+  cache.setPreparing(false);
+}
+
 }  // namespace
 }  // namespace pw

@@ -1,6 +1,10 @@
 // The renderer's fill cuts (quads trimmed to the part of their picture that shows anything,
-// opaque quads drawn without blending, fully clear quads dropped) leave the screen exactly as
-// drawing every quad whole and blended does.
+// opaque quads and the opaque middles of pictures drawn without blending, fully clear quads
+// dropped, what a full-screen opaque
+// picture hides left out, one-colour pictures drawn untextured) leave the screen exactly as
+// drawing every quad whole, blended and textured does.
+#include <algorithm>
+#include <utility>
 
 #include "tests/engine/render_fixture.h"
 
@@ -26,22 +30,37 @@ class FillCuts : public RenderTest {
       return {static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 30), 200, 255};
     });
     solid("clear.png", 6, 6, {255, 255, 255, 0});
+    // A panel: clear margins, a soft rim and an opaque middle of varied colours.
+    picture("panel.png", 40, 30, [](int x, int y) -> Color4B {
+      const int edge = std::min(std::min(x, 39 - x), std::min(y, 29 - y));
+      const uint8_t a = edge < 3 ? 0 : edge < 5 ? 120 : 255;
+      return {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(250 - y * 7),
+              static_cast<uint8_t>((x * y) % 256), a};
+    });
   }
 
-  // Draws the scene with the cuts off, then on, and expects the same pixels.
-  void expectSameBothWays() {
+  // Draws the scene with the cuts off, then on, and expects the same pixels; answers the screens
+  // filled each way (off, on).
+  std::pair<GlRenderer::Fill, GlRenderer::Fill> expectSameBothWays() {
     GlRenderer& r = gl->renderer();
+    r.setMeasureFill(true);
     r.setFillCuts(false);
     draw(kBigW, kBigH, Size(kBigW, kBigH));
     const std::vector<uint8_t> whole = pixels;
+    const GlRenderer::Fill off = r.fill();
     r.setFillCuts(true);
     draw(kBigW, kBigH, Size(kBigW, kBigH));
-    ASSERT_EQ(pixels.size(), whole.size());
+    const GlRenderer::Fill on = r.fill();
+    r.setMeasureFill(false);
+    EXPECT_EQ(pixels.size(), whole.size());
+    if (pixels.size() != whole.size()) return {off, on};
     size_t differ = 0, first = 0;
     for (size_t i = 0; i < pixels.size(); ++i)
       if (pixels[i] != whole[i] && differ++ == 0) first = i;
     EXPECT_EQ(differ, 0u) << "first at pixel " << first / 4 % kBigW << ", row " << first / 4 / kBigW
-                          << " from the top";
+                          << " from the top: " << int(whole[first]) << " drawn whole, "
+                          << int(pixels[first]) << " cut";
+    return {off, on};
   }
 };
 
@@ -78,7 +97,54 @@ TEST_F(FillCuts, TrimmedAndUnblendedQuadsDrawTheSamePixels) {
     c.pose(sprite("disc.png", {70, 60}, {0.5f, 0.5f}));
     c.pose(sprite("tile.png", {100, 20}));
     c.pose(sprite("clear.png", {5, 90}));
+    c.pose(sprite("panel.png", {60, 40}));
     expectSameBothWays();
+  }
+}
+
+// A scene behind a second full-screen picture, under a dimmer of one colour and a popup: the
+// hidden picture is left out only while the one over it is opaque all over, the dimmer, drawn
+// without its texture, tints the same pixels whatever its colour and opacity, and the panel's
+// opaque middle is drawn unblended.
+TEST_F(FillCuts, HiddenBackgroundsAndOneColourDimmersDrawTheSamePixels) {
+  solid("dim.png", 16, 12, {20, 10, 60, 150});
+  struct Case {
+    const char* name;
+    uint8_t coverOpacity;
+    Color3B dimColor;
+    uint8_t dimOpacity;
+    bool hidden;  // the first background is out of sight
+  };
+  const Case cases[] = {
+      {"opaque cover, plain dimmer", 255, {255, 255, 255}, 255, true},
+      {"opaque cover, tinted faded dimmer", 255, {120, 255, 40}, 90, true},
+      {"cover fading in", 200, {255, 255, 255}, 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    sprite("tile.png", {0, 0})->setScale(21);
+    sprite("disc.png", {30, 25});
+    Sprite* cover = sprite("tile.png", {-3, -2});
+    cover->setScale(22, 16);
+    cover->setFlippedX(true);
+    cover->setOpacity(c.coverOpacity);
+    Sprite* dimmer = sprite("dim.png", {0, 0});
+    dimmer->setScale(10);
+    dimmer->setColor(c.dimColor);
+    dimmer->setOpacity(c.dimOpacity);
+    sprite("disc.png", {70, 60}, {0.5f, 0.5f})->setScale(2);
+    Sprite* panel = sprite("panel.png", {20, 15});
+    panel->setScale(3);  // its opaque middle is a fifth of the screen
+    const auto [off, on] = expectSameBothWays();
+    if (c.hidden)
+      EXPECT_LT(on.total, off.total - 0.99) << "the hidden background is still drawn";
+    else
+      EXPECT_GT(on.total, 2.99) << "both backgrounds and the dimmer show";
+    panel->setVisible(false);
+    const GlRenderer::Fill without = expectSameBothWays().second;
+    EXPECT_LT(on.blended - without.blended, on.total - without.total - 0.2)
+        << "the panel's opaque middle is blended";
   }
 }
 

@@ -50,6 +50,11 @@ TEST_F(KitTest, BannerFitArithmetic) {
       {768, "96", 1, 0.875f},  // 1 - 96 / 768
       {1080, "90", 1, 1 - 90.0f / 1080},
       {768, "96", 0.9f, 0.9f},  // fitted already
+      // The SDK's text is clamped to the screen: the scale never goes below 0.
+      {768, "2147483647", 1, 0},
+      {768, "769", 1, 0},
+      {768, "-96", 1, 1},
+      {0, "96", 1, 1},  // before launch recorded the window
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.deviceHeight << " " << c.banner << " " << c.startScaleY);

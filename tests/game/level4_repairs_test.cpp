@@ -4,6 +4,7 @@
 // pump's strokes (each waits for the fade that arms the next), and where the hint hand points.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,7 +259,7 @@ TEST_F(CycleTest, TheHandPointsAtEachTaskAsItOpens) {
     float rotation;
   } rows[] = {
       {kHosePipe, {886, 363}, 100},    {kFaucet, {936, 529}, 100},     {kNozzle, {471, 216}, 0},
-      {kTowel, {831, 256}, 0},         {kChain, {505, 228}, 0},        {kLinks, {349, 112}, 0},
+      {kTowel, {831, 184}, 0},         {kChain, {505, 228}, 0},        {kLinks, {349, 112}, 0},
       {kSeat, {442, 380}, 0},          {kCreamLower, {87, 220}, 0},    {kCreamUpper, {87, 220}, 0},
       {kOilRight, {723, 198}, 0},      {kOilLeft, {723, 198}, 0},      {kPump, {741, 175}, 0},
       {kStrokeOne, {776, 432}, 100},   {kStrokeTwo, {776, 432}, 100},  {kPumpLeft, {347, 138}, 0},
@@ -270,6 +271,60 @@ TEST_F(CycleTest, TheHandPointsAtEachTaskAsItOpens) {
     EXPECT_TRUE(cycle->m.pointer_hand->isVisible());
     EXPECT_EQ(at(cycle->m.pointer_hand), row.hand);
     EXPECT_EQ(cycle->m.pointer_hand->rotation(), row.rotation);
+  }
+}
+
+// Where the hand points at a tool or a place, its fingertip lies on it at both ends of the hand's
+// pulse, and a finger put at the fingertip does the task: the towel taken (when it opens, and
+// again after one was let go), the right link dropped into the chain (after the left one).
+TEST_F(CycleTest, TheFingertipLandsOnTheTowelAndTheChain) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    const char* what;
+    int task;
+    std::function<void()> before;     // what brings the hint
+    pw::Sprite* cycle_view::*target;  // what the fingertip must lie on
+    std::function<bool(pw::Vec2)> does;
+  } rows[] = {
+      {"the towel", kTowel, [] {}, &cycle_view::towel,
+       [&](pw::Vec2 tip) {
+         down(tip.x, tip.y);
+         return cycle->cycle_state == State::kTowelHeld;
+       }},
+      {"the towel after a let-go", kTowel,
+       [&] {
+         down(923, 202);
+         up(100, 700);
+       },
+       &cycle_view::towel,
+       [&](pw::Vec2 tip) {
+         down(tip.x, tip.y);
+         return cycle->cycle_state == State::kTowelHeld;
+       }},
+      {"the chain for the right link", kLinks,
+       [&] {
+         dragAlong(at(cycle->chain_part_1), {{514, 448}});
+         down(416, 122);
+       },
+       &cycle_view::popup_chain,
+       [&](pw::Vec2 tip) {
+         move(tip.x, tip.y);
+         return cycle->cycle_state == State::kChainRepaired;
+       }},
+  };
+  for (const auto& row : rows) {
+    for (float pulse : {0.6f, 0.8f}) {
+      SCOPED_TRACE(testing::Message() << row.what << ", the hand at " << pulse);
+      cycle = restart<cycle_view>("cycle_view");
+      ASSERT_TRUE(cycle);
+      next_ = kHosePipe;
+      playTo(row.task);
+      row.before();
+      const pw::Vec2 tip = fingertip(cycle->m.pointer_hand, pulse * kit::uniform(cycle->m));
+      EXPECT_TRUE((cycle->*row.target)->boundingBox().containsPoint(tip))
+          << "the fingertip at (" << tip.x << ", " << tip.y << ") is off it";
+      EXPECT_TRUE(row.does(tip)) << "a finger at the fingertip";
+    }
   }
 }
 

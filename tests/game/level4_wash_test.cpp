@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,13 +200,69 @@ TEST_F(CycleTest, TheNozzleStaysInsideItsBand) {
     EXPECT_EQ(cycle->water_hose->positionX(), row.nozzleX) << "touch at x " << row.touchX;
     EXPECT_EQ(cycle->water_hose->positionY(), 38);
   }
-  // Letting go changes nothing: the next drag goes on spraying.
+  // The nozzle stays where it was let go, and a touch on it there sprays on.
   up(500, 300);
+  EXPECT_EQ(cycle->water_hose->positionX(), 500);
   const float before = progress();
-  down(100, 700);
+  down(500, 100);
   move(520, 700);
   EXPECT_EQ(cycle->water_hose->positionX(), 520);
   EXPECT_GT(progress(), before);
+}
+
+// However the finger leaves the nozzle mid-wash (lifted, or its touch ended by the exit popup
+// that the back key or a second finger on the level button opens), the spray and its loop stop
+// there; a drag that does not start on the nozzle sprays nothing, and a touch on the nozzle
+// starts a new loop that washes on from where the bar was.
+TEST_F(CycleTest, TheSprayStopsWhenTheNozzleIsLetGo) {
+  PW_REQUIRE_ASSETS();
+  const struct {
+    const char* how;
+    std::function<void()> leave;
+  } ways[] = {
+      {"lifted", [&] { up(640, 100); }},
+      {"the back key mid-drag", [&] { keyBack(); }},
+      {"a second finger on the level button", [&] { down(51, 43, 2); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    cycle = restart<cycle_view>("cycle_view");
+    next_ = kHosePipe;
+    playTo(kNozzle);
+    down(569, 100);
+    sweep(100, 100);  // the last move leaves the nozzle at 480
+    const unsigned firstLoop = cycle->shower_sound_id;
+    const float halfway = progress();
+    way.leave();
+    if (open_check != 0) {
+      up(640, 100);
+      down(907, 487);  // No
+      up(907, 487);
+      up(51, 43, 2);
+    }
+    ASSERT_EQ(open_check, 0);
+    EXPECT_EQ(cycle->cycle_state, State::kWaitNozzle);
+    EXPECT_EQ(cycle->hose_water->numberOfRunningActions(), 0u);
+    EXPECT_EQ(findEvents("effect",
+                         [&](const pwtest::Event& e) {
+                           return e.op == "stop" && e.args == std::to_string(firstLoop);
+                         })
+                  .size(),
+              1u);
+    stepFrames(30);
+    down(100, 700);
+    sweep(20, 700);
+    up(640, 700);
+    EXPECT_EQ(progress(), halfway);
+    EXPECT_EQ(cycle->water_hose->positionX(), 480);
+
+    const Sounds again = playedBy([&] { down(480, 100); });
+    EXPECT_EQ(again, (Sounds{"Button_Drop_Sound.mp3", "shower.mp3 loop"}));
+    EXPECT_NE(cycle->shower_sound_id, firstLoop);
+    EXPECT_EQ(cycle->hose_water->numberOfRunningActions(), 1u);
+    sweep(138, 100);
+    EXPECT_EQ(cycle->cycle_state, State::kWashed);
+  }
 }
 
 TEST_F(CycleTest, TheTowelDriesFromFullWetnessAndGoesBackWhenLetGo) {
@@ -220,7 +277,7 @@ TEST_F(CycleTest, TheTowelDriesFromFullWetnessAndGoesBackWhenLetGo) {
   EXPECT_EQ(letGo, Sounds{"woosh.mp3"});
   EXPECT_EQ(cycle->cycle_state, State::kTowelReady);
   EXPECT_EQ(at(cycle->towel), pw::Vec2(923, 202));
-  EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(831, 256));
+  EXPECT_EQ(at(cycle->m.pointer_hand), pw::Vec2(831, 184));
   EXPECT_EQ(findEvents("effect",
                        [&](const pwtest::Event& e) {
                          return e.op == "stop" && e.args == std::to_string(firstRub);

@@ -2,7 +2,7 @@
 // an icon ad ready, so that every step that is taken shows: the ad calls on creation in order,
 // the banner fit (the main menu and level selection only), and the icon-ad slot (the main menu
 // and the loading screen; the loading screen without the banner-height test, level selection
-// only shrinks the icon away, the title has none).
+// and the title, which have none, only shrink the icon away).
 #include "engine/scene/sprite.h"
 #include "tests/game/screens_fixture.h"
 
@@ -56,25 +56,26 @@ TEST_P(ScreenKitSteps, TakenAsTheScreenSays) {
 // has its top-left corner at (27, 625) in window pixels.
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenKitSteps,
-    ::testing::Values(StepsCase{"lodingscreen", {}, false, {}, false, {0, 0}},
-                      StepsCase{"main_screen",
-                                {"rectangleBannerHide", "bannerAdTop", "showIconAd"},
-                                true,
-                                {27, 625, 100, 100},
-                                true,
-                                {77, 99}},
-                      StepsCase{"level_screen",
-                                {"showIconAd", "rectangleBannerHide", "bannerAdTop"},
-                                true,
-                                {0, 768, 0, 0},
-                                false,
-                                {0, 0}},
-                      StepsCase{"Loading_AD",
-                                {"hideBanner", "showRectangleBanner", "showIconAd"},
-                                false,
-                                {27, 625, 100, 100},
-                                true,
-                                {77, 99}}),
+    ::testing::Values(
+        StepsCase{"lodingscreen", {"showIconAd"}, false, {0, 768, 0, 0}, false, {0, 0}},
+        StepsCase{"main_screen",
+                  {"rectangleBannerHide", "bannerAdTop", "showIconAd"},
+                  true,
+                  {27, 625, 100, 100},
+                  true,
+                  {77, 99}},
+        StepsCase{"level_screen",
+                  {"showIconAd", "rectangleBannerHide", "bannerAdTop"},
+                  true,
+                  {0, 768, 0, 0},
+                  false,
+                  {0, 0}},
+        StepsCase{"Loading_AD",
+                  {"hideBanner", "showRectangleBanner", "showIconAd"},
+                  false,
+                  {27, 625, 100, 100},
+                  true,
+                  {77, 99}}),
     [](const auto& info) { return std::string(info.param.screen); });
 
 }  // namespace

@@ -8,21 +8,17 @@ already shrunk its events to a short script; that script is printed, so the fail
 replayed with `pebblewick --headless --watch --settings FRESH --script FILE`.
 """
 
-import argparse
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
+from monkey_run import monkey_arguments, run_monkey
+
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--exe", required=True)
-    ap.add_argument("--assets")
-    ap.add_argument("--seeds", default="1")
-    ap.add_argument("--events", type=int, default=1500)
-    args = ap.parse_args()
+    args = monkey_arguments(seeds="1", events=1500).parse_args()
     listed = subprocess.run([args.exe, "--list-scenes"], stdout=subprocess.PIPE, text=True,
                             check=True)
     scenes = listed.stdout.split()
@@ -34,14 +30,8 @@ def main():
         for scene in scenes:
             folder = tempfile.mkdtemp(prefix="pw-monkey-test-")
             try:
-                command = [args.exe, "--monkey", str(args.events), "--seed", seed, "--scene",
-                           scene, "--next-level", "1", "--settings",
-                           os.path.join(folder, "settings.json"), "--monkey-script",
-                           os.path.join(folder, "monkey.txt")]
-                if args.assets:
-                    command += ["--assets", args.assets]
-                run = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE, text=True, timeout=300)
+                run = run_monkey(args.exe, args.assets, args.events, seed, scene, folder,
+                                 ["--next-level", "1"])
                 if run.returncode != 0:
                     failures += 1
                     print(f"FAILED: seed {seed}, {scene} (exit {run.returncode})")

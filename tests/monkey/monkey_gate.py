@@ -9,12 +9,12 @@ when more than --most runs got there; prints the count either way, so a longer r
 seeds measures the gate's rate.
 """
 
-import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from monkey_run import monkey_arguments, run_monkey
 
 
 def seeds(text):
@@ -23,11 +23,7 @@ def seeds(text):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--exe", required=True)
-    ap.add_argument("--assets")
-    ap.add_argument("--seeds", default="1-10")
-    ap.add_argument("--events", type=int, default=400)
+    ap = monkey_arguments(seeds="1-10", events=400)
     ap.add_argument("--most", type=int, default=0)
     args = ap.parse_args()
     exe = os.path.abspath(args.exe)
@@ -36,14 +32,8 @@ def main():
         folder = tempfile.mkdtemp(prefix="pw-monkey-gate-")
         try:
             trace = os.path.join(folder, "trace.jsonl")
-            command = [exe, "--monkey", str(args.events), "--seed", str(seed), "--scene",
-                       "main_screen", "--parental-gate", "--trace", trace, "--settings",
-                       os.path.join(folder, "settings.json"), "--monkey-script",
-                       os.path.join(folder, "monkey.txt")]
-            if args.assets:
-                command += ["--assets", args.assets]
-            run = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE, text=True, timeout=300)
+            run = run_monkey(exe, args.assets, args.events, seed, "main_screen", folder,
+                             ["--parental-gate", "--trace", trace])
             if run.returncode != 0:
                 print(f"FAILED: seed {seed}: the monkey found a fault (exit {run.returncode})")
                 print(run.stderr[-3000:])

@@ -750,6 +750,7 @@ RULES = [
     hint(704, 472, 100, (0.6, 0.8), at("pillow-2-shadow.png", 698, 386), "room cleaning step 22: pillow 2's place"),
     hint(173, 183, 0, (0.6, 0.8), skel("boy-itching", (191, 494)), "doctor step 0: the itching boy"),
     hint(161, 213, 0, (0.6, 0.8), at("drawer-open-2-back.png", 237, 216), "doctor step 2: drawer 2"),
+    hint(371, 376, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 4: the glass over the rash"),
     hint(227, 285, 100, (0.6, 0.8), GLASS_IN_DRAWER,
          "doctor step 3: the magnifying glass (and after it is let go)"),
     hint(291, 396, 0, (0.6, 0.8), [at("germ-%d.png" % (i + 1), x, y) for i, (x, y) in enumerate(((400, 377), (574,
@@ -779,6 +780,8 @@ RULES = [
     hint(886, 363, 100, (0.6, 0.8), at("water-hose-pipe-1.png", 934, 326), "cycle state 0: the hose pipe"),
     hint(936, 529, 100, (0.6, 0.8), at("faucet-1.png", 930, 444), "cycle state 1: the faucet"),
     hint(471, 216, 0, (0.6, 0.8), at("cycle_water-hose.png", 569, 38), "cycle state 2: the nozzle"),
+    hint(831, 184, 0, (0.6, 0.8), at("cycle_towel.png", 923, 202),
+         "cycle state 5: the towel (and after it is let go)"),
     hint(408, 318, 0, (0.6, 0.8), at("water.png", 559, 286), "cycle state 6: the wet bicycle"),
     hint(505, 228, 0, (0.6, 0.8), at("cycle-chain-1.png", 552, 316), "cycle state 8: the chain"),
     hint(407, 531, 0, (0.6, 0.8), at("popup-chain-1.png", 514, 448), "cycle chain close-up: the chain's gaps"),
@@ -877,6 +880,9 @@ RULES = [
     hint(455, 398, 30, (0.6, 0.6), at("slider-part-11-shadow.png", 539, 330), "playground slide: piece 11's place"),
     hint(116, 404, 30, (0.6, 0.6), at("slider-part-12.png", 263, 369), "playground slide: piece 12 waiting"),
     hint(400, 184, 30, (0.6, 0.6), at("slider-part-12-shadow.png", 431, 174), "playground slide: piece 12's place"),
+    hint(735, 81, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nails 1 and 2"),
+    hint(545, 445, 30, (0.6, 0.6), at("nailhole-1.png", 623, 418), "playground slide: nail hole 1"),
+    hint(494, 234, 30, (0.6, 0.6), at("nailhole-2.png", 572, 207), "playground slide: nail hole 2"),
     hint(617, 432, 30, (0.6, 0.6), at("hammer-2.png", 684, 436), "playground slide: the hammer, first stroke"),
     hint(610, 399, 30, (0.6, 0.6), at("hammer-2.png", 684, 417), "playground slide: the hammer, second stroke"),
     hint(569, 220, 30, (0.6, 0.6), at("hammer-2.png", 635, 223), "playground slide: the hammer, third stroke"),
@@ -911,10 +917,6 @@ RULES = [
 # thing. They are kept out of RULES (the suite checks that they still miss, so that one that lands
 # is moved in); `python3 constraints.py PACK` lists how far each one misses.
 KNOWN_MISSES = [
-    # the game's hint point is not where the target is
-    hint(438, 363, 0, (0.6, 0.8), at("lamp-2.png", 438, 288),
-         "room cleaning step 17 ended: the broken lamp again, hand at rotation 0"),
-    hint(454, 260, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 4: the glass over the rash"),
     # the tip is 60 and 110 points (in the picture, which is shown at half size) right of the rash's
     # middle: the rash, which is also one of the four spots in the lens, would be twice as wide
     hint(403, 400, 0, (0.6, 0.8), at("tinea-2.png", 455, 405, 0.5), "doctor step 9: the rash"),
@@ -926,9 +928,6 @@ KNOWN_MISSES = [
     # the tips are 33 to 60 points left of the jug's lip: only a spout half as long as the jug is
     # wide would reach, and the pouring frames, drawn from the same jug and its lip, would lose it
     hint(543, 378, 0, (0.6, 0.8), at("juice-jug.png", 761, 332), "doctor step 24: the jug (and after it is let go)"),
-    # the game's hint point is not where the towel is
-    hint(831, 256, 0, (0.6, 0.8), at("cycle_towel.png", 923, 202),
-         "cycle state 5: the towel (and after it is let go)"),
     # the tips are 20 to 38 points below the horn's outline, on the robot's head: the outline is
     # the horn's own at its place
     hint(393, 460, 50, (0.6, 0.8), at("left-horn-shadow.png", 427, 458), "robot workbench: the horn's place"),
@@ -938,13 +937,6 @@ KNOWN_MISSES = [
          "robot battery: the first cell's bay"),
     hint(374, 440, 50, (0.6, 0.8), drop("cell-2.png", [(408, 547), (385, 290)]),
          "robot battery: the second cell's bay"),
-    # the tips are 24 to 27 points right of the nail's shank, beside its middle, and 38 and 30
-    # points right of the holes' middles (the holes are 18 across): pictures reaching them would be
-    # mostly empty
-    hint(762, 75, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 1"),
-    hint(583, 436, 30, (0.6, 0.6), at("nailhole-1.png", 623, 418), "playground slide: nail hole 1"),
-    hint(759, 72, 30, (0.6, 0.6), at("nail-1.png", 813, 54), "playground slide: nail 2"),
-    hint(524, 228, 30, (0.6, 0.6), at("nailhole-2.png", 572, 207), "playground slide: nail hole 2"),
 ]
 
 # Rules the pictures cannot meet where the scenes place them now (a position in a level's layout

@@ -4,9 +4,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <ostream>
+#include <thread>
 
+#include "engine/assets/image_cache.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -14,10 +20,14 @@
 #include "engine/core/std_shims.h"
 #include "engine/platform/input_router.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/scene/scene.h"
 
 namespace pw {
 
 namespace {
+
+// How many frames in a row may run without being drawn when the loop is behind its clock.
+constexpr int kMaxUndrawnFrames = 2;
 
 // The director's view factory is a plain function, so the window's size waits for it here.
 Size g_windowPixels(1024, 768);
@@ -66,8 +76,65 @@ constexpr bool kPhone = true;
 #else
 constexpr bool kPhone = false;
 #endif
+// The web build runs without threads: pictures are not decoded ahead there.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 }  // namespace
+
+// The rows of recordFrameTimes. A frame's row is written once its swap returns, which may be in
+// the next frame's drawing (see GlRenderer::setPresent).
+struct SdlWindow::FrameTimes {
+  struct Row {
+    uint64_t frame = 0;
+    std::string scene;
+    double update = 0, draw = 0, finish = 0;
+    GlRenderer::Fill fill;
+  };
+  std::ostream* out = nullptr;
+  double msPerTick = 0;
+  std::optional<Row> drawn;  // drawn, not shown yet
+  double swapsMs = 0;        // swap time inside the span being timed
+  Uint64 lastShown = 0;
+
+  double ms(Uint64 ticks) const { return static_cast<double>(ticks) * msPerTick; }
+  void shown(Uint64 start, Uint64 end) {
+    swapsMs += ms(end - start);
+    if (!drawn) return;
+    const Row& r = *drawn;
+    const double swap = ms(end - start);
+    char line[256];
+    std::snprintf(line, sizeof line, ",%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r.update, r.draw,
+                  r.finish, swap, r.update + r.draw + r.finish + swap,
+                  lastShown ? ms(end - lastShown) : 0.0, r.fill.total, r.fill.blended);
+    *out << r.frame << ',' << r.scene << line;
+    lastShown = end;
+    drawn.reset();
+  }
+};
+
+void SdlWindow::recordFrameTimes(std::ostream* out) {
+  if (!out) {
+    times_.reset();
+    renderer_->setMeasureFill(false);
+    return;
+  }
+  times_ = std::make_unique<FrameTimes>();
+  times_->out = out;
+  times_->msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  *out
+      << "frame,scene,update_ms,draw_ms,gl_fill_ms,swap_ms,work_ms,interval_ms,fill,blended_fill\n";
+  renderer_->setMeasureFill(true);
+}
+
+void SdlWindow::present() {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  SDL_GL_SwapWindow(window_);
+  if (times_) times_->shown(start, SDL_GetPerformanceCounter());
+}
 
 SdlWindow::Setup SdlWindow::windowSetup(bool phone) {
   Setup s;
@@ -173,18 +240,28 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  SDL_GL_SetSwapInterval(0);  // paced by the loop's own clock
+  // The loop paces frames by its own clock; where the display refreshes at the game's 60 Hz, the
+  // swap also waits for the refresh (no tearing, and frames land exactly a refresh apart).
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(w->window_);
+  const bool sixty = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+                     mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+  if (!sixty || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   w->renderer_ = std::make_unique<GlRenderer>();
   if (!w->renderer_->init(error)) return nullptr;
-  SDL_Window* shown = w->window_;
-  w->renderer_->setPresent([shown] { SDL_GL_SwapWindow(shown); });
+  SdlWindow* shown = w.get();
+  w->renderer_->setPresent([shown] { shown->present(); });
   startupStamp("renderer");
   g_windowPixels = w->pixelSize();
   Director::setViewFactory(&windowView);
+  // The renderer uploads what the running scene has made ready for the next one (decoded on a
+  // thread of the cache's own).
+  ImageCache::instance().setPreparing(kThreads);
   return w;
 }
 
 SdlWindow::~SdlWindow() {
+  ImageCache::instance().setPreparing(false);
   renderer_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -343,7 +420,10 @@ bool SdlWindow::turn(int steps) {
 void SdlWindow::run(const std::function<bool()>& beforeFrame) {
   Director& d = Director::instance();
   const Uint64 freq = SDL_GetPerformanceFrequency();
+  // When the frame being made is due on screen: one interval after the one before, whatever
+  // each frame took, so that game time (a whole interval a frame) keeps to the clock.
   Uint64 next = SDL_GetPerformanceCounter();
+  int undrawn = 0;  // frames in a row run without being drawn, to catch up
   for (;;) {
     SDL_Event e;
     pollEvents();
@@ -355,29 +435,53 @@ void SdlWindow::run(const std::function<bool()>& beforeFrame) {
       next = SDL_GetPerformanceCounter();
       continue;
     }
+    const auto interval = static_cast<Uint64>(d.animationInterval() * static_cast<double>(freq));
     const bool first = d.frame() == 0;
+    const Uint64 started = SDL_GetPerformanceCounter();
     d.tick(d.animationInterval());
+    next += interval;
+    // More than a whole frame behind (a heavy frame): the game catches up with a frame that is
+    // not drawn, two in a row at most, so that the child still sees something move.
+    if (!first && started > next && undrawn < kMaxUndrawnFrames) {
+      ++undrawn;
+      continue;
+    }
+    undrawn = 0;
+    const Uint64 ticked = SDL_GetPerformanceCounter();
+    if (times_) times_->swapsMs = 0;
     draw();
+    if (times_) {
+      // Timed, GL fills the frame before the loop goes on: its whole cost is measured, not the
+      // part that would overlap the wait for its turn on screen.
+      const Uint64 drawn = SDL_GetPerformanceCounter();
+      renderer_->finish();
+      const Scene* scene = d.runningScene();
+      times_->drawn = FrameTimes::Row{d.frame(),
+                                      scene ? scene->name() : std::string(),
+                                      times_->ms(ticked - started),
+                                      times_->ms(drawn - ticked) - times_->swapsMs,
+                                      times_->ms(SDL_GetPerformanceCounter() - drawn),
+                                      renderer_->fill()};
+    }
     if (first) {
       startupStamp("drawn");
       renderer_->presentNow();
       startupStamp("first-frame");
+      next = SDL_GetPerformanceCounter();
+      continue;
     }
-    const auto interval = static_cast<Uint64>(d.animationInterval() * static_cast<double>(freq));
-    next += interval;
-    Uint64 now = SDL_GetPerformanceCounter();
-    // A frame is shown as soon as it is drawn when there is time to spare. Behind time, it is
-    // shown just before the next frame draws, so that frame's update and walk run while GL is
-    // still filling this one.
+    const Uint64 now = SDL_GetPerformanceCounter();
     if (now < next) {
+      // Ahead: the frame is shown when it is due (GL fills it meanwhile), so frames reach the
+      // screen an interval apart however long each took to make. With vsync the swap then waits
+      // for the display's next refresh.
+      std::this_thread::sleep_for(std::chrono::nanoseconds((next - now) * 1'000'000'000 / freq));
       renderer_->presentNow();
-      now = SDL_GetPerformanceCounter();
-    }
-    if (now < next) {
-      SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
     } else if (now - next > 4 * interval) {
       next = now;  // far behind (a debugger, a slow machine): do not race to catch up
     }
+    // Behind: the frame is shown just before the next one draws, so that the next frame's update
+    // and walk run while GL still fills this one.
   }
 }
 

@@ -3,14 +3,18 @@
 // and the exact fit of the design space. The mouse (or the first finger) is the one touch,
 // Escape, Backspace and the Android back key are the back key; minimising and restoring, or the
 // phone pausing and resuming the app, are background and foreground; closing the window ends the
-// director. Frames are paced with SDL's clock at the director's interval; each frame still
-// advances the game by exactly that interval. A frame is shown as soon as it is drawn when there
-// is time to spare; a frame that runs behind is shown just before the next one draws, so that
-// the next frame's update runs while GL still fills it.
+// director. Frames are paced by a fixed-step clock at the director's interval: each frame
+// advances the game by exactly that interval, and each is due on screen one interval after the
+// one before. A frame drawn ahead of time is shown when it is due (with vsync where the display
+// refreshes at 60 Hz); a frame that runs behind is shown just before the next one draws, so that
+// the next frame's update runs while GL still fills it; more than a frame behind, up to two frames
+// run without being drawn, so that game time keeps to the clock. While the window is open the
+// image cache's preparations are on: the renderer uploads what a scene made ready for the next.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,6 +63,12 @@ class SdlWindow {
   // The frame loop. beforeFrame runs after the window's own input of the frame, before the
   // director's tick; returning false ends the loop. The loop also ends when the director ends.
   void run(const std::function<bool()>& beforeFrame);
+  // Writes a CSV row for every frame shown to `out` (null: none), after a header line: the
+  // frame's number and scene, the milliseconds of its update, of its drawing (the scene walk and
+  // handing the quads to GL), of GL filling it (the loop waits for that while timing), of its
+  // swap, their sum (the work), the time since the frame shown before it, and the screens its
+  // quads filled (all, blended).
+  void recordFrameTimes(std::ostream* out);
   // One turn of a frame loop that something else paces (the browser's animation frames): the
   // window's events, then `steps` director ticks, drawn and shown once after the last. False
   // once the director has ended.
@@ -75,6 +85,8 @@ class SdlWindow {
   void draw();
   Vec2 toPixels(float windowX, float windowY) const;
   void setBackground(bool background);
+  void present();
+  struct FrameTimes;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -82,6 +94,7 @@ class SdlWindow {
   bool background_ = false;
   // The fingers down, by touch id (the slot); -1 for a free slot.
   std::vector<long long> fingers_;
+  std::unique_ptr<FrameTimes> times_;
 };
 
 }  // namespace pw

@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
     d.reset();
     d.continueClock(frame, time);
     pw::ImageCache::instance().purge();
-    open_check = 0;
+    resetGlobals();
     next_level = o.nextLevel.value_or(0);
     if (startGame()) launch(o);
   };

@@ -10,10 +10,10 @@ out, and the scene it starts is no entry; bench/first_frame.py times the launch.
 `--summarise DIR` prints the table of CSVs kept earlier with --keep instead of playing.
 
 By default the game and the GL rasteriser are pinned to two cores, as on a two-core phone
-(`taskset -c 0,1`, LP_NUM_THREADS=2); --cores all leaves them free. Without a display it reruns
+(`taskset -c 0,1`, LP_NUM_THREADS=2); --cores 4,5 picks other cores, --cores all leaves them free. Without a display it reruns
 itself through xvfb-run (1024x768x24).
 
-Usage: bench/frame_times.py [--build DIR] [--cores 2|all] [--keep DIR | --summarise DIR] [LEVEL ...]
+Usage: bench/frame_times.py [--build DIR] [--cores 2|all|A,B] [--keep DIR | --summarise DIR] [LEVEL ...]
 """
 import argparse
 import csv
@@ -67,7 +67,8 @@ def print_row(level, s):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--build", default="build")
-    ap.add_argument("--cores", default="2", choices=["2", "all"])
+    ap.add_argument("--cores", default="2",
+                    help='"2" (cores 0 and 1), "all", or two cores to pin to, such as "4,5"')
     ap.add_argument("--keep", help="copy each level's CSV into this folder")
     ap.add_argument("--summarise", metavar="DIR", help="the table of the CSVs in DIR (--keep)")
     ap.add_argument("levels", nargs="*", type=int, default=list(range(1, 8)))
@@ -80,9 +81,10 @@ def main():
     exe = os.path.join(args.build, "pebblewick")
     env = dict(os.environ)
     prefix = []
-    if args.cores == "2":
-        env["LP_NUM_THREADS"] = "2"
-        prefix = ["taskset", "-c", "0,1"]
+    if args.cores != "all":
+        cores = "0,1" if args.cores == "2" else args.cores
+        env["LP_NUM_THREADS"] = str(len(cores.split(",")))
+        prefix = ["taskset", "-c", cores]
     print(f"frame work in ms (update + draw + fill + swap), {args.cores} cores; entry: the worst first "
           "frame of a scene; fill: screens")
     print(f"{'level':>5} {'frames':>6} {'p50':>6} {'p95':>6} {'p99':>6} {'max':>7} "

@@ -165,6 +165,11 @@ ImagePtr ImageCache::nextUploadable() {
   return nullptr;
 }
 
+bool ImageCache::isPrepared(const std::string& name) const {
+  return std::any_of(prepared_.begin(), prepared_.end(),
+                     [&](const ImagePtr& p) { return p->name == name; });
+}
+
 bool ImageCache::take(Prefetched& state, const std::string& path, PngPixels& out,
                       std::string* error, bool* premultiplied, bool* ok) {
   std::unique_lock<std::mutex> lock(state.mutex);

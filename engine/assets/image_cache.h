@@ -85,6 +85,8 @@ class ImageCache {
   // A prepared picture that is decoded and has no texture yet, in the order asked, or null.
   // Never waits for the decoding thread.
   ImagePtr nextUploadable();
+  // Whether the last preparation holds this picture, not yet taken by get().
+  bool isPrepared(const std::string& name) const;
   // While set, the name of every picture asked for (get) is appended to *names (null: off).
   void recordAsked(std::vector<std::string>* names) { asked_ = names; }
 

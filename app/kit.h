@@ -218,8 +218,12 @@ void effect(const std::string& file);
 
 // ---- level end, tools, progress bar, popups
 
-// Makes `button` show and pulse for ever between 0.5 x u and 0.6 x u every 0.2 s.
+// Makes `button` show and pulse for ever between 0.5 x u and 0.6 x u every 0.2 s. The next
+// button's pulse readies the loading screen it opens (nextButtonOffered).
 void pulseButton(const ActivityMembers& m, pw::Node* button);
+// The next button is on offer: the loading screen it opens gets its pictures ready meanwhile.
+// A level that raises its next button its own way calls this as it raises it.
+void nextButtonOffered();
 // The three particle effects of a finish celebration, for levels that keep them.
 struct FinishEffects {
   pw::ParticleSystem* tick = nullptr;   // "okicon.plist"

@@ -128,11 +128,15 @@ void ImageCache::setPreparing(bool on) {
   if (!on) {
     prepare_.end();
     prepared_.clear();
+    preparedNames_.clear();
   }
 }
 
 void ImageCache::prepare(const std::vector<std::string>& names) {
   if (!preparing_) return;
+  // The same pictures asked again while all are still held (a button raised twice) keep the
+  // preparation under way rather than decode them again.
+  if (names == preparedNames_ && prepared_.size() == preparedCount_) return;
   prepare_.end();
   prepared_.clear();
   std::vector<std::string> wanted;
@@ -150,6 +154,8 @@ void ImageCache::prepare(const std::vector<std::string>& names) {
     wanted.push_back(name);
     prepared_.push_back(std::move(img));
   }
+  preparedNames_ = names;
+  preparedCount_ = prepared_.size();
   prepare_.start(packPaths(wanted), true);
 }
 

@@ -108,7 +108,9 @@ class ImageCache {
   bool decodeEvery_ = false;
   Decoder prefetch_, prepare_;
   bool preparing_ = false;
-  std::vector<ImagePtr> prepared_;  // not yet taken by get(), in the order asked
+  std::vector<ImagePtr> prepared_;          // not yet taken by get(), in the order asked
+  std::vector<std::string> preparedNames_;  // what the last prepare() asked for
+  size_t preparedCount_ = 0;                // prepared_'s size when it was asked
   std::vector<std::string>* asked_ = nullptr;
 };
 

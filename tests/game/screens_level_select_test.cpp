@@ -139,10 +139,7 @@ TEST_F(LevelSelect, ATapPreparesTheLevelsFirstScene) {
   level_screen* s = open({2, 3, 4, 5, 6, 7});
   ASSERT_NE(s, nullptr);
   pw::ImageCache& cache = pw::ImageCache::instance();
-  struct Preparing {
-    Preparing() { pw::ImageCache::instance().setPreparing(true); }
-    ~Preparing() { pw::ImageCache::instance().setPreparing(false); }
-  } preparing;
+  const PreparingPictures preparing;
   const char* firstScenes[] = {"home_outside_view", "room_cleaning_view", "doctor_view",
                                "cycle_view",        "Home_work_view",     "robot_view",
                                "play_area_view"};

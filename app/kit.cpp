@@ -335,6 +335,12 @@ void effect(const std::string& file) {
   pw::Audio::playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
+void prepareNext(pw::Node* owner, const std::string& className) {
+  owner->runAction(pw::sequence(pw::delay(kPrepareNextDelay), pw::callback([className] {
+                                  pebblewick_prepare_scene(className);
+                                })));
+}
+
 void nextButtonOffered() {
   pebblewick_prepare_scene("Loading_AD");
 }

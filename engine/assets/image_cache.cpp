@@ -10,6 +10,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/assets/png_decode.h"
+#include "engine/core/std_shims.h"
 
 namespace pw {
 
@@ -82,6 +83,7 @@ void ImageCache::Decoder::start(const std::vector<std::string>& paths, bool prem
   state = std::make_shared<Prefetched>();
   for (const std::string& path : paths) state->byPath[path];
   thread = std::thread([s = state, paths, premultiply] {
+    lowerThreadPriority();
     for (const std::string& path : paths) {
       if (s->cancelled) return;
       PngPixels px;

@@ -82,7 +82,11 @@ def main(argv):
         cmd = ["strace", "-f", "-qq", "-e", "trace=openat,write", "-s", "1000", "-o", log, game,
                "--headless", "--assets", assets, "--settings", os.path.join(work, name + ".json"),
                "--trace", os.path.join(work, name + ".trace"), "--script", script] + flags(script)
-        run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        # LeakSanitizer cannot run under strace (the sanitizer build's leaks are checked elsewhere).
+        env = dict(os.environ)
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                             env=env)
         if run.returncode != 0:
             failed.append(f"{name}: the game exited with {run.returncode}: {run.stderr[-500:]}")
             continue

@@ -92,6 +92,9 @@ def scene_classes(root, folders):
     """The scene classes a level's folders define (a header X.h whose X.cpp makes X)."""
     out = []
     for folder in folders:
+        if not os.path.isdir(os.path.join(root, folder)):
+            raise SystemExit(f"pack_parts.py: {folder}, named in its table of levels, is not "
+                             f"in {root}")
         for f in sorted(os.listdir(os.path.join(root, folder))):
             stem, ext = os.path.splitext(f)
             cpp = os.path.join(root, folder, stem + ".cpp")

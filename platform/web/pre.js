@@ -19,8 +19,8 @@ Module['preRun'] = [pebblewickMountSettings].concat(Module['preRun'] || []);
 // parts.js): the title screen's files are in title.data, loaded before main. Once the game runs
 // the other parts load one after another, the common part first (the game takes no touches until
 // it is in), then the levels in the order they are played. A level chosen before its part is in
-// jumps the queue (pebblewickWantPart): the scene waits for it, and the background queue waits
-// until it is in. Each part is a packager's pair, NAME.js with NAME.data; the page fetches both
+// jumps the queue (pebblewickWantPart): the scene waits for it, a level part on its way in the
+// background is called off (and queued again first), and the queue waits until it is in. Each part is a packager's pair, NAME.js with NAME.data; the page fetches both
 // itself and hands the data to the packager's script (getPreloadedPackage), so that a part that
 // cannot be fetched is reported, and fetched again the next time it is wanted.
 (function () {
@@ -29,6 +29,7 @@ Module['preRun'] = [pebblewickMountSettings].concat(Module['preRun'] || []);
   var fetched = {};  // data file -> its bytes, until the packager's script takes them
   var queue = manifest.parts.slice();
   var started = false, wanted = null;
+  var background = null;  // the part the queue is fetching: { part, stop }
   Module.pebblewickPartsIn = function () {
     return manifest.parts.every(function (p) { return state[p] === 'in'; });
   };
@@ -41,12 +42,13 @@ Module['preRun'] = [pebblewickMountSettings].concat(Module['preRun'] || []);
     if (!response.ok) throw new Error(what + ': ' + response.status + ' ' + response.statusText);
     return response;
   }
-  function load(part) {
+  function load(part, stop) {
     state[part] = 'coming';
     var data = part + '.data';
+    var options = stop ? { signal: stop.signal } : {};
     return Promise.all([
-      fetch(part + '.js').then(function (r) { return got(r, part + '.js').text(); }),
-      fetch(data).then(function (r) { return got(r, data).arrayBuffer(); }),
+      fetch(part + '.js', options).then(function (r) { return got(r, part + '.js').text(); }),
+      fetch(data, options).then(function (r) { return got(r, data).arrayBuffer(); }),
     ]).then(function (files) {
       fetched[data] = files[1];
       var script = document.createElement('script');
@@ -55,6 +57,7 @@ Module['preRun'] = [pebblewickMountSettings].concat(Module['preRun'] || []);
       if (fetched[data]) throw new Error(part + '.js did not take ' + data);
       state[part] = 'in';
     }).catch(function (error) {
+      if (stop && stop.signal.aborted) return;  // called off for a wanted part: queued again
       state[part] = 'failed';
       var what = 'pebblewick: the game\'s files "' + part + '" could not be loaded (' +
         error.message + ')';
@@ -72,9 +75,12 @@ Module['preRun'] = [pebblewickMountSettings].concat(Module['preRun'] || []);
   function next() {
     if (wanted && state[wanted] === 'coming') return;
     wanted = null;
+    background = null;
     while (queue.length && state[queue[0]]) queue.shift();
     if (!queue.length) return;
-    load(queue.shift()).then(next);
+    var part = queue.shift();
+    background = { part: part, stop: new AbortController() };
+    load(part, background.stop).then(next);
   }
   function partOf(sceneClass) { return manifest.scenes[sceneClass]; }
   // 0: the scene's files are in (and the common part; '' asks for that alone), 1: on their way,
@@ -93,7 +99,15 @@ Module['preRun'] = [pebblewickMountSettings].concat(Module['preRun'] || []);
     if (!part || state[part] === 'in') return;
     Module.pebblewickSay('');
     wanted = part;
-    if (state[part] !== 'coming') load(part).then(next);
+    if (state[part] === 'coming') return;
+    // The common part is never called off: nothing opens without it.
+    if (background && background.part !== 'common' && state[background.part] === 'coming') {
+      background.stop.abort();
+      delete state[background.part];
+      queue.unshift(background.part);
+      background = null;
+    }
+    load(part).then(next);
   };
   Module['postRun'] = (Module['postRun'] || []).concat([function pebblewickLoadParts() {
     if (started) return;

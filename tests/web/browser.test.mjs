@@ -241,7 +241,8 @@ async function holdBack(page, file) {
   const held = new Promise((resolve) => { release = resolve; });
   await page.route(`**/${file}`, async (route) => {
     await held;
-    await route.continue();
+    // (a request the page has called off meanwhile is gone)
+    await route.continue().catch(() => {});
   });
   return release;
 }
@@ -318,5 +319,30 @@ test('a level chosen before its files are in opens once they are; one that canno
     assert.equal(await other.locator('#status').isVisible(), false);
     // The game's own report, once (besides the browser's line for each refused request).
     assert.equal(errors.filter((e) => e.startsWith('pebblewick:')).length, 1, errors.join('\n'));
+    assert.deepEqual(problems, []);
+  });
+
+test('a level wanted while another one loads in the background comes first, and the other ' +
+  'one after it', { timeout: 5 * 60_000 }, async () => {
+    const context = await browser();
+    const page = await context.newPage();
+    watch(page);
+    const requests = [];
+    page.on('request', (r) => requests.push(new URL(r.url()).pathname.slice(1)));
+    const release = await holdBack(page, 'level1.data');
+    await openGame(page, { whole: false });
+    await partComes(page, '', 0);
+    await page.waitForFunction(() => Module.pebblewickPartState('home_outside_view') === 1);
+    // Level 3 is wanted while level 1's files are held on their way: level 1's fetch is called
+    // off, level 3's files come in.
+    await page.evaluate(() => Module.pebblewickWantPart('doctor_view'));
+    await partComes(page, 'doctor_view', 0);
+    assert.equal(await partState(page, 'home_outside_view'), 1);
+    release();
+    await page.waitForFunction(() => Module.pebblewickPartsIn(), null, { timeout: 60_000 });
+    const data = requests.filter((r) => r.endsWith('.data'));
+    assert.deepEqual(data.slice(0, 4), ['title.data', 'common.data', 'level1.data', 'level3.data']);
+    assert.equal(data.filter((r) => r === 'level1.data').length, 2, data.join(' '));
+    assert.equal(data.filter((r) => r === 'level3.data').length, 1, data.join(' '));
     assert.deepEqual(problems, []);
   });

@@ -253,6 +253,18 @@ const partState = (page, sceneClass) =>
 // failed (2).
 const partComes = (page, sceneClass, state) => page.waitForFunction(
   ([c, s]) => Module.pebblewickPartState(c) === s, [sceneClass, state], { timeout: 60_000 });
+// A new browser with the game opened in it while one part's data is held back; with the page's
+// requests, by file name.
+async function gameHoldingBack(file) {
+  const context = await browser();
+  const page = await context.newPage();
+  watch(page);
+  const requests = [];
+  page.on('request', (r) => requests.push(new URL(r.url()).pathname.slice(1)));
+  const release = await holdBack(page, file);
+  const game = await openGame(page, { whole: false });
+  return { context, page, game, release, requests };
+}
 // Once the common part is in, from the title to the level selection.
 async function toLevelsOnceCommonIsIn(page, game) {
   await partComes(page, '', 0);
@@ -262,11 +274,7 @@ async function toLevelsOnceCommonIsIn(page, game) {
 
 test('the title plays while the common part loads, and takes touches once it is in',
   { timeout: 5 * 60_000 }, async () => {
-    const context = await browser();
-    const page = await context.newPage();
-    watch(page);
-    const release = await holdBack(page, 'common.data');
-    const game = await openGame(page, { whole: false });
+    const { page, game, release } = await gameHoldingBack('common.data');
     await game.step(540);
     // The play button is up, but what it opens is still on its way: the tap is not taken.
     await replay(page, game, parseScript('tap 674 136\nwait 1'), design);
@@ -280,12 +288,8 @@ test('the title plays while the common part loads, and takes touches once it is 
 
 test('a level chosen before its files are in opens once they are; one that cannot be fetched ' +
   'is reported, and fetched again when chosen again', { timeout: 5 * 60_000 }, async () => {
-    const context = await browser();
-    const page = await context.newPage();
-    watch(page);
     // Level 1's files are held back.
-    const release = await holdBack(page, 'level1.data');
-    const game = await openGame(page, { whole: false });
+    const { context, page, game, release } = await gameHoldingBack('level1.data');
     await toLevelsOnceCommonIsIn(page, game);
     await replay(page, game, parseScript('wait 1\ntap 160 507\nwait 2'), design);
     assert.equal(await game.scene(), 'level_screen', 'the level waits for its files');
@@ -324,13 +328,7 @@ test('a level chosen before its files are in opens once they are; one that canno
 
 test('a level wanted while another one loads in the background comes first, and the other ' +
   'one after it', { timeout: 5 * 60_000 }, async () => {
-    const context = await browser();
-    const page = await context.newPage();
-    watch(page);
-    const requests = [];
-    page.on('request', (r) => requests.push(new URL(r.url()).pathname.slice(1)));
-    const release = await holdBack(page, 'level1.data');
-    await openGame(page, { whole: false });
+    const { page, release, requests } = await gameHoldingBack('level1.data');
     await partComes(page, '', 0);
     await page.waitForFunction(() => Module.pebblewickPartState('home_outside_view') === 1);
     // Level 3 is wanted while level 1's files are held on their way: level 1's fetch is called

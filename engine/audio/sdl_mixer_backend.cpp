@@ -13,6 +13,7 @@
 #include "engine/audio/mp3_frames.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/core/startup_clock.h"
 
 namespace pw {
 
@@ -65,6 +66,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* whyNot) {
       logLine(line);
     }
   };
+  StartupSpan span("sound-device");
   silenceSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     fail(std::string("audio: no sound device (") + SDL_GetError() +
@@ -104,6 +106,7 @@ void SdlMixerBackend::playMusic(const std::string& path, bool loop) {
   music_ = nullptr;
   // An asset check decodes the whole file: opening a stream reads only its start.
   if (decodeEvery_ && !chunk(path)) return;
+  StartupSpan span("music-open");
   music_ = Mix_LoadMUS(path.c_str());
   if (!music_) {
     reportSound(path, "cannot be played as music");
@@ -131,6 +134,7 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
   if (it != chunks_.end()) return it->second;
   // The file is opened and closed here: SDL_mixer's own Mix_LoadWAV loses the open file when it
   // cannot decode it.
+  StartupSpan span("sound-load");
   Mix_Chunk* c = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
     c = Mix_LoadWAV_RW(rw, 0);

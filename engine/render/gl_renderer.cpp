@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
 #include "engine/assets/png_decode.h"
+#include "engine/core/startup_clock.h"
 #include "engine/render/quad_batcher.h"
 
 namespace pw {
@@ -195,6 +196,7 @@ struct SpriteProgram {
 
 // Builds one sprite program; 0 in id (with *error) on failure.
 SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+  StartupSpan span("shader-link");
   SpriteProgram out;
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) return out;
@@ -545,6 +547,7 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
       glBindTexture(GL_TEXTURE_2D, slot->id);
     }
     boundTexture = slot->id;
+    StartupSpan span("texture-upload");
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (w == slot->width && h == slot->height)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

@@ -89,8 +89,14 @@ std::string g_settingsPath;
 // The settings, the entry hook and the application's context attributes, asked before any window
 // exists. Inside a run, so that what the settings have to say about their file is in the trace.
 pw::Application* startGame() {
-  pw::Settings::instance().open(g_settingsPath);
-  pebblewick_entry_hook();
+  {
+    pw::StartupSpan span("settings");
+    pw::Settings::instance().open(g_settingsPath);
+  }
+  {
+    pw::StartupSpan span("entry-hook");
+    pebblewick_entry_hook();
+  }
   pw::Application* app = pebblewick_application();
   if (!app) {
     std::cerr << "pebblewick: the entry hook made no application\n";
@@ -127,6 +133,7 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   }
   // The sound device opens in the background; the music starts once it is there.
   pw::Audio::setBackend(std::make_unique<pw::BackgroundMixer>());
+  pw::startupStamp("sound-started");
   if (int status = launch(o); status != kExitOk) return session.close(status, "launch");
   pw::startupStamp("launched");
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
 #include "engine/assets/png_decode.h"
+#include "engine/core/log.h"
 #include "engine/core/startup_clock.h"
 #include "engine/render/quad_batcher.h"
 
@@ -192,6 +194,7 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
 struct SpriteProgram {
   GLuint id = 0;
   GLint uProj = -1, uTex = -1, uTexel = -1;
+  bool failed = false;  // it did not link (reported once); its quads are not drawn
 };
 
 // Builds one sprite program; 0 in id (with *error) on failure.
@@ -438,6 +441,13 @@ struct GlRenderer::Impl {
   bool uploadChanged(const Image& img, GlTexture& slot);
   void deleteDeadTextures();
   void forgetGlObjects();
+  struct ProgramSources {
+    SpriteProgram Impl::*program;
+    const char *vertex, *fragment;
+  };
+  static std::span<const ProgramSources> programSources();
+  bool linked(SpriteProgram& p);
+  void setProjection(const SpriteProgram& p) const;
   void start();
   void showWaiting();
   void flush();
@@ -657,12 +667,11 @@ void GlRenderer::Impl::start() {
   // its own factor.
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
   for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
+    if (!p->id) continue;
     glUseProgram(p->id);
-    if (p->uTex >= 0) glUniform1i(p->uTex, 0);
-    glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
-                design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
+    setProjection(*p);
+    currentProgram = p->id;
   }
-  currentProgram = tinted.id;  // the loop's last
   glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
                clearColor.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -694,8 +703,9 @@ void GlRenderer::Impl::flush() {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       boundTexture = b.texture;
     }
-    const SpriteProgram& want =
+    SpriteProgram& want =
         b.solid ? (b.white ? solidPlain : solidTinted) : (b.white ? plain : tinted);
+    if (!linked(want)) continue;
     if (want.id != currentProgram) {
       glUseProgram(want.id);
       currentProgram = want.id;
@@ -734,10 +744,49 @@ void GlRenderer::Impl::flush() {
   batch.clear();
 }
 
+void GlRenderer::Impl::setProjection(const SpriteProgram& p) const {
+  if (p.uTex >= 0) glUniform1i(p.uTex, 0);
+  glUniform4f(p.uProj, design.width > 0 ? 2.0f / design.width : 0,
+              design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
+}
+
+// The plain program (opaque white quads: most sprites) is linked with the renderer; the others
+// the first time a frame draws with them, so that a start compiles what its first frame shows.
+std::span<const GlRenderer::Impl::ProgramSources> GlRenderer::Impl::programSources() {
+  static const ProgramSources kPrograms[] = {
+      {&Impl::plain, kPlainVertexShader, kPlainFragmentShader},
+      {&Impl::tinted, kVertexShader, kFragmentShader},
+      {&Impl::solidTinted, kVertexShader, kSolidFragmentShader},
+      {&Impl::solidPlain, kSolidPlainVertexShader, kSolidPlainFragmentShader},
+  };
+  return kPrograms;
+}
+
+// Links the program if it is not yet; false (logged once) when it does not link.
+bool GlRenderer::Impl::linked(SpriteProgram& p) {
+  if (p.id) return true;
+  if (p.failed) return false;
+  for (const ProgramSources& s : programSources()) {
+    if (&(this->*s.program) != &p) continue;
+    std::string error;
+    p = link(s.vertex, s.fragment, &error);
+    if (!p.id) {
+      p.failed = true;
+      logLine("renderer: " + error + "; its quads are not drawn");
+      return false;
+    }
+    glUseProgram(p.id);
+    currentProgram = p.id;
+    setProjection(p);
+    return true;
+  }
+  return false;
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
-  if (!impl_->tinted.id) return;
+  if (!impl_->program) return;
   // Textures still held by pictures go with the context; once we are gone their slots stop
   // queueing ids (the weak owner expires) and the next renderer uploads its own.
   impl_->deleteDeadTextures();
@@ -749,26 +798,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(std::string* error) {
-  struct Sources {
-    SpriteProgram* program;
-    const char *vertex, *fragment;
-  };
-  const Sources programs[] = {
-      {&impl_->tinted, kVertexShader, kFragmentShader},
-      {&impl_->plain, kPlainVertexShader, kPlainFragmentShader},
-      {&impl_->solidTinted, kVertexShader, kSolidFragmentShader},
-      {&impl_->solidPlain, kSolidPlainVertexShader, kSolidPlainFragmentShader},
-  };
-  for (const Sources& p : programs) {
-    *p.program = link(p.vertex, p.fragment, error);
-    if (p.program->id) continue;
-    for (const Sources& q : programs) {
-      if (q.program->id) glDeleteProgram(q.program->id);
-      q.program->id = 0;
-    }
-    return false;
-  }
-  impl_->program = impl_->tinted.id;
+  // The first program tells whether the driver builds ours at all.
+  const Impl::ProgramSources& first = Impl::programSources()[0];
+  SpriteProgram& p = impl_.get()->*first.program;
+  p = link(first.vertex, first.fragment, error);
+  if (!p.id) return false;
+  impl_->program = p.id;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
 
   // Every quad is two triangles over its four vertices (bottom-left, bottom-right, top-left,

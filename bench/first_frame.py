@@ -4,11 +4,12 @@
 Runs `pebblewick --frames 1` REPS times (fresh settings in a temporary folder each time) and
 prints the median milliseconds from the launch to each startup stage the game reports, with the
 spread (min and max): loaded (the dynamic loader and the libraries' own set-up are done), main
-(our code starts), window, video (SDL's video up), driver (the GL driver, loading on a thread of its own since `window`, is loaded),
-created (the window), context (the GL context), renderer (shaders linked), sound-started (the
-sound device is to open on a thread), launched (the game's launch done, first scene made), drawn, first-frame (the first swap returned). Lines
-"startup-span NAME MS COUNT" the game prints at its first frame are the time spent, all threads
-together, in each kind of work (pictures decoded, uploaded, font faces, sounds ...) before it.
+(our code starts), window, video (SDL's video up), driver (the GL driver, loading on a thread of
+its own since `window`, is loaded), created (the window), context (the GL context), renderer
+(shaders linked), launched (the game's launch done, first scene made), drawn, first-frame (the
+first swap returned). The lines "startup-span NAME MS COUNT" the game prints at its first frame
+are the time spent, all threads together, in each kind of work (pictures decoded and uploaded,
+shaders linked, font faces, sounds ...) before it.
 
 --cold alternates a cold start with a warm one, REPS of each: before each cold start the page
 cache drops every file the game opened in a probe run (the program, its libraries, the GL

@@ -229,21 +229,28 @@ void SdlMixerBackend::setEffectsVolume(float v) {
 // The opener is not a thread SDL made, so SDL's per-thread data (its error text) is freed here
 // before the thread ends. It touches nothing but the device and `opening`; the main thread takes
 // the result at the next frame's start (the task does nothing once this backend is gone).
-BackgroundMixer::BackgroundMixer()
-    : opener_([this, opening = opening_, alive = alive_] {
-        std::string whyNot;
-        std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::open(&whyNot);
-        {
-          std::lock_guard<std::mutex> lock(opening->mutex);
-          opening->mixer = std::move(mixer);
-          opening->whyNot = std::move(whyNot);
-          opening->finished = true;
-        }
-        MainQueue::post([this, alive] {
-          if (*alive) takeOpened();
-        });
-        SDL_TLSCleanup();
-      }) {}
+BackgroundMixer::BackgroundMixer(bool openNow) {
+  if (openNow) open();
+}
+
+void BackgroundMixer::open() {
+  if (started_) return;
+  started_ = true;
+  opener_ = std::thread([this, opening = opening_, alive = alive_] {
+    std::string whyNot;
+    std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::open(&whyNot);
+    {
+      std::lock_guard<std::mutex> lock(opening->mutex);
+      opening->mixer = std::move(mixer);
+      opening->whyNot = std::move(whyNot);
+      opening->finished = true;
+    }
+    MainQueue::post([this, alive] {
+      if (*alive) takeOpened();
+    });
+    SDL_TLSCleanup();
+  });
+}
 
 BackgroundMixer::~BackgroundMixer() {
   if (opener_.joinable()) opener_.join();
@@ -257,6 +264,7 @@ bool BackgroundMixer::waitUntilOpen() {
 }
 
 void BackgroundMixer::waitForOpener() {
+  open();
   if (opener_.joinable()) opener_.join();
 }
 

@@ -131,9 +131,11 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
     }
     window->recordFrameTimes(&frameTimes);
   }
-  // The sound device opens in the background; the music starts once it is there.
-  pw::Audio::setBackend(std::make_unique<pw::BackgroundMixer>());
-  pw::startupStamp("sound-started");
+  // The sound device opens in the background once the first frame is shown (the sound library's
+  // start would compete with it for the cores); the music starts once the device is there.
+  auto mixer = std::make_unique<pw::BackgroundMixer>(/*openNow=*/false);
+  pw::BackgroundMixer* sound = mixer.get();
+  pw::Audio::setBackend(std::move(mixer));
   if (int status = launch(o); status != kExitOk) return session.close(status, "launch");
   pw::startupStamp("launched");
 
@@ -148,6 +150,7 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   pw::Director& d = pw::Director::instance();
   bool capped = false;
   window->run([&] {
+    if (d.frame() >= 1) sound->open();
     if (o.frames && d.frame() >= o.frames) {
       capped = true;
       return false;

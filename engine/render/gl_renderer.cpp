@@ -309,6 +309,17 @@ double quadFillInside(const Vertex* v, float w, float h) {
 }
 
 // Whether an upright quad, opaque in every vertex, spans [0, w] x [0, h] whole.
+// True when the quads reach no pixel of the target: all of them lie outside the design space, or
+// they have no area (a card turned edge-on, a bar at 0 percent).
+bool coversNothing(const Vertex* v, size_t quads, Size design) {
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (size_t i = 1; i < quads * 4; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  return x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= design.width || y0 >= design.height;
+}
+
 bool coversTarget(const Vertex* v, Size design) {
   for (int i = 0; i < 4; ++i)
     if (v[i].color.a != 255) return false;
@@ -866,6 +877,9 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
 void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend blend) {
   if (!image.valid || quads == 0 || !impl_->program) return;
   Impl& m = *impl_;
+  // Nothing of them would show: they cost no state change, no upload (the picture goes up when
+  // it first shows) and, on a software rasteriser, no pipeline compiled for nothing.
+  if (m.trim && coversNothing(vertices, quads, m.design)) return;
   GLuint tex = m.textureFor(image);
   if (!tex) return;
   const auto* t = static_cast<const GlTexture*>(image.gpu.get());

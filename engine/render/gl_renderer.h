@@ -46,7 +46,7 @@ class GlRenderer : public RenderContext {
   void presentNow();
   // On by default: quads are cut to the part of their picture that shows anything, opaque ones
   // (and the opaque middle of a picture that has a large one) are drawn without blending, what an
-  // opaque quad over the whole target hides is not drawn,
+  // opaque quad over the whole target hides is not drawn, nor quads that reach no pixel of it,
   // and pictures of one colour are drawn without reading their texture. Off draws every quad
   // whole, blended and textured; the screen is the same either way (the pixel tests compare the
   // two).

@@ -153,9 +153,12 @@ def resident_bytes(paths):
 
 def print_table(title, runs):
     print(title)
-    # The stages in the order they came (by their median time).
-    seen = {s for r in runs for s in r[0]}
-    order = sorted(seen, key=lambda s: statistics.median(r[0][s] for r in runs if s in r[0]))
+    # The stages in the order they came (by their median time, then as the game printed them).
+    seen = []
+    for r in runs:
+        seen += [s for s in r[0] if s not in seen]
+    order = sorted(seen, key=lambda s: (statistics.median(r[0][s] for r in runs if s in r[0]),
+                                        seen.index(s)))
     for stage in order:
         values = [r[0][stage] for r in runs if stage in r[0]]
         if values:

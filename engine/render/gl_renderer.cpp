@@ -308,7 +308,6 @@ double quadFillInside(const Vertex* v, float w, float h) {
   return box > 0 ? area * in / box : 0;
 }
 
-// Whether an upright quad, opaque in every vertex, spans [0, w] x [0, h] whole.
 // True when the quads reach no pixel of the target: all of them lie outside the design space, or
 // they have no area (a card turned edge-on, a bar at 0 percent).
 bool coversNothing(const Vertex* v, size_t quads, Size design) {
@@ -320,6 +319,7 @@ bool coversNothing(const Vertex* v, size_t quads, Size design) {
   return x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= design.width || y0 >= design.height;
 }
 
+// Whether an upright quad, opaque in every vertex, spans [0, w] x [0, h] whole.
 bool coversTarget(const Vertex* v, Size design) {
   for (int i = 0; i < 4; ++i)
     if (v[i].color.a != 255) return false;

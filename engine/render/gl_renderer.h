@@ -18,7 +18,8 @@ class GlRenderer : public RenderContext {
   GlRenderer();
   // Needs its context current (it deletes its GL objects).
   ~GlRenderer() override;
-  // Compiles the shaders; needs a current context. False (with *error) on failure.
+  // Compiles the plain sprite shader (the others when a frame first draws with them); needs a
+  // current context. False (with *error) on failure.
   bool init(std::string* error);
   // The context was lost and a new one is current (a phone that let its GL context go, SDL's
   // SDL_RENDER_DEVICE_RESET). The renderer's GL names mean nothing in the new context, so none is

@@ -10,7 +10,8 @@ must exit non-zero with the failing step's line and the fault's message in its o
 - a game source that Emscripten's libc++ cannot compile (std::jthread).
 
 The libraries come from the suite's own web cache (--cache, read only: the runs' caches link to
-its sources, its Emscripten cache and its apt state, and copy its small prefix). Where it has
+its sources, its apt state and the files of its Emscripten cache, and copy its small prefix and
+Emscripten's config). Where it has
 no libraries yet they are built first into the test's folder (a few minutes).
 """
 import argparse
@@ -85,12 +86,32 @@ def libraries(cache):
             if os.path.exists(os.path.join(d, "prefix", ".built-sdl2-mixer"))]
 
 
+def mirror_emscripten(suite_em, mine):
+    """Emscripten's cache of the run's own: its folders made anew, the suite's files linked into
+    them, its few top-level files copied and the config pointed at it, so that Emscripten's lock
+    and anything it writes land in the run's folder, never in the suite's."""
+    cache = os.path.join(mine, "cache")
+    os.makedirs(cache)
+    for entry in os.listdir(os.path.join(suite_em, "cache")):
+        s, d = os.path.join(suite_em, "cache", entry), os.path.join(cache, entry)
+        if os.path.isdir(s):
+            shutil.copytree(s, d, symlinks=True, copy_function=os.symlink)
+        elif entry != "cache.lock":
+            shutil.copy2(s, d)
+    with open(os.path.join(suite_em, "config"), encoding="utf-8") as f:
+        config = [line for line in f if not line.startswith("CACHE = ")]
+    config.append(f"CACHE = '{cache}'\n")
+    with open(os.path.join(mine, "config"), "w", encoding="utf-8") as f:
+        f.writelines(config)
+
+
 def mirror(suite, cache, lacking):
     """A cache of the run's own on the suite's: links to what the script only reads, a copy of
     the prefix (without the `lacking` library) and of zlib's sources (built where they lie)."""
     os.makedirs(cache)
-    for d in ["apt"] + [os.path.basename(e) for e in glob.glob(os.path.join(suite, "emscripten-*"))]:
-        os.symlink(os.path.join(suite, d), os.path.join(cache, d))
+    os.symlink(os.path.join(suite, "apt"), os.path.join(cache, "apt"))
+    for em in glob.glob(os.path.join(suite, "emscripten-*")):
+        mirror_emscripten(em, os.path.join(cache, os.path.basename(em)))
     for libs in libraries(suite):
         mine = os.path.join(cache, os.path.basename(libs))
         shutil.copytree(os.path.join(libs, "prefix"), os.path.join(mine, "prefix"), symlinks=True)

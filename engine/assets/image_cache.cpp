@@ -76,6 +76,19 @@ ImageCache::~ImageCache() {
   prepare_.end();
 }
 
+namespace {
+// A picture of one colour all over (a popup's dimmer) keeps just one pixel of it: stretched over
+// the picture's box it draws the same, and it needs no texture of the picture's size.
+void keepOnePixelOfOneColour(PngPixels& px) {
+  // Every pixel equals the one before it when the pixels equal themselves moved by one.
+  if (px.rgba.size() <= 4 || std::memcmp(px.rgba.data(), px.rgba.data() + 4, px.rgba.size() - 4))
+    return;
+  px.rgba.resize(4);
+  px.rgba.shrink_to_fit();
+  px.width = px.height = 1;
+}
+}  // namespace
+
 void ImageCache::Decoder::start(const std::vector<std::string>& paths, bool premultiply) {
   end();
   if (paths.empty()) return;
@@ -87,6 +100,7 @@ void ImageCache::Decoder::start(const std::vector<std::string>& paths, bool prem
       PngPixels px;
       std::string error;
       const bool ok = decodePng(path, px, &error);
+      if (ok) keepOnePixelOfOneColour(px);
       if (ok && premultiply) premultiplyAlpha(px.rgba.data(), px.rgba.size() / 4);
       std::lock_guard<std::mutex> lock(s->mutex);
       auto& e = s->byPath[path];
@@ -187,7 +201,9 @@ bool ImageCache::decode(const Image& img, PngPixels& out, std::string* error, bo
   bool ok = false;
   for (const Decoder* d : {&prepare_, &prefetch_})
     if (d->state && take(*d->state, img.path, out, error, premultiplied, &ok)) return ok;
-  return decodePng(img.path, out, error);
+  ok = decodePng(img.path, out, error);
+  if (ok) keepOnePixelOfOneColour(out);
+  return ok;
 }
 
 ImagePtr ImageCache::makeImage(const std::string& name, const std::string& asker) {

@@ -860,7 +860,9 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   }
   Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque, solidTexel);
   if (m.trim) trimToCoverage(added, quads, *t);
-  if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
+  // The picture's own size, not its texture's: a picture of one colour is a texture of one pixel
+  // and still snaps to the pixels as the whole picture would.
+  if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, image.width, image.height))
     m.batch.markInexact();
 }
 

@@ -4,7 +4,10 @@
 // picture hides left out, one-colour pictures drawn untextured) leave the screen exactly as
 // drawing every quad whole, blended and textured does.
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/engine/render_fixture.h"
 
@@ -146,6 +149,57 @@ TEST_F(FillCuts, HiddenBackgroundsAndOneColourDimmersDrawTheSamePixels) {
     EXPECT_LT(on.blended - without.blended, on.total - without.total - 0.2)
         << "the panel's opaque middle is blended";
   }
+}
+
+// A picture of one colour decodes to one pixel of it, and drawn over its box in every pose it
+// paints what the same picture at its full size paints.
+TEST_F(FillCuts, OneColourPicturesKeepOnePixelAndDrawAsTheWholePicture) {
+  const Color4B colour{20, 10, 60, 150};
+  solid("flat.png", 30, 20, colour);
+  ImagePtr flat = ImageCache::instance().get("flat.png");
+  PngPixels px;
+  std::string error;
+  ASSERT_TRUE(ImageCache::instance().decode(*flat, px, &error)) << error;
+  EXPECT_EQ(px.width * px.height, 1);
+  ImagePtr whole = Image::fromPixels("whole", 30, 20, std::vector<uint8_t>(30 * 20 * 4, 0));
+  for (size_t i = 0; i < whole->pixels->size(); i += 4)
+    std::copy_n(&colour.r, 4, whole->pixels->data() + i);
+  struct Case {
+    const char* name;
+    Rect box;
+    float turn;
+    uint8_t opacity;
+  };
+  const Case cases[] = {
+      {"texel for pixel, half a pixel off", {10.5f, 7.5f, 30, 20}, 0, 255},
+      {"stretched over the screen", {-3, -2, 170, 130}, 0, 255},
+      {"scaled down and faded", {50.5f, 40.25f, 17, 11}, 0, 90},
+      {"turned", {40, 30, 30, 20}, 25, 255},
+  };
+  GlRenderer& r = gl->renderer();
+  for (bool cuts : {false, true}) {
+    r.setFillCuts(cuts);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (cuts ? ", fill cuts on" : ", fill cuts off"));
+      std::vector<uint8_t> drawn[2];
+      for (int i = 0; i < 2; ++i) {
+        const Image& img = i == 0 ? *whole : *flat;
+        gl->resize(kBigW, kBigH);
+        gl->makeCurrent();
+        r.beginFrame(Size(kBigW, kBigH), Size(kBigW, kBigH), {200, 180, 40, 255});
+        const float a = degToRad(c.turn);
+        const Affine turn{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0};
+        Vertex v[4];
+        makeQuad(v, turn, c.box, Rect(0, 0, 30, 20), 30, 20, false, false,
+                 Color4B{255, 255, 255, c.opacity});
+        r.drawQuads(img, v, 1);
+        r.endFrame();
+        drawn[i] = r.readPixels(kBigW, kBigH);
+      }
+      EXPECT_TRUE(drawn[0] == drawn[1]) << "the one-pixel picture paints other pixels";
+    }
+  }
+  r.setFillCuts(true);
 }
 
 }  // namespace

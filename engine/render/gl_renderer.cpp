@@ -113,6 +113,9 @@ struct GlTexture {
   // its edges (so that linear filtering inside reads opaque texels only): [ox0, ox1) x [oy0,
   // oy1). Empty when the picture has no large one.
   int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
+  // Likewise a large rectangle of clear texels in the middle (a frame's hole), one texel in from
+  // its edges, so that nothing sampled inside it shows: [cx0, cx1) x [cy0, cy1).
+  int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
   // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
   // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -223,14 +226,16 @@ SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::st
   return out;
 }
 
-// Finds a large opaque rectangle of a picture: the opaque run through the middle of its middle
-// row, grown up and down while whole rows of it stay opaque, then moved in by a texel. Pictures
-// whose rectangle would be under a quarter of them get none.
-void measureOpaqueRect(GlTexture& t, const uint8_t* rgba, int w, int h) {
-  t.ox0 = t.oy0 = t.ox1 = t.oy1 = 0;
-  if (t.opaque || w < 8 || h < 8) return;
+// Finds a large rectangle of a picture whose texels all have alpha `alpha` (255: opaque, 0:
+// clear): the run through the middle of its middle row, grown up and down while whole rows of it
+// stay so, then moved in by a texel. Pictures whose rectangle would be under a quarter of them get
+// none (all four left 0).
+void measureMiddleRect(const uint8_t* rgba, int w, int h, uint8_t alpha, int& rx0, int& ry0,
+                       int& rx1, int& ry1) {
+  rx0 = ry0 = rx1 = ry1 = 0;
+  if (w < 8 || h < 8) return;
   auto opaqueAt = [&](int x, int y) {
-    return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
+    return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == alpha;
   };
   const int my = h / 2, mx = w / 2;
   if (!opaqueAt(mx, my)) return;
@@ -248,7 +253,7 @@ void measureOpaqueRect(GlTexture& t, const uint8_t* rgba, int w, int h) {
   ++x0, ++y0, --x1, --y1;
   if (x1 <= x0 || y1 <= y0 || static_cast<long>(x1 - x0) * (y1 - y0) * 4 < static_cast<long>(w) * h)
     return;
-  t.ox0 = x0, t.oy0 = y0, t.ox1 = x1, t.oy1 = y1;
+  rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;
 }
 
 // Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
@@ -273,7 +278,9 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   }
   t.opaque = opaque;
   t.solid = solid;
-  measureOpaqueRect(t, rgba, w, h);
+  t.ox0 = t.oy0 = t.ox1 = t.oy1 = 0;
+  if (!opaque) measureMiddleRect(rgba, w, h, 255, t.ox0, t.oy0, t.ox1, t.oy1);
+  measureMiddleRect(rgba, w, h, 0, t.cx0, t.cy0, t.cx1, t.cy1);
   if (solid) t.texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
   if (x1 <= x0) {
     t.x0 = t.y0 = t.x1 = t.y1 = 0;
@@ -314,24 +321,26 @@ bool coversTarget(const Vertex* v, Size design) {
   return x0 <= 0 && y0 <= 0 && x1 >= design.width && y1 >= design.height;
 }
 
-// Cuts an upright quad (not faded, its picture's texels along its edges) into its picture's
-// opaque rectangle, which needs no blending, and up to four strips around it: `strips` gets the
-// strips (four vertices each), `inside` the rectangle. The strips and the rectangle cover exactly
-// the pixels of the quad, each once: they share the quad's own corner values and each other's
-// edge values. Answers the number of strips, or -1 when the quad is not cut.
-int cutAtOpaqueRect(const Vertex* v, const GlTexture& t, Vertex strips[16], Vertex inside[4]) {
-  if (t.ox1 <= t.ox0) return -1;
-  for (int i = 0; i < 4; ++i)
+// Cuts an upright quad (its picture's texels along its edges) at a rectangle of its picture's
+// texels, [rx0, rx1) x [ry0, ry1), into the part that shows the rectangle and up to four strips
+// around it: `strips` gets the strips (four vertices each), `inside` the rectangle. The strips
+// and the rectangle cover exactly the pixels of the quad, each once: they share the quad's own
+// corner values and each other's edge values. Answers the number of strips, or -1 when the quad
+// is not cut. An opaque rectangle (drawn unblended) cuts only quads that are not faded.
+int cutAtRect(const Vertex* v, const GlTexture& t, int rx0, int ry0, int rx1, int ry1, bool opaque,
+              Vertex strips[16], Vertex inside[4]) {
+  if (rx1 <= rx0) return -1;
+  for (int i = 0; i < 4 && opaque; ++i)
     if (v[i].color.a != 255) return -1;
   const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x &&
                        v[1].x == v[3].x && v[1].v == v[0].v && v[2].u == v[0].u &&
                        v[3].u == v[1].u && v[3].v == v[2].v;
   const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
   if (!upright || ua == ub || va == vb) return -1;
-  float s0 = (static_cast<float>(t.ox0) / t.width - ua) / (ub - ua);
-  float s1 = (static_cast<float>(t.ox1) / t.width - ua) / (ub - ua);
-  float t0 = (static_cast<float>(t.oy0) / t.height - va) / (vb - va);
-  float t1 = (static_cast<float>(t.oy1) / t.height - va) / (vb - va);
+  float s0 = (static_cast<float>(rx0) / t.width - ua) / (ub - ua);
+  float s1 = (static_cast<float>(rx1) / t.width - ua) / (ub - ua);
+  float t0 = (static_cast<float>(ry0) / t.height - va) / (vb - va);
+  float t1 = (static_cast<float>(ry1) / t.height - va) / (vb - va);
   if (s0 > s1) std::swap(s0, s1);
   if (t0 > t1) std::swap(t0, t1);
   s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f);
@@ -591,6 +600,7 @@ bool GlRenderer::Impl::uploadChanged(const Image& img, GlTexture& slot) {
     slot.opaque = slot.opaque && part.opaque;
     slot.solid = slot.solid && part.solid && part.texel == slot.texel;
     slot.ox0 = slot.oy0 = slot.ox1 = slot.oy1 = 0;  // a changed picture is blended all over
+    slot.cx0 = slot.cy0 = slot.cx1 = slot.cy1 = 0;
     if (part.x1 > part.x0) {
       const bool empty = slot.x1 <= slot.x0;
       // Widened by a texel again: the rectangle's own edge may have cut the widening short.
@@ -838,8 +848,9 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
     m.batch.clear();
   const Color4B* solidTexel = m.trim && t->solid ? &t->texel : nullptr;
   // A large quad (a popup's panel, not a sprite among many) whose picture has a large opaque
-  // middle draws that part without blending.
-  if (m.trim && quads == 1 && blend == Blend::Alpha && t->ox1 > t->ox0 &&
+  // middle draws that part without blending; one with a large clear middle (a frame round a
+  // hole) leaves that part out.
+  if (m.trim && quads == 1 && blend == Blend::Alpha && (t->ox1 > t->ox0 || t->cx1 > t->cx0) &&
       quadFillInside(vertices, m.design.width, m.design.height) * kLargeQuadShare >=
           static_cast<double>(m.design.width) * m.design.height) {
     Vertex v[4], strips[16], inside[4];
@@ -847,14 +858,21 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
     trimToCoverage(v, 1, *t);
     const bool exact =
         snapToPixels(v, 1, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height);
-    const int n = cutAtOpaqueRect(v, *t, strips, inside);
+    bool opaque = true;
+    int n = cutAtRect(v, *t, t->ox0, t->oy0, t->ox1, t->oy1, true, strips, inside);
+    if (n < 0) {
+      opaque = false;
+      n = cutAtRect(v, *t, t->cx0, t->cy0, t->cx1, t->cy1, false, strips, inside);
+    }
     if (n >= 0) {
       if (n > 0) {
         m.batch.add(image, tex, strips, static_cast<size_t>(n), blend, false, solidTexel);
         if (!exact) m.batch.markInexact();
       }
-      m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
-      if (!exact) m.batch.markInexact();
+      if (opaque) {
+        m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
+        if (!exact) m.batch.markInexact();
+      }
       return;
     }
   }

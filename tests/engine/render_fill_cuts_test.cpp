@@ -40,6 +40,12 @@ class FillCuts : public RenderTest {
       return {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(250 - y * 7),
               static_cast<uint8_t>((x * y) % 256), a};
     });
+    // A frame: an opaque rim with soft edges round a clear hole.
+    picture("frame.png", 40, 30, [](int x, int y) -> Color4B {
+      const int edge = std::min(std::min(x, 39 - x), std::min(y, 29 - y));
+      const uint8_t a = edge < 2 ? 90 : edge < 5 ? 255 : edge < 6 ? 60 : 0;
+      return {static_cast<uint8_t>(200 - x * 3), static_cast<uint8_t>(y * 8), 120, a};
+    });
   }
 
   // Draws the scene with the cuts off, then on, and expects the same pixels; answers the screens
@@ -101,6 +107,7 @@ TEST_F(FillCuts, TrimmedAndUnblendedQuadsDrawTheSamePixels) {
     c.pose(sprite("tile.png", {100, 20}));
     c.pose(sprite("clear.png", {5, 90}));
     c.pose(sprite("panel.png", {60, 40}));
+    c.pose(sprite("frame.png", {50, 45}));
     expectSameBothWays();
   }
 }
@@ -148,6 +155,25 @@ TEST_F(FillCuts, HiddenBackgroundsAndOneColourDimmersDrawTheSamePixels) {
     const GlRenderer::Fill without = expectSameBothWays().second;
     EXPECT_LT(on.blended - without.blended, on.total - without.total - 0.2)
         << "the panel's opaque middle is blended";
+  }
+}
+
+// A large frame leaves its clear hole out, faded or not, and the pictures under the hole show
+// through as before.
+TEST_F(FillCuts, AFramesClearHoleIsNotDrawn) {
+  for (uint8_t opacity : {255, 160}) {
+    SCOPED_TRACE(opacity);
+    scene->removeAllChildren();
+    sprite("tile.png", {0, 0})->setScale(21);
+    sprite("disc.png", {70, 60}, {0.5f, 0.5f})->setScale(2);
+    Sprite* frame = sprite("frame.png", {20, 15});
+    frame->setScale(3);
+    frame->setOpacity(opacity);
+    const GlRenderer::Fill with = expectSameBothWays().second;
+    frame->setVisible(false);
+    const GlRenderer::Fill without = expectSameBothWays().second;
+    // The frame's quad is 0.56 screens, its hole 0.2.
+    EXPECT_LT(with.total - without.total, 0.56 - 0.15) << "the hole is still drawn";
   }
 }
 

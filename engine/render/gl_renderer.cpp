@@ -27,6 +27,10 @@ constexpr size_t kMaxQuadsPerDraw = 170;
 // middle and blended strips (two batches where there was one).
 constexpr double kLargeQuadShare = 16;
 
+// Opaque rectangles a frame cuts out of what is under them, at most, and the pieces a quad may be
+// cut into (each cover makes up to four of one).
+constexpr size_t kMaxCovers = 8, kMaxPieces = 16;
+
 // What a frame uploads of the pictures made ready ahead (ImageCache::prepare), at most: a
 // full-screen picture and some small ones, a few milliseconds on a software rasteriser.
 constexpr size_t kUploadAheadBytes = 4u << 20;
@@ -406,6 +410,75 @@ void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
   }
 }
 
+// A rectangle of the target (design points) that an opaque quad drawn later paints whole, and
+// that quad's place in the frame's batch: the quads before it need not fill what it covers.
+struct Cover {
+  float x0, y0, x1, y1;
+  size_t quad;
+};
+
+// A quad the cover pass may cut: upright (as in trimToCoverage) and of one colour, so that any
+// rectangle of it drawn alone shows the same texels at the same pixels.
+bool cuttable(const Vertex* v) {
+  return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
+         v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v &&
+         v[0].x != v[1].x && v[0].y != v[2].y && v[1].color == v[0].color &&
+         v[2].color == v[0].color && v[3].color == v[0].color;
+}
+
+// The rectangle an upright opaque quad paints, when it is one (not faded, not turned).
+bool coverOf(const Vertex* v, size_t quad, Cover& c) {
+  for (int i = 0; i < 4; ++i)
+    if (v[i].color.a != 255) return false;
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x) return false;
+  c = {std::min(v[0].x, v[1].x), std::min(v[0].y, v[2].y), std::max(v[0].x, v[1].x),
+       std::max(v[0].y, v[2].y), quad};
+  return c.x1 > c.x0 && c.y1 > c.y0;
+}
+
+// Appends to `out` the parts of quad v outside the cover: none when the cover holds it whole, up
+// to four strips round the cover when a cuttable quad overlaps it, v itself otherwise. The strips'
+// edges are the quad's own edges or the cover's, the very same numbers, so the strips fill the
+// quad's pixels outside the cover each once and the cover fills the rest (a pixel whose centre
+// lies on a shared edge goes to one side only). Only quads whose pixels do not depend on how
+// their texture coordinates are interpolated are cut (`exact`: texel for pixel, or one colour):
+// a filtered quad cut in two may come out a shade off along the cut.
+void cutOutCover(const Vertex* v, const Cover& c, bool exact, std::vector<Vertex>& out) {
+  float px0 = v[0].x, px1 = v[0].x, py0 = v[0].y, py1 = v[0].y;
+  for (int i = 1; i < 4; ++i) {
+    px0 = std::min(px0, v[i].x), px1 = std::max(px1, v[i].x);
+    py0 = std::min(py0, v[i].y), py1 = std::max(py1, v[i].y);
+  }
+  if (px0 >= c.x0 && px1 <= c.x1 && py0 >= c.y0 && py1 <= c.y1) return;
+  if (c.x1 <= px0 || c.x0 >= px1 || c.y1 <= py0 || c.y0 >= py1 || !exact || !cuttable(v)) {
+    out.insert(out.end(), v, v + 4);
+    return;
+  }
+  const float xa = v[0].x, xb = v[1].x, ya = v[0].y, yb = v[2].y;
+  auto u = [&](float x) {
+    return x == xa ? v[0].u : x == xb ? v[1].u : v[0].u + (x - xa) / (xb - xa) * (v[1].u - v[0].u);
+  };
+  auto t = [&](float y) {
+    return y == ya ? v[0].v : y == yb ? v[2].v : v[0].v + (y - ya) / (yb - ya) * (v[2].v - v[0].v);
+  };
+  // The part [x0, x1] x [y0, y1], its corners in the quad's own order.
+  auto part = [&](float x0, float x1, float y0, float y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const float xs[2] = {xa < xb ? x0 : x1, xa < xb ? x1 : x0};
+    const float ys[2] = {ya < yb ? y0 : y1, ya < yb ? y1 : y0};
+    for (int i = 0; i < 4; ++i) {
+      const float x = xs[i & 1], y = ys[i >> 1];
+      out.push_back(Vertex{x, y, u(x), t(y), v[0].color});
+    }
+  };
+  const float cx0 = std::max(c.x0, px0), cx1 = std::min(c.x1, px1);
+  const float cy0 = std::max(c.y0, py0), cy1 = std::min(c.y1, py1);
+  part(px0, px1, py0, cy0);
+  part(px0, px1, cy1, py1);
+  part(px0, cx0, cy0, cy1);
+  part(cx1, px1, cy0, cy1);
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -421,6 +494,11 @@ struct GlRenderer::Impl {
   size_t textures = 0;
   GLint maxTextureSize = 0;
   QuadBatcher batch;
+  // Opaque rectangles of this frame's batch (popups' opaque middles, opaque pictures), and the
+  // pass's scratch: what a later one covers is cut out of the quads before it.
+  std::vector<Cover> covers;
+  QuadBatcher uncovered;
+  std::vector<Vertex> pieces, piecesNext;
   int drawCalls = 0;
   bool measureFill = false;
   Fill fill;
@@ -450,7 +528,52 @@ struct GlRenderer::Impl {
   void flush();
   bool batched(const Image& img) const;
   void setBlend(Blend b);
+  void addCover(const Vertex* v, size_t quad);
+  void leaveOutCovered();
+  void clearBatch() {
+    batch.clear();
+    covers.clear();
+  }
 };
+
+// Quads of at least this share of the target are worth cutting out of what is under them.
+void GlRenderer::Impl::addCover(const Vertex* v, size_t quad) {
+  Cover c;
+  if (covers.size() < kMaxCovers && coverOf(v, quad, c) &&
+      static_cast<double>(c.x1 - c.x0) * (c.y1 - c.y0) * kLargeQuadShare >=
+          static_cast<double>(design.width) * design.height)
+    covers.push_back(c);
+}
+
+// Cuts what the frame's covers hide out of the quads drawn before them: a quad under a cover
+// whole is left out, one it overlaps is drawn as the strips round it (at most kMaxPieces).
+void GlRenderer::Impl::leaveOutCovered() {
+  if (covers.empty()) return;
+  const std::vector<Vertex>& verts = batch.vertices();
+  uncovered.clear();
+  for (const QuadBatcher::Batch& b : batch.batches()) {
+    bool apart = true;
+    for (size_t q = b.first; q < b.first + b.count; ++q) {
+      pieces.assign(verts.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                    verts.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+      for (const Cover& c : covers) {
+        if (c.quad <= q) continue;
+        piecesNext.clear();
+        for (size_t p = 0; p < pieces.size(); p += 4)
+          cutOutCover(&pieces[p], c, b.pixelExact || b.solid, piecesNext);
+        pieces.swap(piecesNext);
+        if (pieces.empty() || pieces.size() >= 4 * kMaxPieces) break;
+      }
+      if (pieces.empty()) continue;
+      uncovered.add(*b.image, b.texture, pieces.data(), pieces.size() / 4, b.blend, b.opaque,
+                    b.solid ? &b.texel : nullptr, apart);
+      if (!b.pixelExact) uncovered.markInexact();
+      apart = false;
+    }
+  }
+  std::swap(batch, uncovered);
+  covers.clear();
+}
 
 void GlRenderer::Impl::deleteDeadTextures() {
   if (dead->ids.empty()) return;
@@ -469,7 +592,7 @@ void GlRenderer::Impl::forgetGlObjects() {
   // no old name is queued for deletion in the new context.
   dead = std::make_shared<DeadTextures>();
   textures = 0;
-  batch.clear();
+  clearBatch();
   unshown = false;
 }
 
@@ -684,6 +807,7 @@ void GlRenderer::Impl::showWaiting() {
 void GlRenderer::Impl::flush() {
   if (batch.empty()) return;
   start();
+  leaveOutCovered();
   const auto& verts = batch.vertices();
   const size_t bytes = verts.size() * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -738,7 +862,7 @@ void GlRenderer::Impl::flush() {
       done += n;
     }
   }
-  batch.clear();
+  clearBatch();
 }
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -821,7 +945,7 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
     m.textureFor(*next);
     bytes += static_cast<size_t>(next->width) * next->height * 4;
   }
-  m.batch.clear();
+  m.clearBatch();
   m.drawCalls = 0;
   m.fill = {};
   m.vboUsed = 0;
@@ -845,7 +969,7 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   // waiting in the batch is dropped (the pixels are the ones it would have painted over).
   if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha &&
       coversTarget(vertices, m.design))
-    m.batch.clear();
+    m.clearBatch();
   const Color4B* solidTexel = m.trim && t->solid ? &t->texel : nullptr;
   // A large quad (a popup's panel, not a sprite among many) whose picture has a large opaque
   // middle draws that part without blending; one with a large clear middle (a frame round a
@@ -870,8 +994,9 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
         if (!exact) m.batch.markInexact();
       }
       if (opaque) {
-        m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
+        Vertex* added = m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
         if (!exact) m.batch.markInexact();
+        m.addCover(added, m.batch.quadCount() - 1);
       }
       return;
     }
@@ -882,6 +1007,8 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   // and still snaps to the pixels as the whole picture would.
   if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, image.width, image.height))
     m.batch.markInexact();
+  if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha)
+    m.addCover(added, m.batch.quadCount() - 1);
 }
 
 void GlRenderer::endFrame() {

@@ -146,15 +146,69 @@ TEST_F(FillCuts, HiddenBackgroundsAndOneColourDimmersDrawTheSamePixels) {
     sprite("disc.png", {70, 60}, {0.5f, 0.5f})->setScale(2);
     Sprite* panel = sprite("panel.png", {20, 15});
     panel->setScale(3);  // its opaque middle is a fifth of the screen
-    const auto [off, on] = expectSameBothWays();
-    if (c.hidden)
-      EXPECT_LT(on.total, off.total - 0.99) << "the hidden background is still drawn";
-    else
-      EXPECT_GT(on.total, 2.99) << "both backgrounds and the dimmer show";
+    const GlRenderer::Fill on = expectSameBothWays().second;
     panel->setVisible(false);
+    const auto [offWithout, without] = expectSameBothWays();
+    if (c.hidden)
+      EXPECT_LT(without.total, offWithout.total - 0.99) << "the hidden background is still drawn";
+    else
+      EXPECT_GT(without.total, 2.99) << "both backgrounds and the dimmer show";
+    // The panel fills 0.38 screens; the dimmer is not drawn under its opaque middle (a quarter of
+    // the screen). The scaled backgrounds are filtered, and kept whole.
+    EXPECT_LT(on.total, without.total + 0.38 - 0.2) << "the dimmer is drawn under the panel";
+  }
+  // Alone, the panel draws its opaque middle unblended.
+  scene->removeAllChildren();
+  sprite("panel.png", {20, 15})->setScale(3);
+  const GlRenderer::Fill alone = expectSameBothWays().second;
+  EXPECT_LT(alone.blended, alone.total - 0.2) << "the panel's opaque middle is blended";
+}
+
+// Quads under an opaque panel or an opaque picture drawn later lose what it covers, in every
+// pose: moved between pixels, scaled, turned (then kept whole unless covered whole), faded,
+// mirrored; quads drawn over the panel keep all of theirs.
+TEST_F(FillCuts, WhatAnOpaquePictureCoversIsNotDrawnUnderIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Sprite*)> pose;
+  };
+  const Case cases[] = {
+      {"as drawn", [](Sprite*) {}},
+      {"between pixels", [](Sprite* s) { s->setPosition(s->position() + Vec2(0.37f, 0.61f)); }},
+      {"scaled", [](Sprite* s) { s->setScale(s->scaleX() * 1.3f, s->scaleY() * 0.9f); }},
+      {"turned", [](Sprite* s) { s->setRotation(20); }},
+      {"faded and tinted",
+       [](Sprite* s) {
+         s->setOpacity(170);
+         s->setColor({255, 200, 120});
+       }},
+      {"mirrored", [](Sprite* s) { s->setFlippedX(true); }},
+  };
+  solid("dim.png", 16, 12, {20, 10, 60, 150});
+  picture("floor.png", kBigW, kBigH, [](int x, int y) -> Color4B {
+    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y * 2), static_cast<uint8_t>(x ^ y), 255};
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    sprite("floor.png", {0, 0});
+    sprite("dim.png", {0, 0})->setScale(10);
+    Sprite* under[] = {sprite("disc.png", {60, 50}), sprite("disc.png", {30, 40}),
+                       sprite("panel.png", {100, 70})};
+    under[1]->setScale(3);
+    for (Sprite* s : under) c.pose(s);
+    Sprite* panel = sprite("panel.png", {20, 15});
+    panel->setScale(3);
+    Sprite* tile = sprite("tile.png", {110, 10});
+    tile->setScale(5);                     // an opaque picture a sixteenth of the screen
+    c.pose(sprite("disc.png", {70, 50}));  // over the panel
+    const GlRenderer::Fill on = expectSameBothWays().second;
+    panel->setVisible(false);
+    tile->setVisible(false);
     const GlRenderer::Fill without = expectSameBothWays().second;
-    EXPECT_LT(on.blended - without.blended, on.total - without.total - 0.2)
-        << "the panel's opaque middle is blended";
+    // The panel and the tile fill 0.47 screens; the floor and the dimmer are not drawn under
+    // the panel's middle (a quarter of the screen) nor under the tile.
+    EXPECT_LT(on.total, without.total + 0.47 - 0.5) << "what the panel covers is still drawn";
   }
 }
 

@@ -539,7 +539,8 @@ struct GlRenderer::Impl {
 // Quads of at least this share of the target are worth cutting out of what is under them.
 void GlRenderer::Impl::addCover(const Vertex* v, size_t quad) {
   Cover c;
-  if (covers.size() < kMaxCovers && coverOf(v, quad, c) &&
+  // The first quad of the batch has nothing under it to cut (a background).
+  if (quad > 0 && covers.size() < kMaxCovers && coverOf(v, quad, c) &&
       static_cast<double>(c.x1 - c.x0) * (c.y1 - c.y0) * kLargeQuadShare >=
           static_cast<double>(design.width) * design.height)
     covers.push_back(c);

@@ -31,6 +31,10 @@ constexpr double kLargeQuadShare = 16;
 // cut into (each cover makes up to four of one).
 constexpr size_t kMaxCovers = 8, kMaxPieces = 16;
 
+// A large picture with clear parts is cut into this many cells across and down; quads drawn
+// texel for pixel leave out its clear cells.
+constexpr int kCells = 8;
+
 // What a frame uploads of the pictures made ready ahead (ImageCache::prepare), at most: a
 // full-screen picture and some small ones, a few milliseconds on a software rasteriser.
 constexpr size_t kUploadAheadBytes = 4u << 20;
@@ -120,6 +124,9 @@ struct GlTexture {
   // Likewise a large rectangle of clear texels in the middle (a frame's hole), one texel in from
   // its edges, so that nothing sampled inside it shows: [cx0, cx1) x [cy0, cy1).
   int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  // A large picture cut into kCells x kCells cells: which of them are clear, a texel round them
+  // included (empty when none is, or the picture is small).
+  std::vector<bool> clearCells;
   // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
   // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -260,6 +267,31 @@ void measureMiddleRect(const uint8_t* rgba, int w, int h, uint8_t alpha, int& rx
   rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;
 }
 
+// The texel where column (or row) i of kCells cells across n texels starts.
+int cellEdge(int i, int n) {
+  return static_cast<int>(static_cast<long>(i) * n / kCells);
+}
+
+// Marks the cells of a large picture in which every texel, and every texel next to one, is clear.
+void measureClearCells(GlTexture& t, const uint8_t* rgba, int w, int h) {
+  t.clearCells.clear();
+  if (w < 8 * kCells || h < 8 * kCells) return;
+  std::vector<bool> cells(kCells * kCells, true);
+  bool any = false;
+  for (int cy = 0; cy < kCells; ++cy)
+    for (int cx = 0; cx < kCells; ++cx) {
+      const int x0 = std::max(0, cellEdge(cx, w) - 1), x1 = std::min(w, cellEdge(cx + 1, w) + 1);
+      const int y0 = std::max(0, cellEdge(cy, h) - 1), y1 = std::min(h, cellEdge(cy + 1, h) + 1);
+      bool clear = true;
+      for (int y = y0; y < y1 && clear; ++y)
+        for (int x = x0; x < x1 && clear; ++x)
+          clear = rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 0;
+      cells[cy * kCells + cx] = clear;
+      any = any || clear;
+    }
+  if (any) t.clearCells = std::move(cells);
+}
+
 // Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
 // are not fully clear (one texel wider on each side, so that linear filtering next to the box
 // still only reads clear texels outside it).
@@ -285,6 +317,7 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   t.ox0 = t.oy0 = t.ox1 = t.oy1 = 0;
   if (!opaque) measureMiddleRect(rgba, w, h, 255, t.ox0, t.oy0, t.ox1, t.oy1);
   measureMiddleRect(rgba, w, h, 0, t.cx0, t.cy0, t.cx1, t.cy1);
+  measureClearCells(t, rgba, w, h);
   if (solid) t.texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
   if (x1 <= x0) {
     t.x0 = t.y0 = t.x1 = t.y1 = 0;
@@ -294,6 +327,49 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   t.y0 = std::max(0, y0 - 1);
   t.x1 = std::min(w, x1 + 1);
   t.y1 = std::min(h, y1 + 1);
+}
+
+// Cuts an upright quad drawn texel for pixel into the runs of its picture's cells that are not
+// clear, row by row of cells; the clear ones are left out. Pieces go to `out` (four vertices
+// each), their edges on the quad's own edges or on texel edges, which such a quad puts on pixel
+// edges. False when the quad is not cut.
+bool cutAtClearCells(const Vertex* v, const GlTexture& t, std::vector<Vertex>& out) {
+  if (t.clearCells.empty()) return false;
+  const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x &&
+                       v[1].x == v[3].x && v[1].v == v[0].v && v[2].u == v[0].u &&
+                       v[3].u == v[1].u && v[3].v == v[2].v;
+  const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
+  if (!upright || ua == ub || va == vb) return false;
+  auto along = [](float s, float a, float b) { return s == 0 ? a : s == 1 ? b : a + s * (b - a); };
+  // Where texel column x (row y) lies along the quad's bottom (left) edge, 0 to 1.
+  auto sAt = [&](int x) {
+    return std::clamp((static_cast<float>(x) / t.width - ua) / (ub - ua), 0.0f, 1.0f);
+  };
+  auto tAt = [&](int y) {
+    return std::clamp((static_cast<float>(y) / t.height - va) / (vb - va), 0.0f, 1.0f);
+  };
+  out.clear();
+  for (int cy = 0; cy < kCells; ++cy) {
+    float t0 = tAt(cellEdge(cy, t.height)), t1 = tAt(cellEdge(cy + 1, t.height));
+    if (t0 > t1) std::swap(t0, t1);
+    if (t1 <= t0) continue;
+    for (int cx = 0; cx < kCells;) {
+      if (t.clearCells[cy * kCells + cx]) {
+        ++cx;
+        continue;
+      }
+      const int first = cx;
+      while (cx < kCells && !t.clearCells[cy * kCells + cx]) ++cx;
+      float s0 = sAt(cellEdge(first, t.width)), s1 = sAt(cellEdge(cx, t.width));
+      if (s0 > s1) std::swap(s0, s1);
+      if (s1 <= s0) continue;
+      const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+      for (int i = 0; i < 4; ++i)
+        out.push_back(Vertex{along(ss[i], v[0].x, v[1].x), along(ts[i], v[0].y, v[2].y),
+                             along(ss[i], ua, ub), along(ts[i], va, vb), v[i].color});
+    }
+  }
+  return true;
 }
 
 // The area of a quad (a parallelogram, in design units) that lies inside [0, w] x [0, h]: its area
@@ -725,6 +801,7 @@ bool GlRenderer::Impl::uploadChanged(const Image& img, GlTexture& slot) {
     slot.solid = slot.solid && part.solid && part.texel == slot.texel;
     slot.ox0 = slot.oy0 = slot.ox1 = slot.oy1 = 0;  // a changed picture is blended all over
     slot.cx0 = slot.cy0 = slot.cx1 = slot.cy1 = 0;
+    slot.clearCells.clear();
     if (part.x1 > part.x0) {
       const bool empty = slot.x1 <= slot.x0;
       // Widened by a texel again: the rectangle's own edge may have cut the widening short.
@@ -1006,10 +1083,26 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   if (m.trim) trimToCoverage(added, quads, *t);
   // The picture's own size, not its texture's: a picture of one colour is a texture of one pixel
   // and still snaps to the pixels as the whole picture would.
-  if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, image.width, image.height))
-    m.batch.markInexact();
+  const bool exact =
+      snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, image.width, image.height);
+  if (!exact) m.batch.markInexact();
   if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha)
     m.addCover(added, m.batch.quadCount() - 1);
+  // A large quad drawn texel for pixel leaves out its picture's clear cells: the quad just added
+  // becomes the first piece (or shrinks to a point), the others follow it in its batch.
+  if (m.trim && exact && quads == 1 && !t->clearCells.empty() &&
+      quadFillInside(added, m.design.width, m.design.height) * kLargeQuadShare >=
+          static_cast<double>(m.design.width) * m.design.height &&
+      cutAtClearCells(added, *t, m.pieces)) {
+    if (m.pieces.empty()) {
+      added[1] = added[2] = added[3] = added[0];
+      return;
+    }
+    std::copy_n(m.pieces.begin(), 4, added);
+    if (m.pieces.size() > 4)
+      m.batch.add(image, tex, m.pieces.data() + 4, m.pieces.size() / 4 - 1, blend, t->opaque,
+                  solidTexel);
+  }
 }
 
 void GlRenderer::endFrame() {

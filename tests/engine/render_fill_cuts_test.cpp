@@ -231,6 +231,45 @@ TEST_F(FillCuts, AFramesClearHoleIsNotDrawn) {
   }
 }
 
+// A large picture with clear parts drawn texel for pixel leaves out its clear cells (an eighth of
+// it across and down); moved between pixels, mirrored or faded it still does; scaled (filtered)
+// it keeps them. The pixels are the same every way.
+TEST_F(FillCuts, ClearCellsOfALargePictureAreLeftOut) {
+  // A soft ring, clear inside and out, and a blob in one corner.
+  picture("ring.png", 96, 72, [](int x, int y) -> Color4B {
+    const float dx = x - 40.5f, dy = y - 36.5f, d = std::sqrt(dx * dx + dy * dy);
+    const uint8_t ring = d > 22 && d < 30 ? (d > 23 && d < 29 ? 255 : 120) : 0;
+    const uint8_t blob = x > 84 && y > 60 ? 200 : 0;
+    return {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 3), 70, std::max(ring, blob)};
+  });
+  struct Case {
+    const char* name;
+    std::function<void(Sprite*)> pose;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"texel for pixel", [](Sprite*) {}, true},
+      {"between pixels", [](Sprite* s) { s->setPosition(s->position() + Vec2(0.3f, 0.7f)); }, true},
+      {"mirrored", [](Sprite* s) { s->setFlippedX(true); }, true},
+      {"faded", [](Sprite* s) { s->setOpacity(120); }, true},
+      {"scaled", [](Sprite* s) { s->setScale(1.25f); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    sprite("tile.png", {0, 0})->setScale(21);
+    Sprite* ring = sprite("ring.png", {30, 20});
+    c.pose(ring);
+    const GlRenderer::Fill on = expectSameBothWays().second;
+    ring->setVisible(false);
+    const GlRenderer::Fill without = expectSameBothWays().second;
+    const double ringFill = on.total - without.total, box = 96.0 * 72 / (kBigW * kBigH);
+    if (c.cut) {
+      EXPECT_LT(ringFill, box * 0.8) << "the clear cells are drawn";
+    }
+  }
+}
+
 // A picture of one colour decodes to one pixel of it, and drawn over its box in every pose it
 // paints what the same picture at its full size paints.
 TEST_F(FillCuts, OneColourPicturesKeepOnePixelAndDrawAsTheWholePicture) {

@@ -612,7 +612,8 @@ struct GlRenderer::Impl {
   }
 };
 
-// Quads of at least this share of the target are worth cutting out of what is under them.
+// An upright opaque quad of at least 1/kLargeQuadShare of the target becomes a cover (smaller
+// ones are not worth the pass).
 void GlRenderer::Impl::addCover(const Vertex* v, size_t quad) {
   Cover c;
   // The first quad of the batch has nothing under it to cut (a background).

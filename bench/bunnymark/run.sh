@@ -106,7 +106,8 @@ table(f"ms per frame, median (range) of interleaved passes{where}", ["threads", 
 
 ratios = [(a, b) for a, b in [("engine", "limit"), ("engine", "limit-gl"), ("engine-gl", "limit-gl"),
                               ("engine-gl", "limit"), ("limit-gl", "limit"), ("engine", "sfml"),
-                              ("engine", "before"), ("engine-gl", "before-gl")]
+                              ("before", "limit"), ("before", "limit-gl"), ("engine", "before"),
+                              ("engine-gl", "before-gl")]
           if a in progs and b in progs]
 if ratios:
     lines = []

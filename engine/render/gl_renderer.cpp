@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
@@ -31,10 +32,13 @@ constexpr double kLargeQuadShare = 16;
 // full-screen picture and some small ones, a few milliseconds on a software rasteriser.
 constexpr size_t kUploadAheadBytes = 4u << 20;
 
-// Every fragment shader's first lines: high precision where the GPU has it.
-#define PW_FRAGMENT_PRECISION                                                            \
-  "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump " \
-  "float;\n#endif\n"
+// Every shader's first lines, by the kind of context: GL ES 2 (high precision where the GPU has
+// it) or desktop GL 2.1, whose GLSL 1.20 has no precision statements.
+const char* kEsVertexHeader = "";
+const char* kEsFragmentHeader =
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump "
+    "float;\n#endif\n";
+const char* kDesktopHeader = "#version 120\n";
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -50,7 +54,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kFragmentShader = R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
@@ -70,7 +74,7 @@ void main() {
 }
 )";
 
-const char* kPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kPlainFragmentShader = R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv); }
@@ -79,7 +83,7 @@ void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 // Pictures of one colour (a popup's dimmer) are drawn without their texture: the fragment is the
 // texel's colour (premultiplied, as the texture holds it) times the vertex colour, as the
 // sampled texel would be, with no texture read per pixel.
-const char* kSolidFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kSolidFragmentShader = R"(
 uniform vec4 u_texel;
 varying vec4 v_color;
 void main() { gl_FragColor = u_texel * v_color; }
@@ -89,7 +93,7 @@ attribute vec2 a_pos;
 uniform vec4 u_proj;
 void main() { gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0); }
 )";
-const char* kSolidPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kSolidPlainFragmentShader = R"(
 uniform vec4 u_texel;
 void main() { gl_FragColor = u_texel; }
 )";
@@ -163,22 +167,29 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
   constexpr float kEps = 1e-3f;
   auto zero = [](float f) { return std::fabs(f) < kEps; };
   auto whole = [&](float f) { return zero(f - roundHalfAway(f)); };
+  const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
   bool all = true;
   for (size_t q = 0; q < quads; ++q, v += 4) {
-    float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
-    float fx = (v[2].x - v[0].x) * sx, fy = (v[2].y - v[0].y) * sy;
-    float gx = (v[3].x - v[0].x) * sx, gy = (v[3].y - v[0].y) * sy;
-    float du = (v[1].u - v[0].u) * texW, dv = (v[2].v - v[0].v) * texH;
-    bool exact = zero(ey) && zero(fx) && !zero(ex) && !zero(fy) && zero(gx - ex) && zero(gy - fy) &&
-                 zero(std::fabs(ex) - std::fabs(du)) && zero(std::fabs(fy) - std::fabs(dv)) &&
-                 v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v &&
-                 whole(v[0].u * texW) && whole(v[0].v * texH);
+    // The texture coordinates' shape first: exact comparisons that turn most stretched or
+    // cut-out quads away before any arithmetic.
+    if (!(v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v)) {
+      all = false;
+      continue;
+    }
+    const float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
+    const float fx = (v[2].x - v[0].x) * sx, fy = (v[2].y - v[0].y) * sy;
+    const float gx = (v[3].x - v[0].x) * sx, gy = (v[3].y - v[0].y) * sy;
+    const float du = (v[1].u - v[0].u) * tw, dv = (v[2].v - v[0].v) * th;
+    const bool exact = zero(ey) && zero(fx) && !zero(ex) && !zero(fy) && zero(gx - ex) &&
+                       zero(gy - fy) && zero(std::fabs(ex) - std::fabs(du)) &&
+                       zero(std::fabs(fy) - std::fabs(dv)) && whole(v[0].u * tw) &&
+                       whole(v[0].v * th);
     if (!exact) {
       all = false;
       continue;
     }
-    float px = v[0].x * sx, py = v[0].y * sy;
-    float dx = (roundHalfAway(px) - px) / sx, dy = (roundHalfAway(py) - py) / sy;
+    const float px = v[0].x * sx, py = v[0].y * sy;
+    const float dx = (roundHalfAway(px) - px) / sx, dy = (roundHalfAway(py) - py) / sy;
     for (int i = 0; i < 4; ++i) {
       v[i].x += dx;
       v[i].y += dy;
@@ -194,11 +205,16 @@ struct SpriteProgram {
 };
 
 // Builds one sprite program; 0 in id (with *error) on failure.
-SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+SpriteProgram link(const char* vertexSource, const char* fragmentSource, bool desktop,
+                   std::string* error) {
   SpriteProgram out;
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+  const std::string vertex =
+      (desktop ? kDesktopHeader : kEsVertexHeader) + std::string(vertexSource);
+  const std::string fragment =
+      (desktop ? kDesktopHeader : kEsFragmentHeader) + std::string(fragmentSource);
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str(), error);
   if (!vs) return out;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
     return out;
@@ -756,8 +772,16 @@ bool GlRenderer::init(std::string* error) {
       {&impl_->solidTinted, kVertexShader, kSolidFragmentShader},
       {&impl_->solidPlain, kSolidPlainVertexShader, kSolidPlainFragmentShader},
   };
+  // The shaders are written for GL ES 2; a desktop context (its version string does not start
+  // with "OpenGL ES") takes them as GLSL 1.20. No version at all: the context is not usable.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    if (error) *error = "no current GL context for the sprite renderer";
+    return false;
+  }
+  const bool desktop = std::string_view(version).rfind("OpenGL ES", 0) != 0;
   for (const Sources& p : programs) {
-    *p.program = link(p.vertex, p.fragment, error);
+    *p.program = link(p.vertex, p.fragment, desktop, error);
     if (p.program->id) continue;
     for (const Sources& q : programs) {
       if (q.program->id) glDeleteProgram(q.program->id);

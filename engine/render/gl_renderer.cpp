@@ -188,12 +188,14 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
       all = false;
       continue;
     }
+    // On a target of the design's size (sx and sy 1, the usual case) the divisions, the slowest
+    // step here, change nothing and are skipped.
     const float px = v[0].x * sx, py = v[0].y * sy;
-    const float dx = (roundHalfAway(px) - px) / sx, dy = (roundHalfAway(py) - py) / sy;
-    for (int i = 0; i < 4; ++i) {
-      v[i].x += dx;
-      v[i].y += dy;
-    }
+    float dx = roundHalfAway(px) - px, dy = roundHalfAway(py) - py;
+    if (sx != 1) dx /= sx;
+    if (sy != 1) dy /= sy;
+    v[0].x += dx, v[1].x += dx, v[2].x += dx, v[3].x += dx;
+    v[0].y += dy, v[1].y += dy, v[2].y += dy, v[3].y += dy;
   }
   return all;
 }
@@ -422,6 +424,7 @@ struct GlRenderer::Impl {
   // is written after the last one, so nothing is re-specified (or waited for) frame by frame.
   size_t vboCapacity = 0, vboUsed = 0;
   GLuint currentProgram = 0;
+  Size programsDesign{-1, -1};  // the design size the programs' projection is set for
   bool blending = true;
   bool trim = true;
   std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
@@ -471,6 +474,7 @@ void GlRenderer::Impl::deleteDeadTextures() {
 void GlRenderer::Impl::forgetGlObjects() {
   tinted = plain = solidTinted = solidPlain = SpriteProgram{};
   program = vbo = ibo = currentProgram = boundTexture = 0;
+  programsDesign = Size{-1, -1};
   vboCapacity = vboUsed = 0;
   // The pictures' slots belong to the old owner now: each uploads afresh at its next draw, and
   // no old name is queued for deletion in the new context.
@@ -669,13 +673,18 @@ void GlRenderer::Impl::start() {
   // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
   // its own factor.
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
-    glUseProgram(p->id);
-    if (p->uTex >= 0) glUniform1i(p->uTex, 0);
-    glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
-                design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
+  // The programs keep their uniforms; they change only with the design size. Someone else may
+  // have made another program current, so the first batch makes its own current again.
+  if (design != programsDesign) {
+    for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
+      glUseProgram(p->id);
+      if (p->uTex >= 0) glUniform1i(p->uTex, 0);
+      glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
+                  design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
+    }
+    programsDesign = design;
   }
-  currentProgram = tinted.id;  // the loop's last
+  currentProgram = 0;
   glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
                clearColor.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -10,5 +10,12 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
 find_package(pugixml REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
-set(PEBBLEWICK_ENGINE_LIBS PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::FREETYPE PkgConfig::PNG
-  PkgConfig::EGL PkgConfig::GLES2 pugixml::pugixml nlohmann_json::nlohmann_json)
+# SDL_mixer is loaded when the sound device opens (engine/audio/mixer_library.cpp), not with the
+# program: the engine takes its headers only. Code that calls it directly links
+# PkgConfig::SDL2_MIXER.
+if(NOT TARGET pebblewick_sdl2_mixer_headers)
+  add_library(pebblewick_sdl2_mixer_headers INTERFACE)
+  target_include_directories(pebblewick_sdl2_mixer_headers INTERFACE ${SDL2_MIXER_INCLUDE_DIRS})
+endif()
+set(PEBBLEWICK_ENGINE_LIBS PkgConfig::SDL2 pebblewick_sdl2_mixer_headers PkgConfig::FREETYPE
+  PkgConfig::PNG PkgConfig::EGL PkgConfig::GLES2 pugixml::pugixml nlohmann_json::nlohmann_json)

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/startup_clock.h"
 
 #ifndef PEBBLEWICK_ASSET_DIR
 #define PEBBLEWICK_ASSET_DIR "assets"
@@ -41,6 +42,7 @@ const std::string& Assets::root() {
 
 std::optional<std::string> Assets::find(const std::string& name) {
   if (name.empty()) return std::nullopt;
+  StartupSpan span("asset-lookup");
   std::filesystem::path p = std::filesystem::path(rootRef()) / name;
   std::error_code ec;
   if (std::filesystem::is_regular_file(p, ec)) return p.string();
@@ -57,6 +59,7 @@ std::optional<std::vector<uint8_t>> Assets::readBytes(const std::string& name,
                                                       const std::string& asker) {
   auto p = require(name, asker);
   if (!p) return std::nullopt;
+  StartupSpan span("asset-read");
   std::ifstream in(*p, std::ios::binary);
   if (!in) {
     reportProblem(name, "cannot be read (needed by " + asker + ")");

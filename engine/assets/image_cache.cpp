@@ -10,10 +10,12 @@
 
 #include "engine/assets/assets.h"
 #include "engine/assets/png_decode.h"
+#include "engine/core/startup_clock.h"
 
 namespace pw {
 
 bool readPngSize(const std::string& path, int& width, int& height) {
+  StartupSpan span("png-header");
   std::ifstream in(path, std::ios::binary);
   unsigned char h[24];
   if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
@@ -183,6 +185,7 @@ bool ImageCache::take(Prefetched& state, const std::string& path, PngPixels& out
 }
 
 bool ImageCache::decode(const Image& img, PngPixels& out, std::string* error, bool* premultiplied) {
+  StartupSpan span("pixels-for-upload");
   if (premultiplied) *premultiplied = false;
   bool ok = false;
   for (const Decoder* d : {&prepare_, &prefetch_})

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/startup_clock.h"
+
 namespace pw {
 
 namespace {
@@ -60,6 +62,7 @@ bool decodePngMemory(const uint8_t* data, size_t size, PngPixels& out, std::stri
 }
 
 bool decodePng(const std::string& path, PngPixels& out, std::string* error) {
+  StartupSpan span("png-decode");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot be opened";

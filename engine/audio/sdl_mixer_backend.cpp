@@ -10,9 +10,11 @@
 #endif
 
 #include "engine/assets/assets.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/audio/mp3_frames.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/core/startup_clock.h"
 
 namespace pw {
 
@@ -31,6 +33,11 @@ std::string packName(const std::string& path) {
 void reportSound(const std::string& path, const std::string& what) {
   Assets::reportProblem(packName(path), what + ": " + Mix_GetError());
 }
+// The library's functions; only called once open() found them.
+const MixerLibrary& mix() {
+  return *mixerLibrary();
+}
+
 #if defined(__linux__) && !defined(__ANDROID__)
 void quietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
 #endif
@@ -65,17 +72,23 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* whyNot) {
       logLine(line);
     }
   };
+  StartupSpan span("sound-device");
+  std::string noLibrary;
+  if (!mixerLibrary(&noLibrary)) {
+    fail("audio: no sound library (" + noLibrary + "): the game plays without sound");
+    return nullptr;
+  }
   silenceSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     fail(std::string("audio: no sound device (") + SDL_GetError() +
          "): the game plays without sound");
     return nullptr;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+  mix().Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (mix().OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
     fail(std::string("audio: no sound device (") + Mix_GetError() +
          "): the game plays without sound");
-    Mix_Quit();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
@@ -83,47 +96,48 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* whyNot) {
   // millisecond after SDL's clock started (0 ticks) would not count as one: wait that out here.
   while (SDL_GetTicks64() == 0) SDL_Delay(1);
   std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
-  b->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
+  b->channelOwner_.assign(static_cast<size_t>(mix().AllocateChannels(kChannels)), 0);
   return b;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
-  for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix().HaltChannel(-1);
+  mix().HaltMusic();
+  if (music_) mix().FreeMusic(music_);
+  for (auto& [path, c] : chunks_) mix().FreeChunk(c);
+  mix().CloseAudio();
+  mix().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlMixerBackend::playMusic(const std::string& path, bool loop) {
   // One stream: whatever played before (the looping music, or a voice clip) is replaced.
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
+  mix().HaltMusic();
+  if (music_) mix().FreeMusic(music_);
   music_ = nullptr;
   // An asset check decodes the whole file: opening a stream reads only its start.
   if (decodeEvery_ && !chunk(path)) return;
-  music_ = Mix_LoadMUS(path.c_str());
+  StartupSpan span("music-open");
+  music_ = mix().LoadMUS(path.c_str());
   if (!music_) {
     reportSound(path, "cannot be played as music");
     return;
   }
-  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+  if (mix().PlayMusic(music_, loop ? -1 : 1) != 0)
     logLine("audio: " + path + " does not start: " + Mix_GetError());
 }
 
 void SdlMixerBackend::stopMusic() {
-  Mix_HaltMusic();
+  mix().HaltMusic();
 }
 void SdlMixerBackend::pauseMusic() {
-  Mix_PauseMusic();
+  mix().PauseMusic();
 }
 void SdlMixerBackend::resumeMusic() {
-  Mix_ResumeMusic();
+  mix().ResumeMusic();
 }
 void SdlMixerBackend::setMusicVolume(float v) {
-  Mix_VolumeMusic(mixerVolume(v));
+  mix().VolumeMusic(mixerVolume(v));
 }
 
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
@@ -131,9 +145,10 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& path) {
   if (it != chunks_.end()) return it->second;
   // The file is opened and closed here: SDL_mixer's own Mix_LoadWAV loses the open file when it
   // cannot decode it.
+  StartupSpan span("sound-load");
   Mix_Chunk* c = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-    c = Mix_LoadWAV_RW(rw, 0);
+    c = mix().LoadWAV_RW(rw, 0);
     SDL_RWclose(rw);
   }
   if (!c) {
@@ -161,7 +176,7 @@ int SdlMixerBackend::channelOf(unsigned id) const {
   auto it = effects_.find(id);
   if (it == effects_.end()) return -1;
   int ch = it->second.channel;
-  if (channelOwner_[static_cast<size_t>(ch)] != id || !Mix_Playing(ch)) return -1;
+  if (channelOwner_[static_cast<size_t>(ch)] != id || !mix().Playing(ch)) return -1;
   return ch;
 }
 
@@ -171,36 +186,36 @@ void SdlMixerBackend::playEffect(unsigned id, const std::string& path, bool loop
   // only ever passes 1.
   Mix_Chunk* c = chunk(path);
   if (!c) return;
-  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  int ch = mix().PlayChannel(-1, c, loop ? -1 : 0);
   if (ch < 0) return;  // every channel busy: the effect is dropped, as a full mixer does
   // Stale ids are dropped as their channels are reused, so the map stays as small as the mixer.
   if (unsigned old = channelOwner_[static_cast<size_t>(ch)]) effects_.erase(old);
   channelOwner_[static_cast<size_t>(ch)] = id;
   effects_[id] = Playing{ch, gain};
-  Mix_Volume(ch, mixerVolume(gain * effectsVolume_));
+  mix().Volume(ch, mixerVolume(gain * effectsVolume_));
   float p = std::clamp(pan, -1.0f, 1.0f);
   auto left = static_cast<Uint8>(255 * std::min(1.0f, 1.0f - p));
   auto right = static_cast<Uint8>(255 * std::min(1.0f, 1.0f + p));
-  Mix_SetPanning(ch, left, right);
+  mix().SetPanning(ch, left, right);
 }
 
 void SdlMixerBackend::pauseEffect(unsigned id) {
-  if (int ch = channelOf(id); ch >= 0) Mix_Pause(ch);
+  if (int ch = channelOf(id); ch >= 0) mix().Pause(ch);
 }
 void SdlMixerBackend::resumeEffect(unsigned id) {
-  if (int ch = channelOf(id); ch >= 0) Mix_Resume(ch);
+  if (int ch = channelOf(id); ch >= 0) mix().Resume(ch);
 }
 void SdlMixerBackend::stopEffect(unsigned id) {
-  if (int ch = channelOf(id); ch >= 0) Mix_HaltChannel(ch);
+  if (int ch = channelOf(id); ch >= 0) mix().HaltChannel(ch);
 }
 void SdlMixerBackend::pauseAllEffects() {
-  Mix_Pause(-1);
+  mix().Pause(-1);
 }
 void SdlMixerBackend::resumeAllEffects() {
-  Mix_Resume(-1);
+  mix().Resume(-1);
 }
 void SdlMixerBackend::stopAllEffects() {
-  Mix_HaltChannel(-1);
+  mix().HaltChannel(-1);
 }
 
 void SdlMixerBackend::preloadEffect(const std::string& path) {
@@ -211,35 +226,42 @@ void SdlMixerBackend::unloadEffect(const std::string& path) {
   auto it = chunks_.find(path);
   if (it == chunks_.end()) return;
   for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
-    if (Mix_GetChunk(static_cast<int>(ch)) == it->second) Mix_HaltChannel(static_cast<int>(ch));
-  Mix_FreeChunk(it->second);
+    if (mix().GetChunk(static_cast<int>(ch)) == it->second) mix().HaltChannel(static_cast<int>(ch));
+  mix().FreeChunk(it->second);
   chunks_.erase(it);
 }
 
 void SdlMixerBackend::setEffectsVolume(float v) {
   effectsVolume_ = v;
   for (auto& [id, e] : effects_)
-    if (channelOf(id) >= 0) Mix_Volume(e.channel, mixerVolume(e.gain * effectsVolume_));
+    if (channelOf(id) >= 0) mix().Volume(e.channel, mixerVolume(e.gain * effectsVolume_));
 }
 
 // The opener is not a thread SDL made, so SDL's per-thread data (its error text) is freed here
 // before the thread ends. It touches nothing but the device and `opening`; the main thread takes
 // the result at the next frame's start (the task does nothing once this backend is gone).
-BackgroundMixer::BackgroundMixer()
-    : opener_([this, opening = opening_, alive = alive_] {
-        std::string whyNot;
-        std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::open(&whyNot);
-        {
-          std::lock_guard<std::mutex> lock(opening->mutex);
-          opening->mixer = std::move(mixer);
-          opening->whyNot = std::move(whyNot);
-          opening->finished = true;
-        }
-        MainQueue::post([this, alive] {
-          if (*alive) takeOpened();
-        });
-        SDL_TLSCleanup();
-      }) {}
+BackgroundMixer::BackgroundMixer(bool openNow) {
+  if (openNow) open();
+}
+
+void BackgroundMixer::open() {
+  if (started_) return;
+  started_ = true;
+  opener_ = std::thread([this, opening = opening_, alive = alive_] {
+    std::string whyNot;
+    std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::open(&whyNot);
+    {
+      std::lock_guard<std::mutex> lock(opening->mutex);
+      opening->mixer = std::move(mixer);
+      opening->whyNot = std::move(whyNot);
+      opening->finished = true;
+    }
+    MainQueue::post([this, alive] {
+      if (*alive) takeOpened();
+    });
+    SDL_TLSCleanup();
+  });
+}
 
 BackgroundMixer::~BackgroundMixer() {
   if (opener_.joinable()) opener_.join();
@@ -253,6 +275,7 @@ bool BackgroundMixer::waitUntilOpen() {
 }
 
 void BackgroundMixer::waitForOpener() {
+  open();
   if (opener_.joinable()) opener_.join();
 }
 

@@ -84,12 +84,17 @@ class SdlMixerBackend : public AudioBackend {
 // silent, as open() does.
 class BackgroundMixer : public AudioBackend {
  public:
-  BackgroundMixer();
+  // The device starts opening at once, or with openNow false at open() (a window opens it once
+  // its first frame is shown, so that the sound library's start does not hold that frame up).
+  explicit BackgroundMixer(bool openNow = true);
   // Waits for the opening to finish, then closes the device.
   ~BackgroundMixer() override;
+  // Starts the opening if it has not started.
+  void open();
   // Blocks until the opening finished and takes its result; true when a device opened.
   bool waitUntilOpen();
-  // Blocks until the opening finished; its result is taken at the next frame's start.
+  // Blocks until the opening finished (starting it if need be); its result is taken at the next
+  // frame's start.
   void waitForOpener();
 
   void playMusic(const std::string& path, bool loop) override;
@@ -122,6 +127,7 @@ class BackgroundMixer : public AudioBackend {
   std::shared_ptr<Opening> opening_ = std::make_shared<Opening>();
   // Main thread only, from here on.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
+  bool started_ = false;                                        // the opener thread is started
   bool taken_ = false;                                          // the opening's result is taken
   std::unique_ptr<SdlMixerBackend> mixer_;                      // set once the device is open
   // What should be playing once the device is there.
@@ -129,7 +135,7 @@ class BackgroundMixer : public AudioBackend {
   bool musicLoop_ = false, musicPaused_ = false;
   std::optional<float> musicVolume_, effectsVolume_;
   std::vector<std::string> preloads_;
-  std::thread opener_;  // last: starts after everything above exists
+  std::thread opener_;
 };
 
 }  // namespace pw

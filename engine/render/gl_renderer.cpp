@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
 #include "engine/assets/png_decode.h"
+#include "engine/core/log.h"
+#include "engine/core/startup_clock.h"
 #include "engine/render/quad_batcher.h"
 
 namespace pw {
@@ -204,11 +207,13 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
 struct SpriteProgram {
   GLuint id = 0;
   GLint uProj = -1, uTex = -1, uTexel = -1;
+  bool failed = false;  // it did not link (reported once); its quads are not drawn
 };
 
 // Builds one sprite program; 0 in id (with *error) on failure.
 SpriteProgram link(const char* vertexSource, const char* fragmentSource, bool desktop,
                    std::string* error) {
+  StartupSpan span("shader-link");
   SpriteProgram out;
   const std::string vertex =
       (desktop ? kDesktopHeader : kEsVertexHeader) + std::string(vertexSource);
@@ -321,6 +326,17 @@ double quadFillInside(const Vertex* v, float w, float h) {
   return box > 0 ? area * in / box : 0;
 }
 
+// True when the quads reach no pixel of the target: all of them lie outside the design space, or
+// they have no area (a card turned edge-on, a bar at 0 percent).
+bool coversNothing(const Vertex* v, size_t quads, Size design) {
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (size_t i = 1; i < quads * 4; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  return x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= design.width || y0 >= design.height;
+}
+
 // Whether an upright quad, opaque in every vertex, spans [0, w] x [0, h] whole.
 bool coversTarget(const Vertex* v, Size design) {
   for (int i = 0; i < 4; ++i)
@@ -425,6 +441,7 @@ struct GlRenderer::Impl {
   size_t vboCapacity = 0, vboUsed = 0;
   GLuint currentProgram = 0;
   Size programsDesign{-1, -1};  // the design size the programs' projection is set for
+  bool desktop = false;         // a desktop GL context: the shaders are read as GLSL 1.20
   bool blending = true;
   bool trim = true;
   std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
@@ -455,6 +472,13 @@ struct GlRenderer::Impl {
   bool uploadChanged(const Image& img, GlTexture& slot);
   void deleteDeadTextures();
   void forgetGlObjects();
+  struct ProgramSources {
+    SpriteProgram Impl::*program;
+    const char *vertex, *fragment;
+  };
+  static std::span<const ProgramSources> programSources();
+  bool linked(SpriteProgram& p);
+  void setProjection(const SpriteProgram& p) const;
   void start();
   void showWaiting();
   void flush();
@@ -565,6 +589,7 @@ GLuint GlRenderer::Impl::textureFor(const Image& img) {
       glBindTexture(GL_TEXTURE_2D, slot->id);
     }
     boundTexture = slot->id;
+    StartupSpan span("texture-upload");
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (w == slot->width && h == slot->height)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -673,14 +698,14 @@ void GlRenderer::Impl::start() {
   // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
   // its own factor.
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  // The programs keep their uniforms; they change only with the design size. Someone else may
-  // have made another program current, so the first batch makes its own current again.
+  // The programs keep their uniforms, which change only with the design size (a program linked
+  // later gets them as it links). Someone else may have made another program current, so the
+  // first batch makes its own current again.
   if (design != programsDesign) {
     for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
+      if (!p->id) continue;
       glUseProgram(p->id);
-      if (p->uTex >= 0) glUniform1i(p->uTex, 0);
-      glUniform4f(p->uProj, design.width > 0 ? 2.0f / design.width : 0,
-                  design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
+      setProjection(*p);
     }
     programsDesign = design;
   }
@@ -716,8 +741,9 @@ void GlRenderer::Impl::flush() {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       boundTexture = b.texture;
     }
-    const SpriteProgram& want =
+    SpriteProgram& want =
         b.solid ? (b.white ? solidPlain : solidTinted) : (b.white ? plain : tinted);
+    if (!linked(want)) continue;
     if (want.id != currentProgram) {
       glUseProgram(want.id);
       currentProgram = want.id;
@@ -756,10 +782,49 @@ void GlRenderer::Impl::flush() {
   batch.clear();
 }
 
+void GlRenderer::Impl::setProjection(const SpriteProgram& p) const {
+  if (p.uTex >= 0) glUniform1i(p.uTex, 0);
+  glUniform4f(p.uProj, design.width > 0 ? 2.0f / design.width : 0,
+              design.height > 0 ? 2.0f / design.height : 0, -1.0f, -1.0f);
+}
+
+// The plain program (opaque white quads: most sprites) is linked with the renderer; the others
+// the first time a frame draws with them, so that a start compiles what its first frame shows.
+std::span<const GlRenderer::Impl::ProgramSources> GlRenderer::Impl::programSources() {
+  static const ProgramSources kPrograms[] = {
+      {&Impl::plain, kPlainVertexShader, kPlainFragmentShader},
+      {&Impl::tinted, kVertexShader, kFragmentShader},
+      {&Impl::solidTinted, kVertexShader, kSolidFragmentShader},
+      {&Impl::solidPlain, kSolidPlainVertexShader, kSolidPlainFragmentShader},
+  };
+  return kPrograms;
+}
+
+// Links the program if it is not yet; false (logged once) when it does not link.
+bool GlRenderer::Impl::linked(SpriteProgram& p) {
+  if (p.id) return true;
+  if (p.failed) return false;
+  for (const ProgramSources& s : programSources()) {
+    if (&(this->*s.program) != &p) continue;
+    std::string error;
+    p = link(s.vertex, s.fragment, desktop, &error);
+    if (!p.id) {
+      p.failed = true;
+      logLine("renderer: " + error + "; its quads are not drawn");
+      return false;
+    }
+    glUseProgram(p.id);
+    currentProgram = p.id;
+    setProjection(p);
+    return true;
+  }
+  return false;
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
-  if (!impl_->tinted.id) return;
+  if (!impl_->program) return;
   // Textures still held by pictures go with the context; once we are gone their slots stop
   // queueing ids (the weak owner expires) and the next renderer uploads its own.
   impl_->deleteDeadTextures();
@@ -771,16 +836,6 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(std::string* error) {
-  struct Sources {
-    SpriteProgram* program;
-    const char *vertex, *fragment;
-  };
-  const Sources programs[] = {
-      {&impl_->tinted, kVertexShader, kFragmentShader},
-      {&impl_->plain, kPlainVertexShader, kPlainFragmentShader},
-      {&impl_->solidTinted, kVertexShader, kSolidFragmentShader},
-      {&impl_->solidPlain, kSolidPlainVertexShader, kSolidPlainFragmentShader},
-  };
   // The shaders are written for GL ES 2; a desktop context (its version string does not start
   // with "OpenGL ES") takes them as GLSL 1.20. No version at all: the context is not usable.
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -788,17 +843,13 @@ bool GlRenderer::init(std::string* error) {
     if (error) *error = "no current GL context for the sprite renderer";
     return false;
   }
-  const bool desktop = std::string_view(version).rfind("OpenGL ES", 0) != 0;
-  for (const Sources& p : programs) {
-    *p.program = link(p.vertex, p.fragment, desktop, error);
-    if (p.program->id) continue;
-    for (const Sources& q : programs) {
-      if (q.program->id) glDeleteProgram(q.program->id);
-      q.program->id = 0;
-    }
-    return false;
-  }
-  impl_->program = impl_->tinted.id;
+  impl_->desktop = std::string_view(version).rfind("OpenGL ES", 0) != 0;
+  // The first program tells whether the driver builds ours at all.
+  const Impl::ProgramSources& first = Impl::programSources()[0];
+  SpriteProgram& p = impl_.get()->*first.program;
+  p = link(first.vertex, first.fragment, impl_->desktop, error);
+  if (!p.id) return false;
+  impl_->program = p.id;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
 
   // Every quad is two triangles over its four vertices (bottom-left, bottom-right, top-left,
@@ -861,6 +912,9 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
 void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t quads, Blend blend) {
   if (!image.valid || quads == 0 || !impl_->program) return;
   Impl& m = *impl_;
+  // Nothing of them would show: they cost no state change, no upload (the picture goes up when
+  // it first shows) and, on a software rasteriser, no pipeline compiled for nothing.
+  if (m.trim && coversNothing(vertices, quads, m.design)) return;
   GLuint tex = m.textureFor(image);
   if (!tex) return;
   const auto* t = static_cast<const GlTexture*>(image.gpu.get());

@@ -18,7 +18,8 @@ class GlRenderer : public RenderContext {
   GlRenderer();
   // Needs its context current (it deletes its GL objects).
   ~GlRenderer() override;
-  // Compiles the shaders; needs a current context. False (with *error) on failure.
+  // Compiles the plain sprite shader (the others when a frame first draws with them); needs a
+  // current context. False (with *error) on failure.
   bool init(std::string* error);
   // The context was lost and a new one is current (a phone that let its GL context go, SDL's
   // SDL_RENDER_DEVICE_RESET). The renderer's GL names mean nothing in the new context, so none is
@@ -46,7 +47,7 @@ class GlRenderer : public RenderContext {
   void presentNow();
   // On by default: quads are cut to the part of their picture that shows anything, opaque ones
   // (and the opaque middle of a picture that has a large one) are drawn without blending, what an
-  // opaque quad over the whole target hides is not drawn,
+  // opaque quad over the whole target hides is not drawn, nor quads that reach no pixel of it,
   // and pictures of one colour are drawn without reading their texture. Off draws every quad
   // whole, blended and textured; the screen is the same either way (the pixel tests compare the
   // two).

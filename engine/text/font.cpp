@@ -13,6 +13,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_clock.h"
 
 namespace pw {
 
@@ -94,6 +95,7 @@ std::shared_ptr<Font> Font::get(const std::string& name, float pixelSize) {
     Assets::reportProblem(name, "font size " + std::to_string(pixelSize) + " is not positive");
     return nullptr;
   }
+  StartupSpan span("font-face");
   std::optional<std::string> path = resolve(name);
   FT_Library lib = library();
   if (!path || !lib) return nullptr;
@@ -150,6 +152,7 @@ bool Font::place(int w, int h, int& x, int& y) {
 
 const Glyph& Font::glyph(char32_t c) {
   if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+  StartupSpan span("glyphs");
   Glyph& g = glyphs_[c];
   FT_Face face = face_->face;
   g.index = FT_Get_Char_Index(face, c);

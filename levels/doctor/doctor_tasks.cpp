@@ -290,6 +290,7 @@ void doctor_view::dropSucceeded() {
       drawer_powder->setPosition(kit::design(m, 265, 277));
       hand->setVisible(false);
       kit::movePointerHand(m, {784, 434});
+      keepCloseUpOpen();
       m.popup_dimmer->setVisible(true);
       magnifier_view->runAction(pw::scaleTo(1, u));
       for (int i = 0; i < kSpots; ++i)

@@ -23,6 +23,8 @@ constexpr pw::Vec2 kPuffWaits{891, 442};
 // The room (and the puff waiting in it) lies under the dimmer; the close-up and the popups over
 // it, a tool in the hand over them. The glass lies in its drawer behind the drawer's front.
 constexpr int kRoomZ = -1, kDrawerFrontZ = 0, kHeldZ = 1;
+// The germs' close-up closes on a delay; drawer 1 takes touches meanwhile.
+constexpr int kCloseUpClosing = 1;
 // The glass at home lies in its drawer at half its size, turned on its side.
 constexpr float kGlassLyingScale = 0.5f, kGlassLyingTurn = -80;
 
@@ -227,11 +229,19 @@ void doctor_view::germs_manage(float) {
     if (germ->isVisible()) return;
   random_sound_room_doctor();
   m.pointer_hand->runAction(pw::sequence(pw::delay(1.4f), pw::show()));
-  m.popup_dimmer->runAction(pw::sequence(pw::delay(0.5f), pw::hide()));
-  magnifier_view->runAction(pw::sequence(pw::delay(0.5f), pw::scaleTo(1, 0)));
-  runAction(pw::sequence(pw::delay(0.5f), routine(15)));
+  m.popup_dimmer->runAction(pw::sequence(pw::delay(0.5f), pw::hide()))->setTag(kCloseUpClosing);
+  magnifier_view->runAction(pw::sequence(pw::delay(0.5f), pw::scaleTo(1, 0)))
+      ->setTag(kCloseUpClosing);
+  runAction(pw::sequence(pw::delay(0.5f), routine(15)))->setTag(kCloseUpClosing);
   unschedule<&doctor_view::germs_manage>();
   step = kTouchDrawerOne;
+}
+
+// A child quick with drawer 1 opens the skin spots' close-up while the germs' one is still
+// closing: what is left of that closing must not shut the new close-up or sound its close.
+void doctor_view::keepCloseUpOpen() {
+  for (pw::Node* node : std::initializer_list<pw::Node*>{m.popup_dimmer, magnifier_view, this})
+    node->stopActionByTag(kCloseUpClosing);
 }
 
 // Every dab ends here; the puff can be taken again, and after the fourth spot routine 6 moves

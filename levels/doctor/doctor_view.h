@@ -83,6 +83,7 @@ class doctor_view : public pw::Layer {
   void final_playbg(float);
   // Every 0.1 s from creation: ends the germ task once all five germs are hidden.
   void germs_manage(float);
+  void keepCloseUpOpen();
   // 1.6 s after a spot is powdered: stops the powder sound, ends the task after the fourth.
   void powder(float);
   void random_sound_room_doctor();

@@ -89,8 +89,14 @@ std::string g_settingsPath;
 // The settings, the entry hook and the application's context attributes, asked before any window
 // exists. Inside a run, so that what the settings have to say about their file is in the trace.
 pw::Application* startGame() {
-  pw::Settings::instance().open(g_settingsPath);
-  pebblewick_entry_hook();
+  {
+    pw::StartupSpan span("settings");
+    pw::Settings::instance().open(g_settingsPath);
+  }
+  {
+    pw::StartupSpan span("entry-hook");
+    pebblewick_entry_hook();
+  }
   pw::Application* app = pebblewick_application();
   if (!app) {
     std::cerr << "pebblewick: the entry hook made no application\n";
@@ -125,8 +131,11 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
     }
     window->recordFrameTimes(&frameTimes);
   }
-  // The sound device opens in the background; the music starts once it is there.
-  pw::Audio::setBackend(std::make_unique<pw::BackgroundMixer>());
+  // The sound device opens in the background once the first frame is shown (the sound library's
+  // start would compete with it for the cores); the music starts once the device is there.
+  auto mixer = std::make_unique<pw::BackgroundMixer>(/*openNow=*/false);
+  pw::BackgroundMixer* sound = mixer.get();
+  pw::Audio::setBackend(std::move(mixer));
   if (int status = launch(o); status != kExitOk) return session.close(status, "launch");
   pw::startupStamp("launched");
 
@@ -141,6 +150,7 @@ int runWindow(const desktop::Options& o, const Script* script, std::ostream* tra
   pw::Director& d = pw::Director::instance();
   bool capped = false;
   window->run([&] {
+    if (d.frame() >= 1) sound->open();
     if (o.frames && d.frame() >= o.frames) {
       capped = true;
       return false;

@@ -323,6 +323,24 @@ TEST_F(SdlMixerTest, TheOpenedDeviceIsTakenAtTheNextFrame) {
   EXPECT_EQ(playing(), 1);
 }
 
+// A mixer told to wait opens no device until it is asked to (a window asks once its first frame
+// is shown); what the game asked for meanwhile then plays.
+TEST_F(SdlMixerTest, AWaitingMixerOpensTheDeviceOnlyWhenAsked) {
+  mixer.reset();
+  {
+    BackgroundMixer never(/*openNow=*/false);  // goes without ever opening: nothing to wait for
+    never.playMusic(wav, true);
+  }
+  BackgroundMixer m(/*openNow=*/false);
+  m.playMusic(wav, true);
+  Director::instance().tick(1.0 / 60);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  m.open();
+  m.open();  // a second call changes nothing
+  ASSERT_TRUE(m.waitUntilOpen());
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
 // The opener thread only opens the device: what the opening has to say (no device, a music file
 // that is no sound) is logged and reported on the main thread, where the trace and the problem
 // list live.

@@ -100,6 +100,47 @@ TEST_F(Batching, SpritesOfOnePictureAreOneDrawCall) {
   EXPECT_EQ(gl->renderer().drawCalls(), 4) << "a run of a, one b, the rest of the a, the bs";
 }
 
+// A quad that reaches no pixel of the target (outside it, or flat: a title card turned edge-on)
+// is not drawn and its picture not uploaded; one that reaches a pixel over the edge is drawn, and
+// with the fill cuts off every quad is.
+TEST_F(Batching, QuadsThatReachNoPixelAreLeftOut) {
+  struct Case {
+    const char* name;
+    Rect at;
+    bool cuts;
+    int calls;
+  };
+  const Case cases[] = {
+      {"below the target", Rect(8, -10, 4, 4), true, 0},
+      {"beyond its right edge, touching it", Rect(kW, 8, 4, 4), true, 0},
+      {"before its left edge, touching it", Rect(-4, 8, 4, 4), true, 0},
+      {"above it", Rect(8, kH, 4, 4), true, 0},
+      {"flat", Rect(8, 8, 0, 4), true, 0},
+      {"one pixel in over the edge", Rect(-3, 8, 4, 4), true, 1},
+      {"below the target, cuts off", Rect(8, -10, 4, 4), false, 1},
+  };
+  GlRenderer& r = gl->renderer();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::string name = "p" + std::to_string(i) + ".png";
+    solid(name, 4, 4, kRed);
+    ImagePtr img = ImageCache::instance().get(name);
+    r.setFillCuts(c.cuts);
+    r.beginFrame(Size(kW, kH), Size(kW, kH));
+    const size_t textures = r.textureCount();
+    Vertex v[4];
+    makeQuad(v, Affine::identity(), c.at, Rect(0, 0, 4, 4), 4, 4, false, false, Color4B{});
+    r.drawQuads(*img, v, 1);
+    r.endFrame();
+    EXPECT_EQ(r.drawCalls(), c.calls);
+    EXPECT_EQ(r.textureCount(), textures + static_cast<size_t>(c.calls));
+    grab();
+    EXPECT_EQ(near(at(0, 9), kRed), c.at.origin.x == -3) << "the quad over the edge shows";
+  }
+  r.setFillCuts(true);
+}
+
 TEST_F(Batching, AlternatingPicturesBreakTheBatchWithoutGl) {
   // The CPU half alone: what the benchmarks measure and the renderer builds on.
   auto a = Image::fromPixels("a", 1, 1, {255, 0, 0, 255});

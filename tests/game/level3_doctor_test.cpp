@@ -527,6 +527,27 @@ TEST_F(DoctorTasks, GermsDieOnceAndTogetherAndTheTaskEndsAtTheNextCheck) {
       1.4 + check, [&] { return d->m.pointer_hand->isVisible(); }, "the hand over drawer 1");
 }
 
+// A quick child opens drawer 1 and drops the powder while the germs' close-up is still closing:
+// the skin spots' close-up opens and stays open over the dimmer, with no close sound after its
+// open sound; the old close-up's closing does not shut the new one.
+TEST_F(DoctorTasks, ThePowderDroppedWhileTheGermsCloseUpClosesKeepsItsCloseUp) {
+  PW_REQUIRE_ASSETS();
+  playTo(Step::kTouchGerms);
+  doctor_view* d = doctor;
+  for (const pw::Sprite* germ : d->germs) tapAt(at(germ));
+  ASSERT_TRUE(reach(Step::kTouchDrawerOne));
+  tapAt(at(d->drawer_1_back));
+  ASSERT_TRUE(reach(Step::kTouchPowder));
+  frames(6);
+  Files played = playedBy([&] { dragTo(d->drawer_powder, at(d->body_rash)); });
+  ASSERT_EQ(played, (Files{"Button_Drop_Sound.mp3", "pop_up_open.mp3"}));
+  mark();
+  frames(150);  // well past the old close-up's closing and the new one's opening
+  EXPECT_TRUE(d->m.popup_dimmer->isVisible());
+  EXPECT_FLOAT_EQ(d->magnifier_view->scale(), kit::uniform(d->m));
+  EXPECT_EQ(eventTime("effect", "play", "pop_up_close.mp3"), -1);
+}
+
 // The syrup bottle, the straw and the slice come in at opacity 250 and can be taken only once
 // their fade-in has reached 255. A touch before that, even in the fade's last frames (it comes
 // in by way of 253, never 254), takes nothing; a finger that came down early and stays down does

@@ -500,6 +500,7 @@ void SdlWindow::run(const std::function<bool()>& beforeFrame) {
       startupStamp("drawn");
       renderer_->presentNow();
       startupStamp("first-frame");
+      startupSpanSummary();
       next = SDL_GetPerformanceCounter();
       continue;
     }

@@ -12,6 +12,7 @@
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
+#include "engine/assets/pack_parts.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/observer.h"
@@ -59,7 +60,10 @@ pw::Scene* sceneWith(pw::Layer* layer, const char* className) {
 }
 
 void goTo(const std::string& className) {
-  if (pw::Scene* s = pebblewick_create_scene(className)) pw::Director::instance().replaceScene(s);
+  // A scene whose files are still on their way (a level's, on the web) opens once they are in.
+  pw::PackParts::whenIn(className, [className] {
+    if (pw::Scene* s = pebblewick_create_scene(className)) pw::Director::instance().replaceScene(s);
+  });
 }
 
 void startBannerFit(pw::Layer* layer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -66,6 +67,28 @@ struct ImageCache::Prefetched {
   std::condition_variable ready;
   std::unordered_map<std::string, Entry> byPath;
   std::atomic<bool> cancelled{false};
+  // Decoded in slices: the paths in the order asked, the next one to decode, and whether the
+  // pixels are premultiplied. Nothing waits for a slice (there is no thread to wait for).
+  bool sliced = false, premultiply = false;
+  std::vector<std::string> queue;
+  size_t next = 0;
+  // Decodes one path into its entry (if it is still wanted).
+  void decode(const std::string& path) {
+    PngPixels px;
+    std::string error;
+    const bool ok = decodePng(path, px, &error);
+    if (ok && premultiply) premultiplyAlpha(px.rgba.data(), px.rgba.size() / 4);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = byPath.find(path);
+    if (it == byPath.end()) return;
+    Entry& e = it->second;
+    e.ok = ok;
+    e.premultiplied = ok && premultiply;
+    e.pixels = std::move(px);
+    e.error = std::move(error);
+    e.done = true;
+    ready.notify_all();
+  }
 };
 
 ImageCache& ImageCache::instance() {
@@ -78,26 +101,22 @@ ImageCache::~ImageCache() {
   prepare_.end();
 }
 
-void ImageCache::Decoder::start(const std::vector<std::string>& paths, bool premultiply) {
+void ImageCache::Decoder::start(const std::vector<std::string>& paths, bool premultiply,
+                                bool sliced) {
   end();
   if (paths.empty()) return;
   state = std::make_shared<Prefetched>();
   for (const std::string& path : paths) state->byPath[path];
-  thread = std::thread([s = state, paths, premultiply] {
+  state->premultiply = premultiply;
+  state->sliced = sliced;
+  if (sliced) {
+    state->queue = paths;
+    return;
+  }
+  thread = std::thread([s = state, paths] {
     for (const std::string& path : paths) {
       if (s->cancelled) return;
-      PngPixels px;
-      std::string error;
-      const bool ok = decodePng(path, px, &error);
-      if (ok && premultiply) premultiplyAlpha(px.rgba.data(), px.rgba.size() / 4);
-      std::lock_guard<std::mutex> lock(s->mutex);
-      auto& e = s->byPath[path];
-      e.ok = ok;
-      e.premultiplied = ok && premultiply;
-      e.pixels = std::move(px);
-      e.error = std::move(error);
-      e.done = true;
-      s->ready.notify_all();
+      s->decode(path);
     }
   });
 }
@@ -125,8 +144,10 @@ void ImageCache::prefetch(const std::vector<std::string>& names) {
   prefetch_.start(packPaths(names), false);
 }
 
-void ImageCache::setPreparing(bool on) {
+void ImageCache::setPreparing(bool on, Ahead ahead) {
+  if (ahead != ahead_) prepare_.end();
   preparing_ = on;
+  ahead_ = ahead;
   if (!on) {
     prepare_.end();
     prepared_.clear();
@@ -152,7 +173,25 @@ void ImageCache::prepare(const std::vector<std::string>& names) {
     wanted.push_back(name);
     prepared_.push_back(std::move(img));
   }
-  prepare_.start(packPaths(wanted), true);
+  prepare_.start(packPaths(wanted), true, ahead_ == Ahead::kInSlices);
+}
+
+int ImageCache::decodeAhead(double budgetSeconds) {
+  Prefetched* s = prepare_.state.get();
+  if (!s || !s->sliced) return 0;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  int decoded = 0;
+  while (s->next < s->queue.size()) {
+    if (decoded > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds)
+      break;
+    const std::string& path = s->queue[s->next++];
+    // A picture asked for before its slice came was decoded then (and is no longer wanted).
+    if (!s->byPath.count(path)) continue;
+    s->decode(path);
+    ++decoded;
+  }
+  return decoded;
 }
 
 ImagePtr ImageCache::nextUploadable() {
@@ -172,6 +211,11 @@ bool ImageCache::take(Prefetched& state, const std::string& path, PngPixels& out
   std::unique_lock<std::mutex> lock(state.mutex);
   auto it = state.byPath.find(path);
   if (it == state.byPath.end()) return false;
+  if (state.sliced && !it->second.done) {
+    // Its slice has not come yet: the caller decodes it now, and the slices skip it.
+    state.byPath.erase(it);
+    return false;
+  }
   state.ready.wait(lock, [&] { return it->second.done; });
   Prefetched::Entry e = std::move(it->second);
   state.byPath.erase(it);

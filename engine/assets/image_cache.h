@@ -4,6 +4,8 @@
 // picture's texture goes when the last node using it does (even while the cache still holds it).
 // Pictures can be decoded ahead on threads of their own: the first screen's while the window
 // opens (prefetch), the next scene's while the one before it runs (prepare, uploaded ahead too).
+// Where there are no threads (the web), the next scene's are decoded in slices instead: a picture
+// at a time, within a budget per frame, by decodeAhead on the frame loop.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +83,12 @@ class ImageCache {
   // Names not in the pack are skipped. Ignored unless preparing is on: only a window that draws
   // wants it (headless runs would decode for nothing).
   void prepare(const std::vector<std::string>& names);
-  void setPreparing(bool on);
+  // How prepare() decodes: on a thread of its own, or in slices on the frame loop (decodeAhead).
+  enum class Ahead { kOnThread, kInSlices };
+  void setPreparing(bool on, Ahead ahead = Ahead::kOnThread);
+  // In slices: decodes prepared pictures one at a time, in the order asked, until `budgetSeconds`
+  // have gone (at least one, if any is left; a picture is never cut in two). Returns how many.
+  int decodeAhead(double budgetSeconds);
   // A prepared picture that is decoded and has no texture yet, in the order asked, or null.
   // Never waits for the decoding thread.
   ImagePtr nextUploadable();
@@ -93,7 +100,8 @@ class ImageCache {
   struct Decoder {
     std::shared_ptr<Prefetched> state;
     std::thread thread;
-    void start(const std::vector<std::string>& paths, bool premultiply);
+    // No thread: the paths wait in `state` for decodeAhead.
+    void start(const std::vector<std::string>& paths, bool premultiply, bool sliced = false);
     void end();
   };
   ImagePtr makeImage(const std::string& name, const std::string& asker);
@@ -106,6 +114,7 @@ class ImageCache {
   bool decodeEvery_ = false;
   Decoder prefetch_, prepare_;
   bool preparing_ = false;
+  Ahead ahead_ = Ahead::kOnThread;
   std::vector<ImagePtr> prepared_;  // not yet taken by get(), in the order asked
   std::vector<std::string>* asked_ = nullptr;
 };

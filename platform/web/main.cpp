@@ -13,8 +13,12 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/entry.h"
+#include "engine/assets/image_cache.h"
+#include "engine/assets/pack_parts.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/application.h"
@@ -51,19 +55,67 @@ void markFirstFrame() {
   EM_ASM({ performance.mark('pebblewick-first-frame'); });
 }
 
-// Until the rest of the asset pack is in, the title screen plays on but takes no touches: what a
-// touch would open needs files that are still on their way.
+// The asset pack comes in parts (pre.js): the title's before main, the common part while the
+// title plays, each level's when it is chosen (the others follow in the background). A scene
+// whose part is still on its way opens once it is in; until then, and until the common part is
+// in, the game takes no touches (what a touch would open needs files that are not there yet).
+// A part that cannot be fetched drops the waiting scene (the page says so), and the next choice
+// of that level fetches it again.
+enum PartState { kPartIn = 0, kPartComing = 1, kPartFailed = 2 };
+
+PartState partState(const std::string& sceneClass) {
+  return static_cast<PartState>(
+      EM_ASM_INT({ return Module.pebblewickPartState(UTF8ToString($0)); }, sceneClass.c_str()));
+}
+
+struct WaitingScene {
+  std::string sceneClass;
+  pw::PackParts::Then then;
+};
+std::optional<WaitingScene> g_waiting;
+
+void gateScene(const std::string& sceneClass, pw::PackParts::Then then) {
+  g_waiting.reset();
+  if (partState(sceneClass) == kPartIn) {
+    then();
+    return;
+  }
+  EM_ASM({ Module.pebblewickWantPart(UTF8ToString($0)); }, sceneClass.c_str());
+  g_waiting = WaitingScene{sceneClass, std::move(then)};
+}
+
+// Opens the waiting scene once its part is in (at the start of a frame, before its events).
+void openWaitingScene() {
+  if (!g_waiting) return;
+  const PartState state = partState(g_waiting->sceneClass);
+  if (state == kPartComing) return;
+  WaitingScene waiting = std::move(*g_waiting);
+  g_waiting.reset();
+  if (state == kPartIn) waiting.then();
+}
+
 void holdTouchesWhileLoading() {
-  static bool loaded = false;
-  if (!loaded) loaded = EM_ASM_INT({ return Module.pebblewickRestLoaded ? 1 : 0; }) != 0;
-  if (loaded) return;
+  static bool commonIn = false;
+  if (!commonIn) commonIn = partState("") == kPartIn;  // no scene: the common part alone
+  if (commonIn && !g_waiting) return;
   SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
   SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
+}
+
+// Without threads the next scene's pictures are decoded in slices, at most this long a frame
+// (a picture is never cut in two, so one big picture may take a little longer).
+constexpr double kDecodeAheadBudget = 0.006;
+
+// What comes before a frame's steps: the waiting scene, a slice of decoding ahead.
+void beforeSteps() {
+  openWaitingScene();
+  pw::ImageCache::instance().decodeAhead(kDecodeAheadBudget);
 }
 
 void frame() {
   if (!g_game.window) return;
   const int steps = g_game.held ? 0 : g_game.clock->advance(emscripten_get_now() / 1000);
+  if (steps > 0) beforeSteps();
   holdTouchesWhileLoading();
   if (!g_game.window->turn(steps)) {
     emscripten_cancel_main_loop();
@@ -106,6 +158,9 @@ int start() {
   // No threads on the web: the sound device opens here, at once. The browser lets it play from
   // the first touch on.
   if (auto mixer = pw::SdlMixerBackend::open()) pw::Audio::setBackend(std::move(mixer));
+  // ... and the next scene's pictures are decoded ahead in slices on the frame loop.
+  pw::ImageCache::instance().setPreparing(true, pw::ImageCache::Ahead::kInSlices);
+  pw::PackParts::setGate(&gateScene);
   if (!app->applicationDidFinishLaunching()) {
     std::cerr << "pebblewick: the game's launch failed\n";
     return 1;
@@ -122,6 +177,7 @@ extern "C" {
 // Runs `frames` frames, each after the events that came before it; the director's frame count.
 EMSCRIPTEN_KEEPALIVE double pebblewick_step(int frames) {
   for (int i = 0; i < frames && g_game.window; ++i) {
+    beforeSteps();
     holdTouchesWhileLoading();
     if (!g_game.window->turn(1)) break;
     markFirstFrame();

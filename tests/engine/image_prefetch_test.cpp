@@ -122,5 +122,46 @@ TEST_F(Prefetch, PreparedPicturesOutliveAPurgeUntilTheNextPreparation) {
   cache.setPreparing(false);
 }
 
+// Without threads (the web) the next scene's pictures are decoded in slices on the frame loop:
+// nothing before the first slice, a picture at a time within the budget, and a picture asked for
+// before its slice is decoded then (never waited for) and skipped by the slices.
+TEST_F(Prefetch, WithoutThreadsPreparedPicturesAreDecodedInSlices) {
+  picture("a.png", 64, 48, 3);
+  picture("b.png", 32, 32, 5);
+  picture("c.png", 40, 20, 9);
+  ImageCache& cache = ImageCache::instance();
+  cache.setPreparing(true, ImageCache::Ahead::kInSlices);
+  cache.prepare({"a.png", "b.png", "missing.png", "c.png"});
+  EXPECT_EQ(cache.nextUploadable(), nullptr) << "nothing is decoded before a slice";
+  EXPECT_EQ(cache.decodeAhead(0), 1) << "a slice decodes at least one picture";
+  ImagePtr first = cache.nextUploadable();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->name, "a.png");
+
+  cache.purge();  // the next scene opens and asks for c before its slice came
+  PngPixels px;
+  std::string error;
+  bool premultiplied = true;
+  ASSERT_TRUE(cache.decode(*cache.get("c.png"), px, &error, &premultiplied)) << error;
+  EXPECT_FALSE(premultiplied);
+  EXPECT_EQ(px.rgba, decodeNow("c.png").rgba);
+  EXPECT_EQ(cache.decodeAhead(60), 1) << "only b was left";
+  EXPECT_EQ(cache.decodeAhead(60), 0);
+  for (const char* name : {"a.png", "b.png"}) {
+    ASSERT_TRUE(cache.decode(*cache.get(name), px, &error, &premultiplied)) << error;
+    std::vector<uint8_t> want = decodeNow(name).rgba;
+    premultiplyAlpha(want.data(), want.size() / 4);
+    EXPECT_TRUE(premultiplied) << name;
+    EXPECT_EQ(px.rgba, want) << name;
+  }
+  EXPECT_TRUE(Assets::problems().empty());
+
+  cache.purge();
+  cache.setPreparing(true);  // on a thread again: slices have nothing to do
+  cache.prepare({"a.png"});
+  EXPECT_EQ(cache.decodeAhead(60), 0);
+  cache.setPreparing(false);
+}
+
 }  // namespace
 }  // namespace pw

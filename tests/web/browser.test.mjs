@@ -91,12 +91,13 @@ const walkthroughText =
   readFileSync(join(checkout, 'tests/scripts/level1_walkthrough.txt'), 'utf8');
 
 // Opens the game (or loads it again) with its clock held at frame 0 and the ad stand-in set as
-// the level 1 walkthrough's "#!" line has it, once main has run and the whole asset pack is in.
+// the level 1 walkthrough's "#!" line has it, once main has run and (unless `whole` is false)
+// every part of the asset pack is in.
 async function openGame(page, { reload = false, whole = true } = {}) {
   if (reload) await page.reload();
   else await page.goto(`${base}index.html?hold=1&${pageQuery(walkthroughText)}`);
   await page.waitForFunction((w) => typeof Module !== 'undefined' && Module.calledRun &&
-    (Module.pebblewickRestLoaded || !w) && Module._pebblewick_step(0) >= 0, whole,
+    (!w || Module.pebblewickPartsIn()) && Module._pebblewick_step(0) >= 0, whole,
   { timeout: 60_000 });
   return {
     step: (n) => page.evaluate((k) => Module._pebblewick_step(k), n),
@@ -234,25 +235,112 @@ test('two tabs that unlock levels keep each other\'s unlocks', { timeout: 10 * 6
     assert.deepEqual(problems, []);
   });
 
-test('the title plays while the rest of the pack loads, and takes touches once it is in',
+// Holds back the page's requests for a part's data until the returned function is called.
+async function holdBack(page, file) {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route(`**/${file}`, async (route) => {
+    await held;
+    // (a request the page has called off meanwhile is gone)
+    await route.continue().catch(() => {});
+  });
+  return release;
+}
+
+const partState = (page, sceneClass) =>
+  page.evaluate((c) => Module.pebblewickPartState(c), sceneClass);
+// Waits until a scene class's part (with '', the common part alone) is in (0), on its way (1) or
+// failed (2).
+const partComes = (page, sceneClass, state) => page.waitForFunction(
+  ([c, s]) => Module.pebblewickPartState(c) === s, [sceneClass, state], { timeout: 60_000 });
+// A new browser with the game opened in it while one part's data is held back; with the page's
+// requests, by file name.
+async function gameHoldingBack(file) {
+  const context = await browser();
+  const page = await context.newPage();
+  watch(page);
+  const requests = [];
+  page.on('request', (r) => requests.push(new URL(r.url()).pathname.slice(1)));
+  const release = await holdBack(page, file);
+  const game = await openGame(page, { whole: false });
+  return { context, page, game, release, requests };
+}
+// Once the common part is in, from the title to the level selection.
+async function toLevelsOnceCommonIsIn(page, game) {
+  await partComes(page, '', 0);
+  await game.step(540);
+  await replay(page, game, toLevelSelection, design);
+}
+
+test('the title plays while the common part loads, and takes touches once it is in',
   { timeout: 5 * 60_000 }, async () => {
-    const context = await browser();
-    const page = await context.newPage();
-    watch(page);
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    await page.route('**/rest.data', async (route) => {
-      await held;
-      await route.continue();
-    });
-    const game = await openGame(page, { whole: false });
+    const { page, game, release } = await gameHoldingBack('common.data');
     await game.step(540);
     // The play button is up, but what it opens is still on its way: the tap is not taken.
     await replay(page, game, parseScript('tap 674 136\nwait 1'), design);
     assert.equal(await game.scene(), 'lodingscreen');
-    assert.equal(await page.evaluate(() => Module.pebblewickRestLoaded), false);
+    assert.equal(await partState(page, ''), 1);
     release();
-    await page.waitForFunction(() => Module.pebblewickRestLoaded, null, { timeout: 60_000 });
+    await partComes(page, '', 0);
     await replay(page, game, toLevelSelection, design);
+    assert.deepEqual(problems, []);
+  });
+
+test('a level chosen before its files are in opens once they are; one that cannot be fetched ' +
+  'is reported, and fetched again when chosen again', { timeout: 5 * 60_000 }, async () => {
+    // Level 1's files are held back.
+    const { context, page, game, release } = await gameHoldingBack('level1.data');
+    await toLevelsOnceCommonIsIn(page, game);
+    await replay(page, game, parseScript('wait 1\ntap 160 507\nwait 2'), design);
+    assert.equal(await game.scene(), 'level_screen', 'the level waits for its files');
+    assert.equal(await partState(page, 'home_outside_view'), 1);
+    release();
+    await partComes(page, 'home_outside_view', 0);
+    await replay(page, game, parseScript('until home_outside_view 1'), design);
+    assert.deepEqual(problems, []);
+
+    // Another tab, in which level 1's files cannot be fetched.
+    const other = await context.newPage();
+    const errors = [];
+    other.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    other.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    await other.route('**/level1.data', (route) => route.fulfill({ status: 404 }));
+    const tab = await openGame(other, { whole: false });
+    await toLevelsOnceCommonIsIn(other, tab);
+    await replay(other, tab, parseScript('wait 1\ntap 160 507\nwait 1'), design);
+    await partComes(other, 'home_outside_view', 2);
+    await other.waitForFunction(() => document.getElementById('status').textContent !== '',
+      null, { timeout: 60_000 });
+    await tab.step(60);
+    assert.equal(await tab.scene(), 'level_screen');
+    assert.match(errors.join('\n'), /"level1" could not be loaded \(level1\.data: 404/);
+    assert.match(await other.locator('#status').textContent(), /could not be loaded/);
+    // The connection is back: choosing the level again fetches its files and opens it.
+    await other.unroute('**/level1.data');
+    await replay(other, tab, parseScript('tap 160 507\nwait 1'), design);
+    await partComes(other, 'home_outside_view', 0);
+    await replay(other, tab, parseScript('until home_outside_view 1'), design);
+    assert.equal(await other.locator('#status').isVisible(), false);
+    // The game's own report, once (besides the browser's line for each refused request).
+    assert.equal(errors.filter((e) => e.startsWith('pebblewick:')).length, 1, errors.join('\n'));
+    assert.deepEqual(problems, []);
+  });
+
+test('a level wanted while another one loads in the background comes first, and the other ' +
+  'one after it', { timeout: 5 * 60_000 }, async () => {
+    const { page, release, requests } = await gameHoldingBack('level1.data');
+    await partComes(page, '', 0);
+    await page.waitForFunction(() => Module.pebblewickPartState('home_outside_view') === 1);
+    // Level 3 is wanted while level 1's files are held on their way: level 1's fetch is called
+    // off, level 3's files come in.
+    await page.evaluate(() => Module.pebblewickWantPart('doctor_view'));
+    await partComes(page, 'doctor_view', 0);
+    assert.equal(await partState(page, 'home_outside_view'), 1);
+    release();
+    await page.waitForFunction(() => Module.pebblewickPartsIn(), null, { timeout: 60_000 });
+    const data = requests.filter((r) => r.endsWith('.data'));
+    assert.deepEqual(data.slice(0, 4), ['title.data', 'common.data', 'level1.data', 'level3.data']);
+    assert.equal(data.filter((r) => r === 'level1.data').length, 2, data.join(' '));
+    assert.equal(data.filter((r) => r === 'level3.data').length, 1, data.join(' '));
     assert.deepEqual(problems, []);
   });

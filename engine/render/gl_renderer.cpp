@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
@@ -42,10 +43,13 @@ constexpr int kCells = 8;
 // full-screen picture and some small ones, a few milliseconds on a software rasteriser.
 constexpr size_t kUploadAheadBytes = 4u << 20;
 
-// Every fragment shader's first lines: high precision where the GPU has it.
-#define PW_FRAGMENT_PRECISION                                                            \
-  "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump " \
-  "float;\n#endif\n"
+// Every shader's first lines, by the kind of context: GL ES 2 (high precision where the GPU has
+// it) or desktop GL 2.1, whose GLSL 1.20 has no precision statements.
+const char* kEsVertexHeader = "";
+const char* kEsFragmentHeader =
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump "
+    "float;\n#endif\n";
+const char* kDesktopHeader = "#version 120\n";
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -61,7 +65,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kFragmentShader = R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
@@ -81,7 +85,7 @@ void main() {
 }
 )";
 
-const char* kPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kPlainFragmentShader = R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv); }
@@ -90,7 +94,7 @@ void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 // Pictures of one colour (a popup's dimmer) are drawn without their texture: the fragment is the
 // texel's colour (premultiplied, as the texture holds it) times the vertex colour, as the
 // sampled texel would be, with no texture read per pixel.
-const char* kSolidFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kSolidFragmentShader = R"(
 uniform vec4 u_texel;
 varying vec4 v_color;
 void main() { gl_FragColor = u_texel * v_color; }
@@ -100,7 +104,7 @@ attribute vec2 a_pos;
 uniform vec4 u_proj;
 void main() { gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0); }
 )";
-const char* kSolidPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kSolidPlainFragmentShader = R"(
 uniform vec4 u_texel;
 void main() { gl_FragColor = u_texel; }
 )";
@@ -180,26 +184,35 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
   constexpr float kEps = 1e-3f;
   auto zero = [](float f) { return std::fabs(f) < kEps; };
   auto whole = [&](float f) { return zero(f - roundHalfAway(f)); };
+  const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
   bool all = true;
   for (size_t q = 0; q < quads; ++q, v += 4) {
-    float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
-    float fx = (v[2].x - v[0].x) * sx, fy = (v[2].y - v[0].y) * sy;
-    float gx = (v[3].x - v[0].x) * sx, gy = (v[3].y - v[0].y) * sy;
-    float du = (v[1].u - v[0].u) * texW, dv = (v[2].v - v[0].v) * texH;
-    bool exact = zero(ey) && zero(fx) && !zero(ex) && !zero(fy) && zero(gx - ex) && zero(gy - fy) &&
-                 zero(std::fabs(ex) - std::fabs(du)) && zero(std::fabs(fy) - std::fabs(dv)) &&
-                 v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v &&
-                 whole(v[0].u * texW) && whole(v[0].v * texH);
+    // The texture coordinates' shape first: exact comparisons that turn most stretched or
+    // cut-out quads away before any arithmetic.
+    if (!(v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v)) {
+      all = false;
+      continue;
+    }
+    const float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
+    const float fx = (v[2].x - v[0].x) * sx, fy = (v[2].y - v[0].y) * sy;
+    const float gx = (v[3].x - v[0].x) * sx, gy = (v[3].y - v[0].y) * sy;
+    const float du = (v[1].u - v[0].u) * tw, dv = (v[2].v - v[0].v) * th;
+    const bool exact = zero(ey) && zero(fx) && !zero(ex) && !zero(fy) && zero(gx - ex) &&
+                       zero(gy - fy) && zero(std::fabs(ex) - std::fabs(du)) &&
+                       zero(std::fabs(fy) - std::fabs(dv)) && whole(v[0].u * tw) &&
+                       whole(v[0].v * th);
     if (!exact) {
       all = false;
       continue;
     }
-    float px = v[0].x * sx, py = v[0].y * sy;
-    float dx = (roundHalfAway(px) - px) / sx, dy = (roundHalfAway(py) - py) / sy;
-    for (int i = 0; i < 4; ++i) {
-      v[i].x += dx;
-      v[i].y += dy;
-    }
+    // On a target of the design's size (sx and sy 1, the usual case) the divisions, the slowest
+    // step here, change nothing and are skipped.
+    const float px = v[0].x * sx, py = v[0].y * sy;
+    float dx = roundHalfAway(px) - px, dy = roundHalfAway(py) - py;
+    if (sx != 1) dx /= sx;
+    if (sy != 1) dy /= sy;
+    v[0].x += dx, v[1].x += dx, v[2].x += dx, v[3].x += dx;
+    v[0].y += dy, v[1].y += dy, v[2].y += dy, v[3].y += dy;
   }
   return all;
 }
@@ -212,12 +225,17 @@ struct SpriteProgram {
 };
 
 // Builds one sprite program; 0 in id (with *error) on failure.
-SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+SpriteProgram link(const char* vertexSource, const char* fragmentSource, bool desktop,
+                   std::string* error) {
   StartupSpan span("shader-link");
   SpriteProgram out;
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+  const std::string vertex =
+      (desktop ? kDesktopHeader : kEsVertexHeader) + std::string(vertexSource);
+  const std::string fragment =
+      (desktop ? kDesktopHeader : kEsFragmentHeader) + std::string(fragmentSource);
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str(), error);
   if (!vs) return out;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
     return out;
@@ -580,6 +598,8 @@ struct GlRenderer::Impl {
   // is written after the last one, so nothing is re-specified (or waited for) frame by frame.
   size_t vboCapacity = 0, vboUsed = 0;
   GLuint currentProgram = 0;
+  Size programsDesign{-1, -1};  // the design size the programs' projection is set for
+  bool desktop = false;         // a desktop GL context: the shaders are read as GLSL 1.20
   bool blending = true;
   bool trim = true;
   std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
@@ -688,6 +708,7 @@ void GlRenderer::Impl::deleteDeadTextures() {
 void GlRenderer::Impl::forgetGlObjects() {
   tinted = plain = solidTinted = solidPlain = SpriteProgram{};
   program = vbo = ibo = currentProgram = boundTexture = 0;
+  programsDesign = Size{-1, -1};
   vboCapacity = vboUsed = 0;
   // The pictures' slots belong to the old owner now: each uploads afresh at its next draw, and
   // no old name is queued for deletion in the new context.
@@ -889,12 +910,18 @@ void GlRenderer::Impl::start() {
   // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
   // its own factor.
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
-    if (!p->id) continue;
-    glUseProgram(p->id);
-    setProjection(*p);
-    currentProgram = p->id;
+  // The programs keep their uniforms, which change only with the design size (a program linked
+  // later gets them as it links). Someone else may have made another program current, so the
+  // first batch makes its own current again.
+  if (design != programsDesign) {
+    for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
+      if (!p->id) continue;
+      glUseProgram(p->id);
+      setProjection(*p);
+    }
+    programsDesign = design;
   }
+  currentProgram = 0;
   glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
                clearColor.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -993,7 +1020,7 @@ bool GlRenderer::Impl::linked(SpriteProgram& p) {
   for (const ProgramSources& s : programSources()) {
     if (&(this->*s.program) != &p) continue;
     std::string error;
-    p = link(s.vertex, s.fragment, &error);
+    p = link(s.vertex, s.fragment, desktop, &error);
     if (!p.id) {
       p.failed = true;
       logLine("renderer: " + error + "; its quads are not drawn");
@@ -1022,10 +1049,18 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(std::string* error) {
+  // The shaders are written for GL ES 2; a desktop context (its version string does not start
+  // with "OpenGL ES") takes them as GLSL 1.20. No version at all: the context is not usable.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    if (error) *error = "no current GL context for the sprite renderer";
+    return false;
+  }
+  impl_->desktop = std::string_view(version).rfind("OpenGL ES", 0) != 0;
   // The first program tells whether the driver builds ours at all.
   const Impl::ProgramSources& first = Impl::programSources()[0];
   SpriteProgram& p = impl_.get()->*first.program;
-  p = link(first.vertex, first.fragment, error);
+  p = link(first.vertex, first.fragment, impl_->desktop, error);
   if (!p.id) return false;
   impl_->program = p.id;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);

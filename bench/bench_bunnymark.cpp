@@ -73,7 +73,9 @@ class BunnyScene {
 };
 
 // Runs frame() for the warm-up, then once per measured iteration, in a fresh headless context
-// that makeFrame(renderer) sets up; skips when there is no GL.
+// that makeFrame(renderer) sets up; skips when there is no GL. main_ns_per_sprite is the CPU time
+// of the calling thread (the walk, the batching, the upload and what the driver does there, not
+// the rasteriser's own threads) per frame and sprite.
 template <class MakeFrame>
 void timeFrames(benchmark::State& state, MakeFrame makeFrame) {
   std::string error;
@@ -89,8 +91,12 @@ void timeFrames(benchmark::State& state, MakeFrame makeFrame) {
     glFinish();
   };
   for (int i = 0; i < bunnymark::kWarmup; ++i) drawn();
+  const double cpu0 = bunnymark::threadCpuMs();
   for (auto _ : state) drawn();
+  const double cpuMs = bunnymark::threadCpuMs() - cpu0;
   state.counters["draw_calls"] = r.drawCalls();
+  state.counters["main_ns_per_sprite"] =
+      cpuMs * 1e6 / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
 }
 
 void BM_Bunnymark(benchmark::State& state) {

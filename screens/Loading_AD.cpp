@@ -1,6 +1,7 @@
 #include "screens/Loading_AD.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/Tavrix.h"
 #include "app/globals.h"
@@ -102,8 +103,10 @@ bool Loading_AD::init() {
       pw::elasticInOut(pw::moveTo(kBarBackSwing, axisPoint(kBarBackHome)), kElasticPeriod)));
   loading_caption->runAction(pw::sequence(pw::delay(kRevealDelay), pw::show()));
   loading_animation->runAction(pw::sequence(pw::delay(kRevealDelay), pw::show()));
-  loading_animation->runAction(pw::repeatForever(
-      pw::animate(pw::frameNames("loading-%d.png", 1, kFigureFrames), kFigureFrameTime)));
+  const std::vector<std::string> figure = pw::frameNames("loading-%d.png", 1, kFigureFrames);
+  for (const std::string& name : figure)
+    figure_frames.push_back(pw::ImageCache::instance().get(name));
+  loading_animation->runAction(pw::repeatForever(pw::animate(figure, kFigureFrameTime)));
   m.more_games_button->runAction(
       pw::backOut(pw::moveTo(kMoreGamesSlide, axisPoint(kMoreGamesHome))));
 

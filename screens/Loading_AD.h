@@ -4,6 +4,9 @@
 // screen standing at 100 percent. Only the more-games button reacts to touches; no back key.
 #pragma once
 
+#include <vector>
+
+#include "engine/assets/image_cache.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -33,4 +36,7 @@ class Loading_AD : public pw::Layer {
   pw::Sprite* loading_caption;
   pw::Sprite* loading_animation;
   pw::Label* percent_label;
+  // The figure's pictures, held for the screen's life: a picture no node shows loses its texture,
+  // and every cycle would decode and upload them all again.
+  std::vector<pw::ImagePtr> figure_frames;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,18 +90,33 @@ inline std::string argImpl(int argc, char** argv, const char* fallback) {
   return argString(argc, argv, "--impl", fallback);
 }
 
-// Runs frame() kWarmup + kMeasured times; returns the mean milliseconds of the measured frames.
-template <class F>
-double measure(F&& frame) {
-  for (int i = 0; i < kWarmup; ++i) frame();
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kMeasured; ++i) frame();
-  auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::milli>(t1 - t0).count() / kMeasured;
+// Milliseconds a frame: the wall clock's and the CPU time of the calling (main) thread.
+struct FrameTime {
+  double ms = 0, mainMs = 0;
+};
+
+inline double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-inline void report(const std::string& impl, int n, double ms) {
-  std::printf("%-8s n=%-6d %8.3f ms/frame\n", impl.c_str(), n, ms);
+// Runs frame() kWarmup + kMeasured times; returns the means over the measured frames.
+template <class F>
+FrameTime measure(F&& frame) {
+  for (int i = 0; i < kWarmup; ++i) frame();
+  auto t0 = std::chrono::steady_clock::now();
+  const double c0 = threadCpuMs();
+  for (int i = 0; i < kMeasured; ++i) frame();
+  const double c1 = threadCpuMs();
+  auto t1 = std::chrono::steady_clock::now();
+  return {std::chrono::duration<double, std::milli>(t1 - t0).count() / kMeasured,
+          (c1 - c0) / kMeasured};
+}
+
+// One line: "engine n=20000  19.123 ms/frame   1.234 ms/main"; run.sh reads both figures.
+inline void report(const std::string& impl, int n, FrameTime t) {
+  std::printf("%-8s n=%-6d %8.3f ms/frame %8.3f ms/main\n", impl.c_str(), n, t.ms, t.mainMs);
 }
 
 }  // namespace bunnymark

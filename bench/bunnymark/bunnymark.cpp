@@ -3,9 +3,12 @@
 //                  shown the way the game's window shows a frame when it is behind time;
 //   --impl raw     the same quads written into one vertex buffer and drawn with one call, with a
 //                  switch for each factor on its own (--upload, --shader, --bgra, --linear,
-//                  --blend, --order, --chunk, --arrays, --premul, --snap, --ahead, --desktop);
+//                  --blend, --order, --chunk, --arrays, --premul, --snap, --ahead);
 //   --impl limit   the raw loop with the fastest combination of them found on this machine.
-// Prints the mean frame time over 300 frames after 60. Needs a display (run.sh uses xvfb-run).
+// --gl es (the default) or --gl desktop: the window's context is GL ES 2 or desktop GL 2.1 (the
+// engine picks its shader dialect from the context it finds).
+// Prints the mean frame time over 300 frames after 60 and the main thread's CPU time in them.
+// Needs a display (run.sh uses xvfb-run).
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -66,7 +69,7 @@ struct RawOptions {
   bool ahead = false;
 };
 
-double runRaw(SDL_Window* win, int n, const RawOptions& o) {
+FrameTime runRaw(SDL_Window* win, int n, const RawOptions& o) {
   // The vertex colour is passed on only to the fragment shader that reads it: every varying
   // costs llvmpipe interpolation set-up for each triangle.
   const char* vs =
@@ -192,7 +195,7 @@ double runRaw(SDL_Window* win, int n, const RawOptions& o) {
   });
 }
 
-double runLimit(SDL_Window* win, int n) {
+FrameTime runLimit(SDL_Window* win, int n, bool desktop) {
   // What measured fastest here: one buffer store refilled in place, the texture alone (the
   // bunnies are opaque white; the vertex shader passes on no colour either: two threads, 20,000
   // sprites, 65.7 to 59.7 ms), nearest sampling, clamped, draws of 170 quads (1,020 indices:
@@ -210,17 +213,18 @@ double runLimit(SDL_Window* win, int n) {
   best.snap = true;
   best.premul = true;
   best.ahead = true;
+  best.desktop = desktop;
   return runRaw(win, n, best);
 }
 
-double runEngine(SDL_Window* win, int n) {
+FrameTime runEngine(SDL_Window* win, int n) {
   // The bunny picture goes into a scratch asset folder, found by name like any game picture.
   const auto dir = std::filesystem::temp_directory_path() / "pebblewick-bunnymark";
   std::filesystem::create_directories(dir);
   std::string err;
   if (!pw::writePng((dir / "bunny.png").string(), kSize, kSize, bunnyPixels(), &err)) {
     std::fprintf(stderr, "bunnymark: %s\n", err.c_str());
-    return -1;
+    return {-1, -1};
   }
   pw::Assets::setRoot(dir.string());
 
@@ -243,7 +247,7 @@ double runEngine(SDL_Window* win, int n) {
   pw::GlRenderer renderer;
   if (!renderer.init(&err)) {
     std::fprintf(stderr, "bunnymark: %s\n", err.c_str());
-    return -1;
+    return {-1, -1};
   }
   // As in the game's window running behind time: a frame is shown just before the next one
   // draws, so the next frame's update and walk overlap GL's filling of this one.
@@ -268,8 +272,12 @@ int main(int argc, char** argv) {
                  SDL_GetError());
     return 3;
   }
-  // --desktop 1: a desktop GL 2.1 context instead of GL ES 2 (the shaders are the same).
-  const bool desktop = argInt(argc, argv, "--desktop", 0) != 0;
+  const std::string gl = argString(argc, argv, "--gl", "es");
+  if (gl != "es" && gl != "desktop") {
+    std::fprintf(stderr, "bunnymark: --gl takes es or desktop, not %s\n", gl.c_str());
+    return 2;
+  }
+  const bool desktop = gl == "desktop";
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       desktop ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -283,7 +291,8 @@ int main(int argc, char** argv) {
   SDL_Window* win = SDL_CreateWindow("bunnymark", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
   SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
   if (!ctx) {
-    std::fprintf(stderr, "bunnymark: cannot make a GL ES 2 context: %s\n", SDL_GetError());
+    std::fprintf(stderr, "bunnymark: cannot make a %s context: %s\n",
+                 desktop ? "desktop GL 2.1" : "GL ES 2", SDL_GetError());
     return 3;
   }
   SDL_GL_SetSwapInterval(0);
@@ -303,15 +312,15 @@ int main(int argc, char** argv) {
   raw.premul = argInt(argc, argv, "--premul", 0) != 0;
   raw.snap = argInt(argc, argv, "--snap", 0) != 0;
   raw.ahead = argInt(argc, argv, "--ahead", 0) != 0;
-  double ms = -1;
+  FrameTime t;
   if (impl == "raw")
-    ms = runRaw(win, n, raw);
+    t = runRaw(win, n, raw);
   else if (impl == "limit")
-    ms = runLimit(win, n);
+    t = runLimit(win, n, desktop);
   else
-    ms = runEngine(win, n);
-  if (ms < 0) return 1;
-  report(impl, n, ms);
+    t = runEngine(win, n);
+  if (t.ms < 0) return 1;
+  report(impl, n, t);
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(win);
   SDL_Quit();

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   auto bunnies = makeBunnies(n);
   sf::VertexArray quads(sf::Quads, static_cast<size_t>(n) * 4);
   sf::RenderStates states(&tex);
-  const double ms = measure([&] {
+  const FrameTime t = measure([&] {
     sf::Event e;
     while (window.pollEvent(e)) {
     }
@@ -42,6 +42,6 @@ int main(int argc, char** argv) {
     window.draw(quads, states);
     window.display();
   });
-  report("sfml", n, ms);
+  report("sfml", n, t);
   return 0;
 }

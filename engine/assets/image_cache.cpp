@@ -57,6 +57,19 @@ void Image::markChanged(int x, int y, int w, int h) {
   ++version;
 }
 
+namespace {
+// A picture of one colour all over (a popup's dimmer) keeps just one pixel of it: stretched over
+// the picture's box it draws the same, and it needs no texture of the picture's size.
+void keepOnePixelOfOneColour(PngPixels& px) {
+  // Every pixel equals the one before it when the pixels equal themselves moved by one.
+  if (px.rgba.size() <= 4 || std::memcmp(px.rgba.data(), px.rgba.data() + 4, px.rgba.size() - 4))
+    return;
+  px.rgba.resize(4);
+  px.rgba.shrink_to_fit();
+  px.width = px.height = 1;
+}
+}  // namespace
+
 // Decoded pictures by path, filled in by a decoding thread in the order asked.
 struct ImageCache::Prefetched {
   struct Entry {
@@ -78,6 +91,7 @@ struct ImageCache::Prefetched {
     PngPixels px;
     std::string error;
     const bool ok = decodePng(path, px, &error);
+    if (ok) keepOnePixelOfOneColour(px);
     if (ok && premultiply) premultiplyAlpha(px.rgba.data(), px.rgba.size() / 4);
     std::lock_guard<std::mutex> lock(mutex);
     auto it = byPath.find(path);
@@ -250,7 +264,9 @@ bool ImageCache::decode(const Image& img, PngPixels& out, std::string* error, bo
   bool ok = false;
   for (const Decoder* d : {&prepare_, &prefetch_})
     if (d->state && take(*d->state, img.path, out, error, premultiplied, &ok)) return ok;
-  return decodePng(img.path, out, error);
+  ok = decodePng(img.path, out, error);
+  if (ok) keepOnePixelOfOneColour(out);
+  return ok;
 }
 
 ImagePtr ImageCache::makeImage(const std::string& name, const std::string& asker) {

@@ -72,7 +72,8 @@ class ImageCache {
   // The pixels of a picture file: taken from a prefetch or a preparation (waiting for it when it
   // is still being decoded) or decoded now. A picture decoded ahead is handed out once; later
   // calls decode again. With `premultiplied` the pixels may come premultiplied (a preparation
-  // does that on its thread too), and *premultiplied says whether they are.
+  // does that on its thread too), and *premultiplied says whether they are. A picture of one
+  // colour comes as one pixel of it (1 x 1), which draws the same over the picture's box.
   bool decode(const Image& img, PngPixels& out, std::string* error, bool* premultiplied = nullptr);
 
   // Makes ready the pictures of the scene that comes next (while a loading screen or a story

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/image_cache.h"
@@ -30,14 +31,25 @@ constexpr size_t kMaxQuadsPerDraw = 170;
 // middle and blended strips (two batches where there was one).
 constexpr double kLargeQuadShare = 16;
 
+// Opaque rectangles a frame cuts out of what is under them, at most, and the pieces a quad may be
+// cut into (each cover makes up to four of one).
+constexpr size_t kMaxCovers = 8, kMaxPieces = 16;
+
+// A large picture with clear parts is cut into this many cells across and down; quads drawn
+// texel for pixel leave out its clear cells.
+constexpr int kCells = 8;
+
 // What a frame uploads of the pictures made ready ahead (ImageCache::prepare), at most: a
 // full-screen picture and some small ones, a few milliseconds on a software rasteriser.
 constexpr size_t kUploadAheadBytes = 4u << 20;
 
-// Every fragment shader's first lines: high precision where the GPU has it.
-#define PW_FRAGMENT_PRECISION                                                            \
-  "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump " \
-  "float;\n#endif\n"
+// Every shader's first lines, by the kind of context: GL ES 2 (high precision where the GPU has
+// it) or desktop GL 2.1, whose GLSL 1.20 has no precision statements.
+const char* kEsVertexHeader = "";
+const char* kEsFragmentHeader =
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump "
+    "float;\n#endif\n";
+const char* kDesktopHeader = "#version 120\n";
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -53,7 +65,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kFragmentShader = R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
@@ -73,7 +85,7 @@ void main() {
 }
 )";
 
-const char* kPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kPlainFragmentShader = R"(
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_tex, v_uv); }
@@ -82,7 +94,7 @@ void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 // Pictures of one colour (a popup's dimmer) are drawn without their texture: the fragment is the
 // texel's colour (premultiplied, as the texture holds it) times the vertex colour, as the
 // sampled texel would be, with no texture read per pixel.
-const char* kSolidFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kSolidFragmentShader = R"(
 uniform vec4 u_texel;
 varying vec4 v_color;
 void main() { gl_FragColor = u_texel * v_color; }
@@ -92,7 +104,7 @@ attribute vec2 a_pos;
 uniform vec4 u_proj;
 void main() { gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0); }
 )";
-const char* kSolidPlainFragmentShader = PW_FRAGMENT_PRECISION R"(
+const char* kSolidPlainFragmentShader = R"(
 uniform vec4 u_texel;
 void main() { gl_FragColor = u_texel; }
 )";
@@ -116,6 +128,12 @@ struct GlTexture {
   // its edges (so that linear filtering inside reads opaque texels only): [ox0, ox1) x [oy0,
   // oy1). Empty when the picture has no large one.
   int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
+  // Likewise a large rectangle of clear texels in the middle (a frame's hole), one texel in from
+  // its edges, so that nothing sampled inside it shows: [cx0, cx1) x [cy0, cy1).
+  int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  // A large picture cut into kCells x kCells cells: which of them are clear, a texel round them
+  // included (empty when none is, or the picture is small).
+  std::vector<bool> clearCells;
   // The texels that show anything (alpha above 0), widened by one texel for linear filtering:
   // [x0, x1) x [y0, y1). Empty when the whole picture is clear.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -166,26 +184,35 @@ bool snapToPixels(Vertex* v, size_t quads, float sx, float sy, int texW, int tex
   constexpr float kEps = 1e-3f;
   auto zero = [](float f) { return std::fabs(f) < kEps; };
   auto whole = [&](float f) { return zero(f - roundHalfAway(f)); };
+  const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
   bool all = true;
   for (size_t q = 0; q < quads; ++q, v += 4) {
-    float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
-    float fx = (v[2].x - v[0].x) * sx, fy = (v[2].y - v[0].y) * sy;
-    float gx = (v[3].x - v[0].x) * sx, gy = (v[3].y - v[0].y) * sy;
-    float du = (v[1].u - v[0].u) * texW, dv = (v[2].v - v[0].v) * texH;
-    bool exact = zero(ey) && zero(fx) && !zero(ex) && !zero(fy) && zero(gx - ex) && zero(gy - fy) &&
-                 zero(std::fabs(ex) - std::fabs(du)) && zero(std::fabs(fy) - std::fabs(dv)) &&
-                 v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v &&
-                 whole(v[0].u * texW) && whole(v[0].v * texH);
+    // The texture coordinates' shape first: exact comparisons that turn most stretched or
+    // cut-out quads away before any arithmetic.
+    if (!(v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v)) {
+      all = false;
+      continue;
+    }
+    const float ex = (v[1].x - v[0].x) * sx, ey = (v[1].y - v[0].y) * sy;
+    const float fx = (v[2].x - v[0].x) * sx, fy = (v[2].y - v[0].y) * sy;
+    const float gx = (v[3].x - v[0].x) * sx, gy = (v[3].y - v[0].y) * sy;
+    const float du = (v[1].u - v[0].u) * tw, dv = (v[2].v - v[0].v) * th;
+    const bool exact = zero(ey) && zero(fx) && !zero(ex) && !zero(fy) && zero(gx - ex) &&
+                       zero(gy - fy) && zero(std::fabs(ex) - std::fabs(du)) &&
+                       zero(std::fabs(fy) - std::fabs(dv)) && whole(v[0].u * tw) &&
+                       whole(v[0].v * th);
     if (!exact) {
       all = false;
       continue;
     }
-    float px = v[0].x * sx, py = v[0].y * sy;
-    float dx = (roundHalfAway(px) - px) / sx, dy = (roundHalfAway(py) - py) / sy;
-    for (int i = 0; i < 4; ++i) {
-      v[i].x += dx;
-      v[i].y += dy;
-    }
+    // On a target of the design's size (sx and sy 1, the usual case) the divisions, the slowest
+    // step here, change nothing and are skipped.
+    const float px = v[0].x * sx, py = v[0].y * sy;
+    float dx = roundHalfAway(px) - px, dy = roundHalfAway(py) - py;
+    if (sx != 1) dx /= sx;
+    if (sy != 1) dy /= sy;
+    v[0].x += dx, v[1].x += dx, v[2].x += dx, v[3].x += dx;
+    v[0].y += dy, v[1].y += dy, v[2].y += dy, v[3].y += dy;
   }
   return all;
 }
@@ -198,12 +225,17 @@ struct SpriteProgram {
 };
 
 // Builds one sprite program; 0 in id (with *error) on failure.
-SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+SpriteProgram link(const char* vertexSource, const char* fragmentSource, bool desktop,
+                   std::string* error) {
   StartupSpan span("shader-link");
   SpriteProgram out;
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+  const std::string vertex =
+      (desktop ? kDesktopHeader : kEsVertexHeader) + std::string(vertexSource);
+  const std::string fragment =
+      (desktop ? kDesktopHeader : kEsFragmentHeader) + std::string(fragmentSource);
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str(), error);
   if (!vs) return out;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
     return out;
@@ -228,14 +260,16 @@ SpriteProgram link(const char* vertexSource, const char* fragmentSource, std::st
   return out;
 }
 
-// Finds a large opaque rectangle of a picture: the opaque run through the middle of its middle
-// row, grown up and down while whole rows of it stay opaque, then moved in by a texel. Pictures
-// whose rectangle would be under a quarter of them get none.
-void measureOpaqueRect(GlTexture& t, const uint8_t* rgba, int w, int h) {
-  t.ox0 = t.oy0 = t.ox1 = t.oy1 = 0;
-  if (t.opaque || w < 8 || h < 8) return;
+// Finds a large rectangle of a picture whose texels all have alpha `alpha` (255: opaque, 0:
+// clear): the run through the middle of its middle row, grown up and down while whole rows of it
+// stay so, then moved in by a texel. Pictures whose rectangle would be under a quarter of them get
+// none (all four left 0).
+void measureMiddleRect(const uint8_t* rgba, int w, int h, uint8_t alpha, int& rx0, int& ry0,
+                       int& rx1, int& ry1) {
+  rx0 = ry0 = rx1 = ry1 = 0;
+  if (w < 8 || h < 8) return;
   auto opaqueAt = [&](int x, int y) {
-    return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
+    return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == alpha;
   };
   const int my = h / 2, mx = w / 2;
   if (!opaqueAt(mx, my)) return;
@@ -253,7 +287,32 @@ void measureOpaqueRect(GlTexture& t, const uint8_t* rgba, int w, int h) {
   ++x0, ++y0, --x1, --y1;
   if (x1 <= x0 || y1 <= y0 || static_cast<long>(x1 - x0) * (y1 - y0) * 4 < static_cast<long>(w) * h)
     return;
-  t.ox0 = x0, t.oy0 = y0, t.ox1 = x1, t.oy1 = y1;
+  rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;
+}
+
+// The texel where column (or row) i of kCells cells across n texels starts.
+int cellEdge(int i, int n) {
+  return static_cast<int>(static_cast<long>(i) * n / kCells);
+}
+
+// Marks the cells of a large picture in which every texel, and every texel next to one, is clear.
+void measureClearCells(GlTexture& t, const uint8_t* rgba, int w, int h) {
+  t.clearCells.clear();
+  if (w < 8 * kCells || h < 8 * kCells) return;
+  std::vector<bool> cells(kCells * kCells, true);
+  bool any = false;
+  for (int cy = 0; cy < kCells; ++cy)
+    for (int cx = 0; cx < kCells; ++cx) {
+      const int x0 = std::max(0, cellEdge(cx, w) - 1), x1 = std::min(w, cellEdge(cx + 1, w) + 1);
+      const int y0 = std::max(0, cellEdge(cy, h) - 1), y1 = std::min(h, cellEdge(cy + 1, h) + 1);
+      bool clear = true;
+      for (int y = y0; y < y1 && clear; ++y)
+        for (int x = x0; x < x1 && clear; ++x)
+          clear = rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 0;
+      cells[cy * kCells + cx] = clear;
+      any = any || clear;
+    }
+  if (any) t.clearCells = std::move(cells);
 }
 
 // Finds what of a picture can be seen: whether every texel is opaque, and the box of texels that
@@ -278,7 +337,10 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   }
   t.opaque = opaque;
   t.solid = solid;
-  measureOpaqueRect(t, rgba, w, h);
+  t.ox0 = t.oy0 = t.ox1 = t.oy1 = 0;
+  if (!opaque) measureMiddleRect(rgba, w, h, 255, t.ox0, t.oy0, t.ox1, t.oy1);
+  measureMiddleRect(rgba, w, h, 0, t.cx0, t.cy0, t.cx1, t.cy1);
+  measureClearCells(t, rgba, w, h);
   if (solid) t.texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
   if (x1 <= x0) {
     t.x0 = t.y0 = t.x1 = t.y1 = 0;
@@ -288,6 +350,49 @@ void measureCoverage(GlTexture& t, const uint8_t* rgba, int w, int h) {
   t.y0 = std::max(0, y0 - 1);
   t.x1 = std::min(w, x1 + 1);
   t.y1 = std::min(h, y1 + 1);
+}
+
+// Cuts an upright quad drawn texel for pixel into the runs of its picture's cells that are not
+// clear, row by row of cells; the clear ones are left out. Pieces go to `out` (four vertices
+// each), their edges on the quad's own edges or on texel edges, which such a quad puts on pixel
+// edges. False when the quad is not cut.
+bool cutAtClearCells(const Vertex* v, const GlTexture& t, std::vector<Vertex>& out) {
+  if (t.clearCells.empty()) return false;
+  const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x &&
+                       v[1].x == v[3].x && v[1].v == v[0].v && v[2].u == v[0].u &&
+                       v[3].u == v[1].u && v[3].v == v[2].v;
+  const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
+  if (!upright || ua == ub || va == vb) return false;
+  auto along = [](float s, float a, float b) { return s == 0 ? a : s == 1 ? b : a + s * (b - a); };
+  // Where texel column x (row y) lies along the quad's bottom (left) edge, 0 to 1.
+  auto sAt = [&](int x) {
+    return std::clamp((static_cast<float>(x) / t.width - ua) / (ub - ua), 0.0f, 1.0f);
+  };
+  auto tAt = [&](int y) {
+    return std::clamp((static_cast<float>(y) / t.height - va) / (vb - va), 0.0f, 1.0f);
+  };
+  out.clear();
+  for (int cy = 0; cy < kCells; ++cy) {
+    float t0 = tAt(cellEdge(cy, t.height)), t1 = tAt(cellEdge(cy + 1, t.height));
+    if (t0 > t1) std::swap(t0, t1);
+    if (t1 <= t0) continue;
+    for (int cx = 0; cx < kCells;) {
+      if (t.clearCells[cy * kCells + cx]) {
+        ++cx;
+        continue;
+      }
+      const int first = cx;
+      while (cx < kCells && !t.clearCells[cy * kCells + cx]) ++cx;
+      float s0 = sAt(cellEdge(first, t.width)), s1 = sAt(cellEdge(cx, t.width));
+      if (s0 > s1) std::swap(s0, s1);
+      if (s1 <= s0) continue;
+      const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+      for (int i = 0; i < 4; ++i)
+        out.push_back(Vertex{along(ss[i], v[0].x, v[1].x), along(ts[i], v[0].y, v[2].y),
+                             along(ss[i], ua, ub), along(ts[i], va, vb), v[i].color});
+    }
+  }
+  return true;
 }
 
 // The area of a quad (a parallelogram, in design units) that lies inside [0, w] x [0, h]: its area
@@ -330,24 +435,26 @@ bool coversTarget(const Vertex* v, Size design) {
   return x0 <= 0 && y0 <= 0 && x1 >= design.width && y1 >= design.height;
 }
 
-// Cuts an upright quad (not faded, its picture's texels along its edges) into its picture's
-// opaque rectangle, which needs no blending, and up to four strips around it: `strips` gets the
-// strips (four vertices each), `inside` the rectangle. The strips and the rectangle cover exactly
-// the pixels of the quad, each once: they share the quad's own corner values and each other's
-// edge values. Answers the number of strips, or -1 when the quad is not cut.
-int cutAtOpaqueRect(const Vertex* v, const GlTexture& t, Vertex strips[16], Vertex inside[4]) {
-  if (t.ox1 <= t.ox0) return -1;
-  for (int i = 0; i < 4; ++i)
+// Cuts an upright quad (its picture's texels along its edges) at a rectangle of its picture's
+// texels, [rx0, rx1) x [ry0, ry1), into the part that shows the rectangle and up to four strips
+// around it: `strips` gets the strips (four vertices each), `inside` the rectangle. The strips
+// and the rectangle cover exactly the pixels of the quad, each once: they share the quad's own
+// corner values and each other's edge values. Answers the number of strips, or -1 when the quad
+// is not cut. An opaque rectangle (drawn unblended) cuts only quads that are not faded.
+int cutAtRect(const Vertex* v, const GlTexture& t, int rx0, int ry0, int rx1, int ry1, bool opaque,
+              Vertex strips[16], Vertex inside[4]) {
+  if (rx1 <= rx0) return -1;
+  for (int i = 0; i < 4 && opaque; ++i)
     if (v[i].color.a != 255) return -1;
   const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x &&
                        v[1].x == v[3].x && v[1].v == v[0].v && v[2].u == v[0].u &&
                        v[3].u == v[1].u && v[3].v == v[2].v;
   const float ua = v[0].u, ub = v[1].u, va = v[0].v, vb = v[2].v;
   if (!upright || ua == ub || va == vb) return -1;
-  float s0 = (static_cast<float>(t.ox0) / t.width - ua) / (ub - ua);
-  float s1 = (static_cast<float>(t.ox1) / t.width - ua) / (ub - ua);
-  float t0 = (static_cast<float>(t.oy0) / t.height - va) / (vb - va);
-  float t1 = (static_cast<float>(t.oy1) / t.height - va) / (vb - va);
+  float s0 = (static_cast<float>(rx0) / t.width - ua) / (ub - ua);
+  float s1 = (static_cast<float>(rx1) / t.width - ua) / (ub - ua);
+  float t0 = (static_cast<float>(ry0) / t.height - va) / (vb - va);
+  float t1 = (static_cast<float>(ry1) / t.height - va) / (vb - va);
   if (s0 > s1) std::swap(s0, s1);
   if (t0 > t1) std::swap(t0, t1);
   s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f);
@@ -413,6 +520,75 @@ void trimToCoverage(Vertex* v, size_t quads, const GlTexture& t) {
   }
 }
 
+// A rectangle of the target (design points) that an opaque quad drawn later paints whole, and
+// that quad's place in the frame's batch: the quads before it need not fill what it covers.
+struct Cover {
+  float x0, y0, x1, y1;
+  size_t quad;
+};
+
+// A quad the cover pass may cut: upright (as in trimToCoverage) and of one colour, so that any
+// rectangle of it drawn alone shows the same texels at the same pixels.
+bool cuttable(const Vertex* v) {
+  return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
+         v[1].v == v[0].v && v[2].u == v[0].u && v[3].u == v[1].u && v[3].v == v[2].v &&
+         v[0].x != v[1].x && v[0].y != v[2].y && v[1].color == v[0].color &&
+         v[2].color == v[0].color && v[3].color == v[0].color;
+}
+
+// The rectangle an upright opaque quad paints, when it is one (not faded, not turned).
+bool coverOf(const Vertex* v, size_t quad, Cover& c) {
+  for (int i = 0; i < 4; ++i)
+    if (v[i].color.a != 255) return false;
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x) return false;
+  c = {std::min(v[0].x, v[1].x), std::min(v[0].y, v[2].y), std::max(v[0].x, v[1].x),
+       std::max(v[0].y, v[2].y), quad};
+  return c.x1 > c.x0 && c.y1 > c.y0;
+}
+
+// Appends to `out` the parts of quad v outside the cover: none when the cover holds it whole, up
+// to four strips round the cover when a cuttable quad overlaps it, v itself otherwise. The strips'
+// edges are the quad's own edges or the cover's, the very same numbers, so the strips fill the
+// quad's pixels outside the cover each once and the cover fills the rest (a pixel whose centre
+// lies on a shared edge goes to one side only). Only quads whose pixels do not depend on how
+// their texture coordinates are interpolated are cut (`exact`: texel for pixel, or one colour):
+// a filtered quad cut in two may come out a shade off along the cut.
+void cutOutCover(const Vertex* v, const Cover& c, bool exact, std::vector<Vertex>& out) {
+  float px0 = v[0].x, px1 = v[0].x, py0 = v[0].y, py1 = v[0].y;
+  for (int i = 1; i < 4; ++i) {
+    px0 = std::min(px0, v[i].x), px1 = std::max(px1, v[i].x);
+    py0 = std::min(py0, v[i].y), py1 = std::max(py1, v[i].y);
+  }
+  if (px0 >= c.x0 && px1 <= c.x1 && py0 >= c.y0 && py1 <= c.y1) return;
+  if (c.x1 <= px0 || c.x0 >= px1 || c.y1 <= py0 || c.y0 >= py1 || !exact || !cuttable(v)) {
+    out.insert(out.end(), v, v + 4);
+    return;
+  }
+  const float xa = v[0].x, xb = v[1].x, ya = v[0].y, yb = v[2].y;
+  auto u = [&](float x) {
+    return x == xa ? v[0].u : x == xb ? v[1].u : v[0].u + (x - xa) / (xb - xa) * (v[1].u - v[0].u);
+  };
+  auto t = [&](float y) {
+    return y == ya ? v[0].v : y == yb ? v[2].v : v[0].v + (y - ya) / (yb - ya) * (v[2].v - v[0].v);
+  };
+  // The part [x0, x1] x [y0, y1], its corners in the quad's own order.
+  auto part = [&](float x0, float x1, float y0, float y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const float xs[2] = {xa < xb ? x0 : x1, xa < xb ? x1 : x0};
+    const float ys[2] = {ya < yb ? y0 : y1, ya < yb ? y1 : y0};
+    for (int i = 0; i < 4; ++i) {
+      const float x = xs[i & 1], y = ys[i >> 1];
+      out.push_back(Vertex{x, y, u(x), t(y), v[0].color});
+    }
+  };
+  const float cx0 = std::max(c.x0, px0), cx1 = std::min(c.x1, px1);
+  const float cy0 = std::max(c.y0, py0), cy1 = std::min(c.y1, py1);
+  part(px0, px1, py0, cy0);
+  part(px0, px1, cy1, py1);
+  part(px0, cx0, cy0, cy1);
+  part(cx1, px1, cy0, cy1);
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -422,12 +598,19 @@ struct GlRenderer::Impl {
   // is written after the last one, so nothing is re-specified (or waited for) frame by frame.
   size_t vboCapacity = 0, vboUsed = 0;
   GLuint currentProgram = 0;
+  Size programsDesign{-1, -1};  // the design size the programs' projection is set for
+  bool desktop = false;         // a desktop GL context: the shaders are read as GLSL 1.20
   bool blending = true;
   bool trim = true;
   std::shared_ptr<DeadTextures> dead = std::make_shared<DeadTextures>();
   size_t textures = 0;
   GLint maxTextureSize = 0;
   QuadBatcher batch;
+  // Opaque rectangles of this frame's batch (popups' opaque middles, opaque pictures), and the
+  // pass's scratch: what a later one covers is cut out of the quads before it.
+  std::vector<Cover> covers;
+  QuadBatcher uncovered;
+  std::vector<Vertex> pieces, piecesNext;
   int drawCalls = 0;
   bool measureFill = false;
   Fill fill;
@@ -464,7 +647,54 @@ struct GlRenderer::Impl {
   void flush();
   bool batched(const Image& img) const;
   void setBlend(Blend b);
+  void addCover(const Vertex* v, size_t quad);
+  void leaveOutCovered();
+  void clearBatch() {
+    batch.clear();
+    covers.clear();
+  }
 };
+
+// An upright opaque quad of at least 1/kLargeQuadShare of the target becomes a cover (smaller
+// ones are not worth the pass).
+void GlRenderer::Impl::addCover(const Vertex* v, size_t quad) {
+  Cover c;
+  // The first quad of the batch has nothing under it to cut (a background).
+  if (quad > 0 && covers.size() < kMaxCovers && coverOf(v, quad, c) &&
+      static_cast<double>(c.x1 - c.x0) * (c.y1 - c.y0) * kLargeQuadShare >=
+          static_cast<double>(design.width) * design.height)
+    covers.push_back(c);
+}
+
+// Cuts what the frame's covers hide out of the quads drawn before them: a quad under a cover
+// whole is left out, one it overlaps is drawn as the strips round it (at most kMaxPieces).
+void GlRenderer::Impl::leaveOutCovered() {
+  if (covers.empty()) return;
+  const std::vector<Vertex>& verts = batch.vertices();
+  uncovered.clear();
+  for (const QuadBatcher::Batch& b : batch.batches()) {
+    bool apart = true;
+    for (size_t q = b.first; q < b.first + b.count; ++q) {
+      pieces.assign(verts.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                    verts.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+      for (const Cover& c : covers) {
+        if (c.quad <= q) continue;
+        piecesNext.clear();
+        for (size_t p = 0; p < pieces.size(); p += 4)
+          cutOutCover(&pieces[p], c, b.pixelExact || b.solid, piecesNext);
+        pieces.swap(piecesNext);
+        if (pieces.empty() || pieces.size() >= 4 * kMaxPieces) break;
+      }
+      if (pieces.empty()) continue;
+      uncovered.add(*b.image, b.texture, pieces.data(), pieces.size() / 4, b.blend, b.opaque,
+                    b.solid ? &b.texel : nullptr, apart);
+      if (!b.pixelExact) uncovered.markInexact();
+      apart = false;
+    }
+  }
+  std::swap(batch, uncovered);
+  covers.clear();
+}
 
 void GlRenderer::Impl::deleteDeadTextures() {
   if (dead->ids.empty()) return;
@@ -478,12 +708,13 @@ void GlRenderer::Impl::deleteDeadTextures() {
 void GlRenderer::Impl::forgetGlObjects() {
   tinted = plain = solidTinted = solidPlain = SpriteProgram{};
   program = vbo = ibo = currentProgram = boundTexture = 0;
+  programsDesign = Size{-1, -1};
   vboCapacity = vboUsed = 0;
   // The pictures' slots belong to the old owner now: each uploads afresh at its next draw, and
   // no old name is queued for deletion in the new context.
   dead = std::make_shared<DeadTextures>();
   textures = 0;
-  batch.clear();
+  clearBatch();
   unshown = false;
 }
 
@@ -615,6 +846,8 @@ bool GlRenderer::Impl::uploadChanged(const Image& img, GlTexture& slot) {
     slot.opaque = slot.opaque && part.opaque;
     slot.solid = slot.solid && part.solid && part.texel == slot.texel;
     slot.ox0 = slot.oy0 = slot.ox1 = slot.oy1 = 0;  // a changed picture is blended all over
+    slot.cx0 = slot.cy0 = slot.cx1 = slot.cy1 = 0;
+    slot.clearCells.clear();
     if (part.x1 > part.x0) {
       const bool empty = slot.x1 <= slot.x0;
       // Widened by a texel again: the rectangle's own edge may have cut the widening short.
@@ -677,12 +910,18 @@ void GlRenderer::Impl::start() {
   // Exact fit: design x in [0, width] and y in [0, height] span the whole target, each axis with
   // its own factor.
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
-    if (!p->id) continue;
-    glUseProgram(p->id);
-    setProjection(*p);
-    currentProgram = p->id;
+  // The programs keep their uniforms, which change only with the design size (a program linked
+  // later gets them as it links). Someone else may have made another program current, so the
+  // first batch makes its own current again.
+  if (design != programsDesign) {
+    for (const SpriteProgram* p : {&plain, &solidPlain, &solidTinted, &tinted}) {
+      if (!p->id) continue;
+      glUseProgram(p->id);
+      setProjection(*p);
+    }
+    programsDesign = design;
   }
+  currentProgram = 0;
   glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
                clearColor.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -697,6 +936,7 @@ void GlRenderer::Impl::showWaiting() {
 void GlRenderer::Impl::flush() {
   if (batch.empty()) return;
   start();
+  leaveOutCovered();
   const auto& verts = batch.vertices();
   const size_t bytes = verts.size() * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -752,7 +992,7 @@ void GlRenderer::Impl::flush() {
       done += n;
     }
   }
-  batch.clear();
+  clearBatch();
 }
 
 void GlRenderer::Impl::setProjection(const SpriteProgram& p) const {
@@ -780,7 +1020,7 @@ bool GlRenderer::Impl::linked(SpriteProgram& p) {
   for (const ProgramSources& s : programSources()) {
     if (&(this->*s.program) != &p) continue;
     std::string error;
-    p = link(s.vertex, s.fragment, &error);
+    p = link(s.vertex, s.fragment, desktop, &error);
     if (!p.id) {
       p.failed = true;
       logLine("renderer: " + error + "; its quads are not drawn");
@@ -809,10 +1049,18 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(std::string* error) {
+  // The shaders are written for GL ES 2; a desktop context (its version string does not start
+  // with "OpenGL ES") takes them as GLSL 1.20. No version at all: the context is not usable.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    if (error) *error = "no current GL context for the sprite renderer";
+    return false;
+  }
+  impl_->desktop = std::string_view(version).rfind("OpenGL ES", 0) != 0;
   // The first program tells whether the driver builds ours at all.
   const Impl::ProgramSources& first = Impl::programSources()[0];
   SpriteProgram& p = impl_.get()->*first.program;
-  p = link(first.vertex, first.fragment, error);
+  p = link(first.vertex, first.fragment, impl_->desktop, error);
   if (!p.id) return false;
   impl_->program = p.id;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
@@ -860,7 +1108,7 @@ void GlRenderer::beginFrame(Size target, Size design, Color4B clear) {
     m.textureFor(*next);
     bytes += static_cast<size_t>(next->width) * next->height * 4;
   }
-  m.batch.clear();
+  m.clearBatch();
   m.drawCalls = 0;
   m.fill = {};
   m.vboUsed = 0;
@@ -887,11 +1135,12 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
   // waiting in the batch is dropped (the pixels are the ones it would have painted over).
   if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha &&
       coversTarget(vertices, m.design))
-    m.batch.clear();
+    m.clearBatch();
   const Color4B* solidTexel = m.trim && t->solid ? &t->texel : nullptr;
   // A large quad (a popup's panel, not a sprite among many) whose picture has a large opaque
-  // middle draws that part without blending.
-  if (m.trim && quads == 1 && blend == Blend::Alpha && t->ox1 > t->ox0 &&
+  // middle draws that part without blending; one with a large clear middle (a frame round a
+  // hole) leaves that part out.
+  if (m.trim && quads == 1 && blend == Blend::Alpha && (t->ox1 > t->ox0 || t->cx1 > t->cx0) &&
       quadFillInside(vertices, m.design.width, m.design.height) * kLargeQuadShare >=
           static_cast<double>(m.design.width) * m.design.height) {
     Vertex v[4], strips[16], inside[4];
@@ -899,21 +1148,49 @@ void GlRenderer::drawQuads(const Image& image, const Vertex* vertices, size_t qu
     trimToCoverage(v, 1, *t);
     const bool exact =
         snapToPixels(v, 1, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height);
-    const int n = cutAtOpaqueRect(v, *t, strips, inside);
+    bool opaque = true;
+    int n = cutAtRect(v, *t, t->ox0, t->oy0, t->ox1, t->oy1, true, strips, inside);
+    if (n < 0) {
+      opaque = false;
+      n = cutAtRect(v, *t, t->cx0, t->cy0, t->cx1, t->cy1, false, strips, inside);
+    }
     if (n >= 0) {
       if (n > 0) {
         m.batch.add(image, tex, strips, static_cast<size_t>(n), blend, false, solidTexel);
         if (!exact) m.batch.markInexact();
       }
-      m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
-      if (!exact) m.batch.markInexact();
+      if (opaque) {
+        Vertex* added = m.batch.add(image, tex, inside, 1, blend, true, solidTexel, /*apart=*/true);
+        if (!exact) m.batch.markInexact();
+        m.addCover(added, m.batch.quadCount() - 1);
+      }
       return;
     }
   }
   Vertex* added = m.batch.add(image, tex, vertices, quads, blend, m.trim && t->opaque, solidTexel);
   if (m.trim) trimToCoverage(added, quads, *t);
-  if (!snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, t->width, t->height))
-    m.batch.markInexact();
+  // The picture's own size, not its texture's: a picture of one colour is a texture of one pixel
+  // and still snaps to the pixels as the whole picture would.
+  const bool exact =
+      snapToPixels(added, quads, m.pixelsPerPointX, m.pixelsPerPointY, image.width, image.height);
+  if (!exact) m.batch.markInexact();
+  if (m.trim && quads == 1 && t->opaque && blend == Blend::Alpha)
+    m.addCover(added, m.batch.quadCount() - 1);
+  // A large quad drawn texel for pixel leaves out its picture's clear cells: the quad just added
+  // becomes the first piece (or shrinks to a point), the others follow it in its batch.
+  if (m.trim && exact && quads == 1 && !t->clearCells.empty() &&
+      quadFillInside(added, m.design.width, m.design.height) * kLargeQuadShare >=
+          static_cast<double>(m.design.width) * m.design.height &&
+      cutAtClearCells(added, *t, m.pieces)) {
+    if (m.pieces.empty()) {
+      added[1] = added[2] = added[3] = added[0];
+      return;
+    }
+    std::copy_n(m.pieces.begin(), 4, added);
+    if (m.pieces.size() > 4)
+      m.batch.add(image, tex, m.pieces.data() + 4, m.pieces.size() / 4 - 1, blend, t->opaque,
+                  solidTexel);
+  }
 }
 
 void GlRenderer::endFrame() {

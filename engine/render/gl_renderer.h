@@ -76,9 +76,12 @@ class GlRenderer : public RenderContext {
 
 // A GL ES 2 context without any display (EGL surfaceless platform, Mesa llvmpipe) rendering into
 // an offscreen framebuffer of the given size. Used by headless runs for screenshots and tests.
+// Desktop GL (a compatibility context) is there for tests of the desktop window's kind of context.
 class HeadlessGl {
  public:
-  static std::unique_ptr<HeadlessGl> create(int width, int height, std::string* error);
+  enum class Api { Es2, Desktop };
+  static std::unique_ptr<HeadlessGl> create(int width, int height, std::string* error,
+                                            Api api = Api::Es2);
   ~HeadlessGl();
   void makeCurrent();
   void resize(int width, int height);

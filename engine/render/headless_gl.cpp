@@ -66,6 +66,7 @@ struct HeadlessGl::Impl {
   EGLContext ctx = EGL_NO_CONTEXT;
   GLuint fbo = 0, color = 0;
   int width = 0, height = 0;
+  HeadlessGl::Api api = HeadlessGl::Api::Es2;
   std::unique_ptr<GlRenderer> renderer;
 
   bool allocate(int w, int h) {
@@ -81,10 +82,16 @@ struct HeadlessGl::Impl {
 
   // Makes a context current with an offscreen framebuffer of w x h; empty, or what failed.
   std::string makeContext(int w, int h) {
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttribs);
+    const bool es = api == HeadlessGl::Api::Es2;
+    // EGL's API is chosen per thread: each context is made with its own.
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+      return es ? "EGL has no OpenGL ES" : "EGL has no desktop OpenGL";
+    const EGLint esAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    const EGLint desktopAttribs[] = {EGL_NONE};
+    ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, es ? esAttribs : desktopAttribs);
     if (ctx == EGL_NO_CONTEXT)
-      return "no OpenGL ES 2 context (EGL error " + std::to_string(eglGetError()) + ")";
+      return std::string(es ? "no OpenGL ES 2 context" : "no desktop OpenGL context") +
+             " (EGL error " + std::to_string(eglGetError()) + ")";
     if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx))
       return "the context cannot be made current (EGL error " + std::to_string(eglGetError()) + ")";
     glGenFramebuffers(1, &fbo);
@@ -120,7 +127,7 @@ HeadlessGl::~HeadlessGl() {
   }
 }
 
-std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height, std::string* error) {
+std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height, std::string* error, Api api) {
   std::string why;
   auto fail = [&](std::string msg) {
     if (error) *error = "headless GL: " + msg;
@@ -134,13 +141,14 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height, std::strin
   if (m.dpy == EGL_NO_DISPLAY) return fail(why);
   if (!hasExtension(eglQueryString(m.dpy, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
     return fail("EGL cannot make a context current without a surface");
-  if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("EGL has no OpenGL ES");
+  m.api = api;
   // No surface is ever made, and the default surface type (a window) would match nothing.
-  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                  EGL_NONE};
+  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE,
+                                  api == Api::Es2 ? EGL_OPENGL_ES2_BIT : EGL_OPENGL_BIT, EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(m.dpy, configAttribs, &m.config, 1, &count) || count < 1)
-    return fail("no EGL configuration renders OpenGL ES 2");
+    return fail(api == Api::Es2 ? "no EGL configuration renders OpenGL ES 2"
+                                : "no EGL configuration renders desktop OpenGL");
   why = m.makeContext(width, height);
   if (!why.empty()) return fail(why);
   m.renderer = std::make_unique<GlRenderer>();
@@ -164,6 +172,7 @@ bool HeadlessGl::remakeContext(std::string* error) {
 
 void HeadlessGl::makeCurrent() {
   Impl& m = *impl_;
+  eglBindAPI(m.api == Api::Es2 ? EGL_OPENGL_ES_API : EGL_OPENGL_API);
   eglMakeCurrent(m.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, m.ctx);
   glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
   glViewport(0, 0, m.width, m.height);

@@ -1,5 +1,7 @@
 #include "engine/render/quad_batcher.h"
 
+#include <cstring>
+
 namespace pw {
 
 Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, size_t quads,
@@ -13,11 +15,13 @@ Vertex* QuadBatcher::add(const Image& image, uint32_t texture, const Vertex* v, 
   b.count += quads;
   // Once a batch is neither white nor opaque, its colours no longer matter.
   if (b.white || b.opaque) {
+    // Each colour compared whole: opaque white is all four bytes 255.
     bool white = true, solid = true;
     for (size_t i = 0; i < quads * 4; ++i) {
-      const Color4B& c = v[i].color;
-      white = white && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-      solid = solid && c.a == 255;
+      uint32_t rgba;
+      std::memcpy(&rgba, &v[i].color, sizeof rgba);
+      white = white && rgba == 0xffffffffu;
+      solid = solid && v[i].color.a == 255;
     }
     b.white = b.white && white;
     b.opaque = b.opaque && opaquePicture && solid && blend == Blend::Alpha;

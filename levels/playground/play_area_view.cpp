@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kScene = "play_area_view";
 constexpr int kHandZ = 10, kRideZ = 10, kOverlayZ = 10;
 constexpr pw::Vec2 kPopupAway{336, 439}, kPopupShown{760, 600};
+constexpr const char* kSwingPopup = "swing-popup.png";
+constexpr const char* kSlidePopup = "slider-popup.png";
 constexpr pw::Vec2 kSwingRideHand{556, 555}, kSlideRideHand{769, 306};
 // A ride's sounds stop after 5 s, the ride fades out after 6 s.
 constexpr float kRideSeconds = 6, kRideSoundsSeconds = 5;
@@ -140,6 +142,8 @@ bool play_area_view::init() {
 
   kit::addHudButtons(this, m, kScene);
   kit::iconAdSlot(this, m, kScene);
+  popup_pictures = {pw::ImageCache::instance().get(kSwingPopup),
+                    pw::ImageCache::instance().get(kSlidePopup)};
   scheduleOnce<&play_area_view::final_playbg>(0.2f);
   return true;
 }
@@ -185,7 +189,7 @@ void play_area_view::stopmethod(float) {
 void play_area_view::random_popup_play_view() {
   const bool swing = pw::Random::next() % 2 == 1;
   const float u = kit::uniform(m);
-  pw::Sprite* popup = pw::Sprite::create(swing ? "swing-popup.png" : "slider-popup.png");
+  pw::Sprite* popup = pw::Sprite::create(swing ? kSwingPopup : kSlidePopup);
   popup->setPosition(kit::design(m, kPopupAway));
   popup->setScale(0);
   addChild(popup);

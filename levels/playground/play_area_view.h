@@ -153,6 +153,9 @@ class play_area_view : public pw::Layer {
   pw::SkeletonNode* tree_skeleton = nullptr;
   pw::SkeletonNode* swing_ride = nullptr;
   pw::SkeletonNode* slide_ride = nullptr;
+  // The two ride popups' pictures, held for the scene's life: a popup goes once it has closed,
+  // and each new one would decode and upload its picture again on the frame it opens.
+  std::array<pw::ImagePtr, 2> popup_pictures;
   pw::SkeletonNode* walking_boy = nullptr;
 
   // The piece's node and its outline (null for pieces without one).

@@ -1,5 +1,9 @@
 // The between-level loading screen: its timeline, the percent label, the finish with its ad calls
 // and the next level, and the more-games button that counts where it is while it slides in.
+#include <memory>
+#include <string>
+
+#include "engine/render/gl_renderer.h"
 #include "screens/Loading_AD.h"
 #include "tests/game/screens_fixture.h"
 
@@ -121,6 +125,33 @@ TEST_F(LoadingScreen, FigureRunsThroughThirtyFramesEveryThreeSeconds) {
     stepTo(r.at);
     EXPECT_EQ(loading->loading_animation->imageName(), r.image) << "at " << r.at << " s";
   }
+}
+
+// Drawn as a window draws it, the figure's pictures keep their textures through the whole cycle:
+// coming round again, a frame is neither decoded nor uploaded anew.
+TEST_F(LoadingScreen, FigureFramesKeepTheirTexturesFromCycleToCycle) {
+  start(0);
+  std::string error;
+  auto gl = pw::HeadlessGl::create(64, 48, &error);
+  if (!gl) GTEST_SKIP() << "no headless GL, textures are not checked: " << error;
+  auto drawFrame = [&] {
+    gl->makeCurrent();
+    gl->renderer().beginFrame(pw::Size(64, 48), pw::Size(1024, 768));
+    pw::Director::instance().drawScene(gl->renderer());
+    gl->renderer().endFrame();
+  };
+  stepTo(1.05);
+  drawFrame();
+  const std::weak_ptr<pw::Image> first = loading->loading_animation->image();
+  ASSERT_TRUE(first.lock() && first.lock()->gpu) << "the figure is drawn";
+  for (int i = 0; i < 170; ++i) {
+    stepFrames(1);
+    drawFrame();
+  }
+  ASSERT_NE(loading->loading_animation->image(), first.lock()) << "the figure moved on";
+  const pw::ImagePtr again = first.lock();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->gpu) << "the frame shown 2.8 s ago lost its texture";
 }
 
 // The finish for every value of next_level: the ads in order, then the next level if it is there;

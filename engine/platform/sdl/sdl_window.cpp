@@ -36,11 +36,17 @@ std::unique_ptr<View> windowView(const std::string& name) {
   return std::make_unique<View>(name, g_windowPixels);
 }
 
-void setContextAttributes(const GLContextAttrs& a) {
+// The kinds of GL context a window may draw with: the renderer's shaders are GL ES 2 and read as
+// GLSL 1.20 on desktop GL 2.1.
+enum class GlApi { Es2, Desktop21 };
+
+void setContextAttributes(const GLContextAttrs& a, GlApi api) {
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  const bool desktop = api == GlApi::Desktop21;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      desktop ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
@@ -76,6 +82,18 @@ constexpr bool kPhone = true;
 #else
 constexpr bool kPhone = false;
 #endif
+// The contexts a window tries, best first. A desktop computer's driver draws the same frames
+// faster on desktop GL (Mesa's llvmpipe: about a tenth less per frame), with GL ES 2 where it has
+// none; PEBBLEWICK_GL=es keeps to GL ES 2. Phones and the web have GL ES only.
+std::vector<GlApi> contextKinds() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* chosen = SDL_getenv("PEBBLEWICK_GL");
+  if (chosen && std::strcmp(chosen, "es") == 0) return {GlApi::Es2};
+  return {GlApi::Desktop21, GlApi::Es2};
+#else
+  return {GlApi::Es2};
+#endif
+}
 // The web build runs without threads: pictures are not decoded ahead there.
 #if defined(__EMSCRIPTEN__)
 constexpr bool kThreads = false;
@@ -211,35 +229,52 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   const Uint32 flags = setup.flags;
-  setContextAttributes(Application::glContextAttrs());
   startupStamp("video");
   if (driverLoader.joinable()) driverLoader.join();
   startupStamp("driver");
-  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, flags);
-  startupStamp("created");
-  if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
-  startupStamp("context");
-  if (!w->context_) {
-    // Some displays (a bare Xvfb) have no visual with every bit the game asks for; the game
-    // draws the same without alpha, depth or stencil bits in the window itself.
-    logLine(std::string("window: the requested GL context attributes are not available (") +
-            SDL_GetError() + "), trying the display's defaults");
-    if (w->window_) SDL_DestroyWindow(w->window_);
-    setContextAttributes(GLContextAttrs{8, 8, 8, 0, 0, 0, 0});
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, flags);
-    if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+  // Some displays (a bare Xvfb) have no visual with every bit the game asks for; the game draws
+  // the same without alpha, depth or stencil bits in the window itself. Each kind of context is
+  // tried with the game's attributes, then with the display's defaults, until one is made and
+  // the renderer starts in it.
+  const GLContextAttrs tries[] = {Application::glContextAttrs(),
+                                  GLContextAttrs{8, 8, 8, 0, 0, 0, 0}};
+  std::string failure;
+  for (GlApi api : contextKinds()) {
+    for (const GLContextAttrs& attrs : tries) {
+      if (w->context_) SDL_GL_DeleteContext(w->context_);
+      if (w->window_) SDL_DestroyWindow(w->window_);
+      w->context_ = nullptr;
+      setContextAttributes(attrs, api);
+      w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
+      startupStamp("created");
+      if (!w->window_) {
+        *error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+        return nullptr;
+      }
+      w->context_ = SDL_GL_CreateContext(w->window_);
+      startupStamp("context");
+      const char* kind = api == GlApi::Es2 ? "GL ES 2" : "desktop GL 2.1";
+      const char* with = &attrs == &tries[0] ? "the game's attributes" : "the display's defaults";
+      if (!w->context_) {
+        failure = std::string("cannot create a GL context for the window: ") + SDL_GetError();
+        logLine(std::string("window: no ") + kind + " context with " + with + " (" +
+                SDL_GetError() + ")");
+        continue;
+      }
+      SDL_GL_MakeCurrent(w->window_, w->context_);
+      w->renderer_ = std::make_unique<GlRenderer>();
+      if (w->renderer_->init(&failure)) break;
+      logLine(std::string("window: the renderer does not start in a ") + kind + " context (" +
+              failure + ")");
+      w->renderer_.reset();
+    }
+    if (w->renderer_) break;
   }
-  if (!w->window_) {
-    *error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+  if (!w->renderer_) {
+    *error = failure;
     return nullptr;
   }
-  if (!w->context_) {
-    *error = std::string("cannot create a GL ES 2 context for the window: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_GL_MakeCurrent(w->window_, w->context_);
   // The loop paces frames by its own clock; where the display refreshes at the game's 60 Hz, the
   // swap also waits for the refresh (no tearing, and frames land exactly a refresh apart).
   SDL_DisplayMode mode{};
@@ -247,8 +282,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   const bool sixty = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
                      mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
   if (!sixty || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
-  w->renderer_ = std::make_unique<GlRenderer>();
-  if (!w->renderer_->init(error)) return nullptr;
   SdlWindow* shown = w.get();
   w->renderer_->setPresent([shown] { shown->present(); });
   startupStamp("renderer");

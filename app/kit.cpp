@@ -339,10 +339,19 @@ void effect(const std::string& file) {
   pw::Audio::playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
+void prepareNext(pw::Node* owner, const std::string& className) {
+  owner->runAction(pw::sequence(pw::delay(kPrepareNextDelay), pw::callback([className] {
+                                  pebblewick_prepare_scene(className);
+                                })));
+}
+
+void nextButtonOffered() {
+  pebblewick_prepare_scene("Loading_AD");
+}
+
 void pulseButton(const ActivityMembers& m, pw::Node* button) {
   if (!button) return;
-  // The next button opens the loading screen: its pictures get ready while the button pulses.
-  if (button == m.next_button) pebblewick_prepare_scene("Loading_AD");
+  if (button == m.next_button) nextButtonOffered();
   float u = uniform(m);
   button->runAction(pw::repeatForever(
       pw::sequence(pw::show(), pw::scaleTo(0.2f, 0.5f * u), pw::scaleTo(0.2f, 0.6f * u))));

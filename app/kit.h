@@ -218,8 +218,18 @@ void effect(const std::string& file);
 
 // ---- level end, tools, progress bar, popups
 
-// Makes `button` show and pulse for ever between 0.5 x u and 0.6 x u every 0.2 s.
+// Makes `button` show and pulse for ever between 0.5 x u and 0.6 x u every 0.2 s. The next
+// button's pulse readies the loading screen it opens (nextButtonOffered).
 void pulseButton(const ActivityMembers& m, pw::Node* button);
+// The scene that comes after this one gets its pictures ready, from kPrepareNextDelay after now
+// (a scene calls it as it is made): by then the scene's own prepared pictures are uploaded (a
+// new preparation drops what the last one still holds), and the picture headers a preparation
+// reads stay out of the scene's first frame. The preparation goes with the owner.
+inline constexpr float kPrepareNextDelay = 0.5f;
+void prepareNext(pw::Node* owner, const std::string& className);
+// The next button is on offer: the loading screen it opens gets its pictures ready meanwhile.
+// A level that raises its next button its own way calls this as it raises it.
+void nextButtonOffered();
 // The three particle effects of a finish celebration, for levels that keep them.
 struct FinishEffects {
   pw::ParticleSystem* tick = nullptr;   // "okicon.plist"

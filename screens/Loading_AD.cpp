@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/Tavrix.h"
-#include "app/entry.h"
 #include "app/globals.h"
 #include "app/parental_gate.h"
 #include "engine/actions/action.h"
@@ -120,7 +119,7 @@ bool Loading_AD::init() {
 
   // The level opens when the bar is full; its pictures get ready while the bar fills.
   for (const auto& row : kNextTable)
-    if (row.finished == next_level) pebblewick_prepare_scene(row.scene);
+    if (row.finished == next_level) kit::prepareNext(this, row.scene);
 
   scheduleOnce<&Loading_AD::progressbar_fill_start>(kFillStartDelay);
   kit::listenTouches(this, &Loading_AD::onTouchBegan, &Loading_AD::onTouchMoved,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Tavrix.h"
+#include "app/entry.h"
 #include "app/globals.h"
 #include "app/grown_ups.h"
 #include "engine/actions/action.h"
@@ -142,6 +143,8 @@ bool level_screen::onTouchBegan(pw::Touch& touch) {
     tap_sparkle = kit::addParticles(this, m, kSparkle, kLevelTable[k - 1].sparkle, kSparkleTime);
     tap_sparkle->setScale(kit::uniform(m));
     kit::effect(kTapSound);
+    // The level's pictures get ready while the sparkle plays.
+    pebblewick_prepare_scene(kLevelTable[k - 1].scene);
     runAction(pw::sequence(pw::delay(kLeaveDelay), pw::callback([this, k] { scene_change(k); })));
   }
   return true;

@@ -12,6 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/png_decode.h"
 #include "engine/core/startup_clock.h"
+#include "engine/core/std_shims.h"
 
 namespace pw {
 
@@ -128,6 +129,7 @@ void ImageCache::Decoder::start(const std::vector<std::string>& paths, bool prem
     return;
   }
   thread = std::thread([s = state, paths] {
+    lowerThreadPriority();
     for (const std::string& path : paths) {
       if (s->cancelled) return;
       s->decode(path);
@@ -159,17 +161,24 @@ void ImageCache::prefetch(const std::vector<std::string>& names) {
 }
 
 void ImageCache::setPreparing(bool on, Ahead ahead) {
-  if (ahead != ahead_) prepare_.end();
+  if (ahead != ahead_) {
+    prepare_.end();
+    preparedNames_.clear();  // asked again, the pictures are decoded the new way
+  }
   preparing_ = on;
   ahead_ = ahead;
   if (!on) {
     prepare_.end();
     prepared_.clear();
+    preparedNames_.clear();
   }
 }
 
 void ImageCache::prepare(const std::vector<std::string>& names) {
   if (!preparing_) return;
+  // The same pictures asked again while all are still held (a button raised twice) keep the
+  // preparation under way rather than decode them again.
+  if (names == preparedNames_ && prepared_.size() == preparedCount_) return;
   prepare_.end();
   prepared_.clear();
   std::vector<std::string> wanted;
@@ -187,6 +196,8 @@ void ImageCache::prepare(const std::vector<std::string>& names) {
     wanted.push_back(name);
     prepared_.push_back(std::move(img));
   }
+  preparedNames_ = names;
+  preparedCount_ = prepared_.size();
   prepare_.start(packPaths(wanted), true, ahead_ == Ahead::kInSlices);
 }
 
@@ -218,6 +229,11 @@ ImagePtr ImageCache::nextUploadable() {
     if (it != prepare_.state->byPath.end() && it->second.done) return img;
   }
   return nullptr;
+}
+
+bool ImageCache::isPrepared(const std::string& name) const {
+  return std::any_of(prepared_.begin(), prepared_.end(),
+                     [&](const ImagePtr& p) { return p->name == name; });
 }
 
 bool ImageCache::take(Prefetched& state, const std::string& path, PngPixels& out,

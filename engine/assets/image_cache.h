@@ -93,6 +93,8 @@ class ImageCache {
   // A prepared picture that is decoded and has no texture yet, in the order asked, or null.
   // Never waits for the decoding thread.
   ImagePtr nextUploadable();
+  // Whether the last preparation holds this picture, not yet taken by get().
+  bool isPrepared(const std::string& name) const;
   // While set, the name of every picture asked for (get) is appended to *names (null: off).
   void recordAsked(std::vector<std::string>* names) { asked_ = names; }
 
@@ -116,7 +118,9 @@ class ImageCache {
   Decoder prefetch_, prepare_;
   bool preparing_ = false;
   Ahead ahead_ = Ahead::kOnThread;
-  std::vector<ImagePtr> prepared_;  // not yet taken by get(), in the order asked
+  std::vector<ImagePtr> prepared_;          // not yet taken by get(), in the order asked
+  std::vector<std::string> preparedNames_;  // what the last prepare() asked for
+  size_t preparedCount_ = 0;                // prepared_'s size when it was asked
   std::vector<std::string>* asked_ = nullptr;
 };
 

@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -160,6 +164,15 @@ int makeTempFile(std::string& pathTemplate) {
 }
 
 }  // namespace fallback
+
+void lowerThreadPriority() {
+#if defined(__linux__)
+  // Below the frame loop's 0, well above idle: a preparation still ends within the time a
+  // loading screen or a tap's sparkle gives it.
+  constexpr int kBackgroundNice = 10;
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kBackgroundNice);
+#endif
+}
 
 int makeTempFile(std::string& pathTemplate) {
 #if defined(__ANDROID__) && __ANDROID_API__ < 23

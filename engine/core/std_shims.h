@@ -85,6 +85,11 @@ inline std::to_chars_result toChars(char* first, char* last, float value) {
 // returns its descriptor, or -1 with errno set.
 int makeTempFile(std::string& pathTemplate);
 
+// Lowers the calling thread's scheduling priority (nice 10 on Linux and Android, where each
+// thread has its own), so that work in the background takes the time the frame loop and the GL
+// rasteriser leave; a no-op where threads have no priority of their own to set.
+void lowerThreadPriority();
+
 // Whole-text forms: true when all of `s` is one number.
 inline bool parseWhole(std::string_view s, double& out) {
   auto r = fromChars(s.data(), s.data() + s.size(), out);

@@ -204,6 +204,11 @@ pw::ActionPtr Home_work_view::raise(float seconds) {
   return pw::spawn(pw::scaleTo(seconds, 0.6f), kit::fadeToReady(seconds));
 }
 
+void Home_work_view::raiseNextButton(float seconds) {
+  m.next_button->runAction(raise(seconds));
+  kit::nextButtonOffered();
+}
+
 pw::ActionPtr Home_work_view::popIn(float delay) const {
   const float u = kit::uniform(m);
   return pw::sequence(pw::delay(delay), pw::scaleTo(0.3f, 1.1f * u), pw::scaleTo(0.3f, u));

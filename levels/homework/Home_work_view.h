@@ -178,6 +178,8 @@ class Home_work_view : public pw::Layer {
   pw::ActionPtr shrinkAway() const;
   // The raised button: scale to an absolute 0.6 and fade to 255 over `seconds`.
   static pw::ActionPtr raise(float seconds);
+  // Raises the next button so, and readies the loading screen it opens.
+  void raiseNextButton(float seconds);
   // Pop in: scale to 1.1 u and back to u, 0.3 s each, after `delay`.
   pw::ActionPtr popIn(float delay) const;
   pw::ActionPtr step(int n);

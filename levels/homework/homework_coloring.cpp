@@ -129,7 +129,7 @@ void Home_work_view::pickSwatch() {
   for (int i = 0; i < kSwatches; ++i) {
     if (swatches[i]->opacity() != kit::kReady || !touches(swatches[i])) continue;
     color_done_button->runAction(raise(i == 10 ? kRaiseSecondsSwatch11 : kRaiseSeconds));
-    m.next_button->runAction(raise(kRaiseSeconds));
+    raiseNextButton(kRaiseSeconds);
     kit::effect("coloring_selected.mp3");
     startPaintSound();
     for (pw::Sprite* swatch : swatches) swatch->setOpacity(kit::kReady);

@@ -153,7 +153,7 @@ void Home_work_view::dragFrame() {
   }
   if (allPlaced(kFirstFrames, kFrames)) {
     tree_done_button->runAction(raise(0.5f));
-    m.next_button->runAction(raise(0.5f));
+    raiseNextButton(0.5f);
     frames[kFirstFrames]->setOpacity(kGroupDone);
     tree_state = kAllPlaced;
   }

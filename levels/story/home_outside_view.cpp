@@ -1,6 +1,5 @@
 #include "levels/story/home_outside_view.h"
 
-#include "app/entry.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
@@ -43,7 +42,7 @@ bool home_outside_view::init() {
   scheduleOnce<&home_outside_view::callmethod>(kWalkSeconds);
   pw::Audio::playEffect(kFootsteps, true);
   pw::Audio::playEffect(kLaughs, true);
-  pebblewick_prepare_scene("room_view");  // the boy walks into his room next
+  kit::prepareNext(this, "room_view");
   return true;
 }
 

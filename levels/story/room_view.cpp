@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/entry.h"
 #include "engine/actions/action.h"
 #include "engine/assets/image_cache.h"
 #include "engine/audio/audio.h"
@@ -164,7 +163,7 @@ bool room_view::init() {
   scheduleOnce<&room_view::walk_sound_stop>(3);
   room_state = kOpening;
   scheduleOnce<&room_view::final_playbg>(0.2f);
-  pebblewick_prepare_scene("bath_room_view");  // the bath room comes next
+  kit::prepareNext(this, "bath_room_view");
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -119,6 +120,26 @@ TEST_F(Prefetch, PreparedPicturesOutliveAPurgeUntilTheNextPreparation) {
   cache.prepare({"b.png"});
   EXPECT_FALSE(decodedAhead("a.png"));
   EXPECT_TRUE(decodedAhead("b.png"));
+  cache.setPreparing(false);
+}
+
+// A button raised again asks for the same pictures again: what is decoded and uploaded of them
+// stays, and nothing is decoded twice.
+TEST_F(Prefetch, TheSamePreparationAskedAgainKeepsItsWork) {
+  picture("a.png", 64, 48, 3);
+  picture("b.png", 32, 32, 5);
+  ImageCache& cache = ImageCache::instance();
+  cache.setPreparing(true);
+  cache.prepare({"a.png", "b.png"});
+  ImagePtr uploaded;
+  while (!(uploaded = cache.nextUploadable())) std::this_thread::yield();
+  uploaded->gpu = std::make_shared<int>(1);  // as the renderer's upload leaves it
+  cache.prepare({"a.png", "b.png"});
+  EXPECT_EQ(cache.get(uploaded->name), uploaded);
+  EXPECT_NE(uploaded->gpu, nullptr);
+  // Once one is taken the same list is prepared afresh (the taken one is shown already).
+  cache.prepare({"a.png", "b.png"});
+  EXPECT_TRUE(cache.isPrepared("a.png") && cache.isPrepared("b.png"));
   cache.setPreparing(false);
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/entry.h"
+#include "app/kit.h"
 #include "engine/assets/image_cache.h"
 #include "tests/game/scene_harness.h"
 
@@ -47,6 +48,41 @@ TEST_F(ScenePicturesTest, EachSceneListsThePicturesItOpensWith) {
   }
   EXPECT_FALSE(stale) << "the scenes' picture lists are out of date; their rows should read:\n"
                       << rows.str();
+}
+
+// A scene that knows what comes after it readies that scene's pictures, but not in its own first
+// frame: a preparation started then would drop the scene's own prepared pictures that are not
+// uploaded yet, and read the next scene's picture headers in the frame that is already the
+// heaviest.
+TEST_F(ScenePicturesTest, TheNextScenesPicturesGetReadyOnceTheSceneHasOpened) {
+  PW_REQUIRE_ASSETS();
+  struct Case {
+    const char* scene;
+    int nextLevel;
+    const char* next;
+  };
+  const Case cases[] = {{"home_outside_view", 0, "room_view"},
+                        {"room_view", 0, "bath_room_view"},
+                        {"Loading_AD", 1, "room_cleaning_view"},
+                        {"Loading_AD", 5, "robot_view"}};
+  pw::ImageCache& cache = pw::ImageCache::instance();
+  const PreparingPictures preparing;
+  for (const Case& c : cases) {
+    const std::vector<std::string> pictures = pebblewick_scene_pictures(c.next);
+    auto prepared = [&] {
+      return std::all_of(pictures.begin(), pictures.end(),
+                         [&](const std::string& p) { return cache.isPrepared(p); });
+    };
+    pw::Director::instance().reset();
+    setWindow(1024, 768);
+    cache.prepare({});
+    next_level = c.nextLevel;
+    ASSERT_TRUE(run(c.scene)) << c.scene;
+    stepFrames(1);
+    EXPECT_FALSE(prepared()) << c.scene << " prepares " << c.next << " in its first frame";
+    step(kit::kPrepareNextDelay);
+    EXPECT_TRUE(prepared()) << c.scene << " has not prepared " << c.next;
+  }
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // button, which takes no touch until a close-up raises it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/globals.h"
+#include "engine/assets/image_cache.h"
 #include "engine/core/ref.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "engine/text/label.h"
@@ -192,6 +195,39 @@ TEST_F(Story, TheNextButtonLeadsOnOnlyOnceRaised) {
   step(0.1);
   EXPECT_EQ(runningClass(), "Loading_AD");
   EXPECT_EQ(next_level, 5);
+}
+
+// Both close-ups raise the next button; the loading screen it leads to gets its pictures ready
+// from then on (where a window draws), as after every other level.
+TEST_F(Story, TheRaisedNextButtonReadiesTheLoadingScreen) {
+  PW_REQUIRE_ASSETS();
+  pw::ImageCache& cache = pw::ImageCache::instance();
+  const pwtest::PreparingPictures preparing;
+  const std::vector<std::string> pictures = pebblewick_scene_pictures("Loading_AD");
+  ASSERT_FALSE(pictures.empty());
+  auto ready = [&] {
+    return std::all_of(pictures.begin(), pictures.end(),
+                       [&](const std::string& p) { return cache.isPrepared(p); });
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"a colour picked",
+       [&] {
+         openColoring();
+         pick(0);
+       }},
+      {"the tree finished",
+       [&] {
+         openTree();
+         placeTree();
+         placeAllFrames();
+       }},
+  };
+  for (const auto& [way, play] : ways) {
+    restart();
+    cache.prepare({});
+    play();
+    EXPECT_TRUE(ready()) << way;
+  }
 }
 
 // Every node of the scene in drawing order (at z 0, so in the order added; the dialogue line one

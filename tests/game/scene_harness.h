@@ -240,6 +240,15 @@ class SceneHarness : public ::testing::Test {
   std::string settingsPath_;
 };
 
+// Pictures are prepared ahead while it lives, as where a window draws (headless runs prepare
+// nothing); the screens' ways into the next scene are checked under it.
+struct PreparingPictures {
+  PreparingPictures() { pw::ImageCache::instance().setPreparing(true); }
+  ~PreparingPictures() { pw::ImageCache::instance().setPreparing(false); }
+  PreparingPictures(const PreparingPictures&) = delete;
+  PreparingPictures& operator=(const PreparingPictures&) = delete;
+};
+
 }  // namespace pwtest
 
 // Skips the test when the asset pack (env PEBBLEWICK_ASSETS) is not there.

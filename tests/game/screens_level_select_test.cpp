@@ -2,6 +2,8 @@
 // tap on an open icon, a level that is not there yet, and the back key.
 #include <set>
 
+#include "app/entry.h"
+#include "engine/assets/image_cache.h"
 #include "screens/level_screen.h"
 #include "tests/game/screens_fixture.h"
 
@@ -127,6 +129,27 @@ TEST_F(LevelSelect, OpenIconLeavesHalfASecondAfterTheTap) {
     auto made = findEvents("scene");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].time, adTime("interstitialAd"));
+  }
+}
+
+// The level's pictures are decoded and uploaded while the tap's sparkle plays, so that its first
+// scene opens without a freeze: the tap starts their preparation (where a window draws).
+TEST_F(LevelSelect, ATapPreparesTheLevelsFirstScene) {
+  PW_REQUIRE_ASSETS();
+  level_screen* s = open({2, 3, 4, 5, 6, 7});
+  ASSERT_NE(s, nullptr);
+  pw::ImageCache& cache = pw::ImageCache::instance();
+  const PreparingPictures preparing;
+  const char* firstScenes[] = {"home_outside_view", "room_cleaning_view", "doctor_view",
+                               "cycle_view",        "Home_work_view",     "robot_view",
+                               "play_area_view"};
+  for (int k = 1; k <= level_screen::kLevels; ++k) {
+    const std::vector<std::string> pictures = pebblewick_scene_pictures(firstScenes[k - 1]);
+    ASSERT_FALSE(pictures.empty()) << k;
+    tapIcon(s, k);
+    for (const std::string& picture : pictures)
+      EXPECT_TRUE(cache.isPrepared(picture)) << "level " << k << ": " << picture;
+    s->stopAllActions();
   }
 }
 

@@ -625,6 +625,7 @@ struct GlRenderer::Impl {
   bool started = true;
   std::function<void()> present;
   bool unshown = false;  // a finished frame waits for present
+  int framesEnded = 0;
 
   bool ownsSlot(const GlTexture* t) const {
     return t && !t->owner.owner_before(dead) && !dead.owner_before(t->owner);
@@ -641,6 +642,7 @@ struct GlRenderer::Impl {
   };
   static std::span<const ProgramSources> programSources();
   bool linked(SpriteProgram& p);
+  void linkOneLeft();
   void setProjection(const SpriteProgram& p) const;
   void start();
   void showWaiting();
@@ -1013,6 +1015,18 @@ std::span<const GlRenderer::Impl::ProgramSources> GlRenderer::Impl::programSourc
   return kPrograms;
 }
 
+// Once the first frame is out, the programs it did not need are linked one a frame at its end,
+// so that no later frame (the first popup, the first sparkle) waits for a link in the middle of
+// play.
+void GlRenderer::Impl::linkOneLeft() {
+  for (const ProgramSources& s : programSources()) {
+    SpriteProgram& p = this->*s.program;
+    if (p.id || p.failed) continue;
+    linked(p);
+    return;
+  }
+}
+
 // Links the program if it is not yet; false (logged once) when it does not link.
 bool GlRenderer::Impl::linked(SpriteProgram& p) {
   if (p.id) return true;
@@ -1197,6 +1211,7 @@ void GlRenderer::endFrame() {
   Impl& m = *impl_;
   m.start();
   m.flush();
+  if (++m.framesEnded > 1) m.linkOneLeft();
   if (!m.present) return;
   glFlush();
   m.unshown = true;

@@ -18,7 +18,8 @@ class GlRenderer : public RenderContext {
   GlRenderer();
   // Needs its context current (it deletes its GL objects).
   ~GlRenderer() override;
-  // Compiles the plain sprite shader (the others when a frame first draws with them); needs a
+  // Compiles the plain sprite shader (the others at the end of the frames after the first, one a
+  // frame, or when a frame first draws with them, whichever comes first); needs a
   // current context. False (with *error) on failure.
   bool init(std::string* error);
   // The context was lost and a new one is current (a phone that let its GL context go, SDL's

@@ -157,28 +157,40 @@ TEST_F(SpriteDrawing, ExactFitStretchesTheDesignSpaceOverTheTarget) {
     EXPECT_TRUE(near(at(p.x, p.y), p.want)) << "at (" << p.x << ", " << p.y << ")";
 }
 
-// The renderer links a program the first time a frame draws with it: a tinted picture, a
-// one-colour picture and a tinted one-colour picture first drawn in a later frame, in another
-// design space, land where that frame's space puts them.
-TEST_F(SpriteDrawing, KindsOfQuadFirstDrawnInALaterFrameUseThatFramesDesignSpace) {
-  picture("quarters.png", 4, 4, quarters);
-  solid("green.png", 4, 4, kGreen);
-  solid("white.png", 4, 4, kWhite);
-  sprite("quarters.png", {0, 0});
-  draw();
-  EXPECT_TRUE(near(at(0, 0), kBlue));
+// The renderer links a program the first time a frame draws with it, or at the end of a frame
+// after the first one: a tinted picture, a one-colour picture and a tinted one-colour picture
+// first drawn in a later frame, in another design space, land where that frame's space puts
+// them, whether their programs were linked in that frame or frames before it.
+class LaterKinds : public SpriteDrawing {
+ protected:
+  void drawKindsAfter(int plainFrames) {
+    picture("quarters.png", 4, 4, quarters);
+    solid("green.png", 4, 4, kGreen);
+    solid("white.png", 4, 4, kWhite);
+    sprite("quarters.png", {0, 0});
+    for (int i = 0; i < plainFrames; ++i) draw();
+    EXPECT_TRUE(near(at(0, 0), kBlue));
 
-  sprite("quarters.png", {2, 14})->setColor({255, 0, 0});  // design 2..6 x 14..18
-  sprite("green.png", {20, 4});                            // design 20..24 x 4..8
-  sprite("white.png", {10, 14})->setColor({0, 0, 255});    // design 10..14 x 14..18
-  draw(kW, kH, Size(kW / 2, kH / 2));
-  const Probe probes[] = {
-      {10, 29, kRed},   {5, 29, kBlack},  {13, 29, kBlack}, {41, 9, kGreen}, {47, 15, kGreen},
-      {39, 9, kBlack},  {49, 9, kBlack},  {21, 29, kBlue},  {27, 35, kBlue}, {19, 29, kBlack},
-      {29, 29, kBlack}, {21, 37, kBlack}, {1, 1, kBlue},
-  };
-  for (const Probe& p : probes)
-    EXPECT_TRUE(near(at(p.x, p.y), p.want)) << "at (" << p.x << ", " << p.y << ")";
+    sprite("quarters.png", {2, 14})->setColor({255, 0, 0});  // design 2..6 x 14..18
+    sprite("green.png", {20, 4});                            // design 20..24 x 4..8
+    sprite("white.png", {10, 14})->setColor({0, 0, 255});    // design 10..14 x 14..18
+    draw(kW, kH, Size(kW / 2, kH / 2));
+    const Probe probes[] = {
+        {10, 29, kRed},   {5, 29, kBlack},  {13, 29, kBlack}, {41, 9, kGreen}, {47, 15, kGreen},
+        {39, 9, kBlack},  {49, 9, kBlack},  {21, 29, kBlue},  {27, 35, kBlue}, {19, 29, kBlack},
+        {29, 29, kBlack}, {21, 37, kBlack}, {1, 1, kBlue},
+    };
+    for (const Probe& p : probes)
+      EXPECT_TRUE(near(at(p.x, p.y), p.want)) << "at (" << p.x << ", " << p.y << ")";
+  }
+};
+
+TEST_F(LaterKinds, LinkedInTheFrameThatFirstDrawsThemUseThatFramesDesignSpace) {
+  drawKindsAfter(1);
+}
+
+TEST_F(LaterKinds, LinkedAheadAtTheEndOfEarlierFramesUseTheLaterFramesDesignSpace) {
+  drawKindsAfter(5);
 }
 
 TEST_F(SpriteDrawing, ScreenshotIsTheRunningSceneAtTheViewsFrameSize) {

@@ -51,6 +51,9 @@ int launch(const desktop::Options& o) {
     return kExitLaunchFailed;
   }
   if (o.scene.empty()) return kExitOk;
+  // In a window the scene comes as a loading screen hands one over: its pictures are decoded
+  // ahead and go up a few a frame, the hidden close-ups too (headless prepares nothing).
+  pebblewick_prepare_scene(o.scene);
   pw::Scene* s = pebblewick_create_scene(o.scene);
   if (!s) {
     std::cerr << "pebblewick: --scene " << o.scene << ": no such scene class\n";
